@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text as the Windows ANSI code page 932 (Shift_JIS) sees it: files, the
+// media system and the byte-wise helpers count a full-width character as two
+// bytes.
+namespace host {
+
+// Bytes that cannot be decoded become U+FFFD, one per offending byte, so a
+// piece that cuts a double-byte character in half still shows something.
+QString fromCp932(const QByteArray &bytes);
+
+// Characters that code page 932 cannot hold become '?', as Windows does.
+QByteArray toCp932(const QString &text);
+
+// True when every character of the text has a code page 932 form.
+bool fitsCp932(const QString &text);
+
+// The number of bytes of the text in code page 932.
+int LenB_ASCII(const QString &text);
+
+// The text made of `count` bytes of the code page 932 form of `text`,
+// starting at the 1-based byte position `pos`: empty past the end, the
+// remaining bytes when fewer are left.
+QString MidB_ASCII(const QString &text, int pos, int count);
+
+// The same cut on bytes already in code page 932.
+QByteArray midB(const QByteArray &bytes, int pos, int count);
+
+} // namespace host

@@ -1,0 +1,39 @@
+#include "messagebox.h"
+
+#include <QMessageBox>
+
+namespace host {
+
+MsgAnswer QtMessageBoxService::show(QWidget *owner, const QString &text, const QString &title,
+                                    MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Error: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    if (buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MsgAnswer::Ok;
+}
+
+MsgAnswer RecordingMessageBoxService::show(QWidget *owner, const QString &text,
+                                           const QString &title, MsgIcon icon, MsgButtons buttons)
+{
+    m_boxes.append({text, title, icon, buttons, owner});
+    if (buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    return m_answers.isEmpty() ? MsgAnswer::Yes : m_answers.takeFirst();
+}
+
+} // namespace host

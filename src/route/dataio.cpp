@@ -1,0 +1,231 @@
+#include "dataio.h"
+
+#include "host/cp932.h"
+#include "host/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace route {
+namespace {
+
+const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
+const QString MsgEmptyRoute =
+    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString MsgSectionTooFar = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+                                                "  解決法：正しい区間を入力して下さい.");
+// The description of a subscript that runs past the 301 rows of the table.
+const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
+
+constexpr int RecordFixedBytes = 2 + 2 + 2 * DataColumns; // length, SeiriNum, columns
+constexpr qint64 MaxNameBytes = 0xFFFF;
+
+// Reads little-endian fields; past the end every field reads as zero.
+class ByteReader
+{
+public:
+    explicit ByteReader(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size())
+    {
+    }
+
+    bool atEnd() const { return m_pos >= m_size; }
+    bool ranShort() const { return m_short; }
+
+    quint16 u16()
+    {
+        if (m_size - m_pos < 2) {
+            m_short = true;
+            m_pos = m_size;
+            return 0;
+        }
+        const quint16 v = qFromLittleEndian<quint16>(m_data + m_pos);
+        m_pos += 2;
+        return v;
+    }
+
+    // A run of n bytes, or nothing when fewer are left.
+    QByteArray bytes(qsizetype n)
+    {
+        if (m_size - m_pos < n) {
+            m_short = true;
+            m_pos = m_size;
+            return {};
+        }
+        QByteArray out(reinterpret_cast<const char *>(m_data + m_pos), n);
+        m_pos += n;
+        return out;
+    }
+
+    // Copies `count` 16-bit numbers; those past the end stay zero.
+    void i16s(qint16 *dst, int count)
+    {
+        const qsizetype available = (m_size - m_pos) / 2;
+        const int n = int(qMin<qsizetype>(count, available));
+        qFromLittleEndian<qint16>(m_data + m_pos, n, dst);
+        m_pos += 2 * qsizetype(n);
+        if (n < count) {
+            m_short = true;
+            m_pos = m_size;
+        }
+    }
+
+private:
+    const uchar *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+    bool m_short = false;
+};
+
+void appendLe16(QByteArray &out, quint16 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+} // namespace
+
+QString RouteFileStem(const QString &routeNo)
+{
+    // The numeric value of the leading digits, as a route number is read.
+    qint64 value = 0;
+    for (QChar c : routeNo.trimmed()) {
+        if (!c.isDigit() || c.unicode() > 0x7F)
+            break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 999999999)
+            break;
+    }
+    return QString::number(value);
+}
+
+QString FareFilePath(const QString &folder, const QString &routeNo)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    return path + RouteFileStem(routeNo) + QStringLiteral(".hy3");
+}
+
+FareFileContents parseFareFile(const QByteArray &bytes, int maxRecords)
+{
+    FareFileContents out;
+    ByteReader in(bytes);
+    out.count = qint16(in.u16());
+    const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
+    out.records.resize(n);
+    for (FareRecord &rec : out.records) {
+        if (in.atEnd()) {
+            out.truncated = true;
+            break; // the rest stay empty names and zeros
+        }
+        const quint16 len = in.u16();
+        rec.Chimei = host::fromCp932(in.bytes(len));
+        rec.SeiriNum = qint16(in.u16());
+        in.i16s(rec.Cols.data(), DataColumns);
+    }
+    out.truncated = out.truncated || in.ranShort();
+    return out;
+}
+
+QByteArray encodeFareFile(const QList<FareRecord> &records)
+{
+    QByteArray out;
+    out.reserve(2 + records.size() * (RecordFixedBytes + 32));
+    appendLe16(out, quint16(qint16(records.size())));
+    for (const FareRecord &rec : records) {
+        const QByteArray name = host::toCp932(rec.Chimei).left(MaxNameBytes);
+        appendLe16(out, quint16(name.size()));
+        out.append(name);
+        appendLe16(out, quint16(rec.SeiriNum));
+        for (qint16 v : rec.Cols)
+            appendLe16(out, quint16(v));
+    }
+    return out;
+}
+
+DataIo::DataIo(host::MessageBoxService &boxes) : m_boxes(boxes) {}
+
+bool DataIo::SetFareCell(int row, int column, const QVariant &value)
+{
+    if (row < 1 || row > FareTableRows || column < 1 || column > FieldCount)
+        return false;
+    FareRecord &rec = m_table[size_t(row - 1)];
+    if (column == 1) {
+        rec.Chimei = value.toString();
+        return true;
+    }
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < -32768 || number > 32767)
+        return false;
+    if (column == 2)
+        rec.SeiriNum = qint16(number);
+    else
+        rec.Cols[size_t(column - 3)] = qint16(number);
+    return true;
+}
+
+void DataIo::ClearFareTable()
+{
+    for (FareRecord &rec : m_table)
+        rec = FareRecord{};
+}
+
+void DataIo::showError(const QString &text)
+{
+    m_boxes.show(nullptr, text, ApplicationTitle, host::MsgIcon::None, host::MsgButtons::Ok);
+}
+
+bool DataIo::LoadFareFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path)) {
+        showError(MsgNoRoute);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(file.errorString());
+        return false;
+    }
+    return LoadFareFile(file);
+}
+
+bool DataIo::LoadFareFile(QIODevice &device)
+{
+    QByteArray countBytes = device.read(2);
+    countBytes.resize(2, '\0'); // a file of fewer than two bytes counts 0 records
+    const qint16 n = qFromLittleEndian<qint16>(countBytes.constData());
+
+    if (n == 0) {
+        showError(MsgEmptyRoute);
+        return false;
+    }
+    if (SectionNo > n - 1) {
+        showError(MsgSectionTooFar);
+        return false;
+    }
+    // The table holds 301 rows: refuse a longer route before touching the
+    // table, so the route loaded before stays on the board.
+    if (n > FareTableRows) {
+        showError(MsgOutOfRange);
+        return false;
+    }
+
+    // Nothing after the N-th record is read; a record is at most
+    // 304 + 65535 bytes.
+    const qint64 limit = qint64(n) * (RecordFixedBytes + MaxNameBytes);
+    const qint64 wanted = device.isSequential() ? limit : qMin(limit, device.size() - device.pos());
+    QByteArray body = countBytes + device.read(qMax<qint64>(wanted, 0));
+    const FareFileContents contents = parseFareFile(body, FareTableRows);
+
+    ClearFareTable();
+    for (int r = 0; r < contents.records.size(); ++r)
+        m_table[size_t(r)] = contents.records[r];
+    RowCount = n;
+    CurrentRow = qint16(SectionNo - 1);
+    return true;
+}
+
+} // namespace route
