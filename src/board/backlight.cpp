@@ -1,0 +1,71 @@
+#include "backlight.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace board {
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile() && !fi.isHidden();
+}
+
+int LoadPanelPicture(const QString &path, QImage &picture)
+{
+    QFile file(path);
+    if (!file.exists())
+        return 53;
+    if (!file.open(QIODevice::ReadOnly))
+        return 75;
+    QImageReader reader(&file);
+    QImage img = reader.read();
+    if (img.isNull()) {
+        // A device error while reading is not the picture's fault.
+        return reader.error() == QImageReader::DeviceError ? 75 : 481;
+    }
+    picture = img;
+    return 0;
+}
+
+QString BacklightErrorText(int code)
+{
+    QString text = QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(code);
+    switch (code) {
+    case 7:
+    case 28:
+    case 51:
+        text += QStringLiteral("　内部的なエラーです。ホロミネへ報告してください。エラー場所：frmCtl.Option4_Click()");
+        break;
+    case 53:
+    case 75:
+    case 76:
+        text += QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+        break;
+    case 57:
+    case 68:
+        text += QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+        break;
+    case 481:
+        text += QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
+{
+    QImage face(width, height, QImage::Format_RGB32);
+    face.fill(margin);
+    QPainter p(&face);
+    p.drawImage(0, 0, picture);
+    return face;
+}
+
+} // namespace board

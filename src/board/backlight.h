@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace board {
+
+// True for a plain file the directory search finds; directories, hidden and
+// missing files are not.
+bool FileExists(const QString &path);
+
+// Reads a user's panel picture. Returns 0, or the error code of the backlight
+// box: 53 no such file, 75 the file cannot be read, 481 not a picture.
+int LoadPanelPicture(const QString &path, QImage &picture);
+
+// "エラーです。" and the text that the code selects.
+QString BacklightErrorText(int code);
+
+// The picture as the board shows it: drawn from the top-left corner at its own
+// size, cut at the right and bottom, the rest grey.
+QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
+
+} // namespace board

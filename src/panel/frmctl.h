@@ -1,0 +1,129 @@
+#pragma once
+
+#include "board/boardsurface.h"
+#include "panel/paneloptions.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+
+namespace host {
+class MessageBoxService;
+class PauseService;
+} // namespace host
+
+namespace route {
+class DataIo;
+}
+
+namespace panel {
+
+// The control panel 集中操作盤: the operator's window. Its handlers hold the
+// road of a route: setting it, showing a stop, stepping, clearing the board.
+class frmCtl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        route::DataIo &data;
+        board::BoardSurface &board;
+        PanelOptions &options;
+        SoundOut &sound;
+        host::MessageBoxService &boxes;
+        host::PauseService &pause;
+    };
+
+    explicit frmCtl(const Services &services, QWidget *parent = nullptr);
+
+    // Load: the board's caption and the rounded keypad keys.
+    void Load();
+
+    // Puts row `row` (1-based) of the fare table on the board. False when the
+    // stop could not be shown (a late-night fare beyond 16 bits); the box has
+    // been shown then and the board is as it was.
+    bool DispData(int row);
+
+    void Command1_Click(int index);       // リセット: route setting
+    void CommandButton1_Click(int index); // keypad key
+    void List2_Click(int index);
+    void List3_Click(int index);
+    void Frame1_DblClick(int index);      // flip the entry panels
+    void Command2_Click(int index);       // データ戻し / データ送り
+    void Check1_Click();                  // 表示消去
+    void HScroll1_Change(int index);
+    void Option4_Click(int index);        // backlight
+    void Command4_Click();                // 設定...
+    void Command8_Click();                // ﾊﾞｰｼﾞｮﾝ
+
+    // The selected backlight button: 0 OFF, else 1 ON1, else 2.
+    int backlightIndex() const;
+
+    // The text of the version box.
+    static QString VersionText(const QString &model, int year);
+
+    // Exit sequence hooks: the settings file, then the end of the program.
+    std::function<void()> saveSettings;
+    std::function<void()> endProgram;
+    // The suite's version box; tests look at its text instead.
+    std::function<void(QWidget *, int, const QByteArray &)> versionBox;
+
+    // The controls, under their names.
+    std::array<QFrame *, 2> Frame1{};
+    std::array<QListWidget *, 5> List2{};
+    std::array<QListWidget *, 3> List3{};
+    std::array<QPushButton *, 2> Command1{};
+    std::array<QPushButton *, 12> CommandButton1{};
+    std::array<QLabel *, 3> Label2{};
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label9 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QPushButton *Check1 = nullptr;
+    std::array<QPushButton *, 2> Command2{};
+    QGroupBox *grpK_Tape = nullptr;
+    QPushButton *cmdTapeBack = nullptr, *cmdTapeNext = nullptr, *cmdTapeStop = nullptr, *cmdTapeSet = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    std::array<QPushButton *, 3> Option4{};
+    QFrame *Frame6 = nullptr;
+    std::array<QLabel *, 2> Label3{};
+    std::array<QLabel *, 2> Label1{};
+    std::array<QScrollBar *, 2> HScroll1{};
+    QCheckBox *Check2 = nullptr;
+    QPushButton *Command4 = nullptr, *Command8 = nullptr, *Check4 = nullptr;
+    QLabel *Label4 = nullptr, *picSeirikenPrev = nullptr;
+    QComboBox *Combo1 = nullptr;
+
+    // Route entry and display state.
+    bool KeypadRouteMode = false;
+    qint16 BackPanel = 0;
+    QString TicketDate;
+    qint16 SavedTsugiwaMode = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildListPanel(QFrame *f);
+    void buildKeypadPanel(QFrame *f);
+    void buildRightSide();
+    void playS1(int soundField);
+    void routeError(const QString &text);
+    static int selectedIndex(const QListWidget *list);
+
+    Services m_s;
+    bool m_exiting = false;
+};
+
+} // namespace panel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "board/boardsurface.h"
+#include "panel/steplogic.h"
+
+#include <QColor>
+#include <QString>
+
+namespace panel {
+
+// What the control panel reads from the options dialog, at the moment it uses
+// it. The options dialog's controls are the settings; this is the one place
+// where the panel meets them.
+class PanelOptions
+{
+public:
+    virtual ~PanelOptions() = default;
+
+    virtual QString fareFolder() const = 0;        // Text2(0)
+    virtual QString tapeFolder() const = 0;        // Text2(1)
+    virtual QString soundFile(int index) const = 0; // txtSelectSound(index)
+
+    // Option4(0…2): which ticket date; Label10: the fixed date.
+    virtual int dateChoice() const = 0;
+    virtual QString fixedDate() const = 0;
+
+    // Check3, Combo4: the information digits (late night is the panel's own).
+    virtual StopRules stopRules() const = 0;
+    virtual int tsugiwaIndex() const = 0; // Combo6
+
+    virtual bool stepSoundAlways() const = 0;  // Option2(0)
+    virtual int soundColumnIndex() const = 0;  // Combo1
+    virtual bool stepSoundSync() const = 0;    // Option6(0)
+
+    // The backlight page, by state 0 OFF, 1 ON1, 2 ON2.
+    virtual QColor labelColor(int state) const = 0;   // Command5(state)
+    virtual bool perStatePanels() const = 0;          // Option3(1) 個別に設定する
+    virtual bool userPanel(int state) const = 0;      // Option3(6), (2), (5)
+    virtual QString userPanelPath(int state) const = 0; // txtSelectPanel(state)
+
+    // The apply step's reading: Check1, Combo2, Check2 and the colour, font and
+    // 次は settings.
+    virtual bool labelsShown() const = 0;
+    virtual int numberingMode() const = 0;
+    virtual int zeroPad() const = 0;
+    virtual board::BoardLook look() const = 0;
+
+    // "設定...": the dialog, modal; returns when it is closed.
+    virtual void showModal(QWidget *owner) = 0;
+};
+
+// The sound player's channels, as the panel uses them.
+class SoundOut
+{
+public:
+    virtual ~SoundOut() = default;
+    virtual void PlaySoundFile(const QString &path, const QString &channel, bool sync, int waitMs) = 0;
+    virtual void CloseAllSounds() = 0;
+};
+
+} // namespace panel
