@@ -22,7 +22,8 @@
 #include <QListWidget>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace panel {
 
@@ -50,11 +51,12 @@ QFont face(const QString &family, double points, bool bold = false)
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
 const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void paintButton(QPushButton *b, const QColor &face, const QColor &text = Qt::black)
+void paintButton(QWidget *b, const QColor &face, const QColor &text = Qt::black)
 {
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, face);
     pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
     b->setPalette(pal);
 }
 
@@ -79,6 +81,28 @@ QString indexed(const char *name, int i)
 {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
 }
+
+// A push button whose caption wraps onto more lines, as the tall step
+// buttons show "データ" over "戻し".
+class WrapButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
+        p.drawItemText(area, Qt::AlignCenter | Qt::TextWrapAnywhere, opt.palette, isEnabled(), caption,
+                       QPalette::ButtonText);
+    }
+};
 
 // The late-night doubling that leaves 16 bits, described as the system does.
 const QString OverflowText = QStringLiteral("オーバーフローしました。");
@@ -212,12 +236,11 @@ void frmCtl::buildRightSide()
     Check1->setEnabled(false);
     connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
-    Command2[0] = place(new QPushButton(QStringLiteral("データ戻し"), this), "Command2_0", twipRect(2070, 495, 645, 750));
-    Command2[1] = place(new QPushButton(QStringLiteral("データ送り"), this), "Command2_1", twipRect(2730, 495, 690, 750));
+    Command2[0] = place(new WrapButton(QStringLiteral("データ戻し"), this), "Command2_0", twipRect(2070, 495, 645, 750));
+    Command2[1] = place(new WrapButton(QStringLiteral("データ送り"), this), "Command2_1", twipRect(2730, 495, 690, 750));
     for (int i = 0; i < 2; ++i) {
         paintButton(Command2[size_t(i)], QColor(0xff, 0xff, 0x00));
         Command2[size_t(i)]->setEnabled(false);
-        Command2[size_t(i)]->setStyleSheet(QStringLiteral("QPushButton { font-size: 8pt; }"));
         connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
 
@@ -258,7 +281,6 @@ void frmCtl::buildRightSide()
     Label3[1] = place(new QLabel(QStringLiteral("ｽｸﾛｰﾙ間隔"), Frame6), "Label3_1", twipRect(60, 645, 960, 210));
     const QRect valueRects[2] = {twipRect(1050, 135, 570, 240), twipRect(1050, 615, 570, 240)};
     const QRect barRects[2] = {twipRect(120, 405, 1440, 180), twipRect(135, 900, 1410, 180)};
-    // Both bars run from their largest value at the left to their smallest at the right.
     const int barMax[2] = {2000, 3000}, barMin[2] = {1, 0};
     for (int i = 0; i < 2; ++i) {
         Label3[size_t(i)]->setAlignment(Qt::AlignCenter);
@@ -271,17 +293,15 @@ void frmCtl::buildRightSide()
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         paintPlain(v, Qt::black, board::WinColor(0x80C0FF));
         Label1[size_t(i)] = v;
-        auto *bar = place(new QScrollBar(Qt::Horizontal, Frame6), "", barRects[i]);
+        auto *bar = place(new ReversedBar(barMax[i], barMin[i], Frame6), "", barRects[i]);
         bar->setObjectName(indexed("HScroll1", i));
-        bar->setRange(barMin[i], barMax[i]);
-        bar->setInvertedAppearance(true);
-        bar->setInvertedControls(false);
-        bar->setValue(barMin[i]);
-        connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+        bar->setBarValue(barMin[i]);
+        connect(bar, &ReversedBar::barValueChanged, this, [this, i] { HScroll1_Change(i); });
         HScroll1[size_t(i)] = bar;
     }
     Check2 = place(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", twipRect(105, 1125, 1515, 270));
     paintPlain(Check2, board::WinColor(0x800000), board::WinColor(0xC0FFFF));
+    paintButton(Check2, board::WinColor(0x800000), board::WinColor(0xC0FFFF));
 
     Command4 = place(new QPushButton(QStringLiteral("設定..."), this), "Command4", twipRect(3450, 2250, 840, 300));
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -494,8 +514,8 @@ void frmCtl::Check1_Click()
 
 void frmCtl::HScroll1_Change(int index)
 {
-    Label1[size_t(index)]->setText(QString::number(HScroll1[size_t(index)]->value()));
-    m_s.board.setScroll(HScroll1[0]->value(), HScroll1[1]->value());
+    Label1[size_t(index)]->setText(QString::number(HScroll1[size_t(index)]->barValue()));
+    m_s.board.setScroll(HScroll1[0]->barValue(), HScroll1[1]->barValue());
 }
 
 int frmCtl::backlightIndex() const

@@ -2,6 +2,7 @@
 
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
+#include "panel/reversedbar.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -16,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QScrollBar;
 
 namespace host {
 class MessageBoxService;
@@ -98,7 +98,7 @@ public:
     QFrame *Frame6 = nullptr;
     std::array<QLabel *, 2> Label3{};
     std::array<QLabel *, 2> Label1{};
-    std::array<QScrollBar *, 2> HScroll1{};
+    std::array<ReversedBar *, 2> HScroll1{};
     QCheckBox *Check2 = nullptr;
     QPushButton *Command4 = nullptr, *Command8 = nullptr, *Check4 = nullptr;
     QLabel *Label4 = nullptr, *picSeirikenPrev = nullptr;

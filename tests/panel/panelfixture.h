@@ -1,0 +1,155 @@
+#pragma once
+
+// The board and the options as the control panel sees them, recording what
+// the panel does to them, and a route folder made on the fly.
+
+#include "board/boardsurface.h"
+#include "panel/paneloptions.h"
+#include "route/dataio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+struct ChimeiSet
+{
+    QString name;
+    int tsugiwaMode; // the mode in force when the name was set
+};
+
+class RecordingBoard : public board::BoardSurface
+{
+public:
+    QWidget win;
+    QVariant cells[25];
+    int litCount = 0;   // cells run through the lamp test
+    int blankCount = 0; // cells blanked by 表示消去
+    QList<ChimeiSet> names;
+    int tsugiwa = 0;
+    int speed = -1, startWait = -1;
+    bool clockRunning = false, clockShown = false;
+    QImage builtin = solid(Qt::cyan);
+    QImage picture;
+    QColor labelColor;
+    bool labelsVisible = false;
+    QList<QPair<int, int>> numbering;
+    int rgnDeleted = 0;
+
+    static QImage solid(const QColor &c)
+    {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(c);
+        return img;
+    }
+    QString lastName() const { return names.isEmpty() ? QString() : names.last().name; }
+
+    QWidget *window() override { return &win; }
+    void setCellValue(int cell, const QVariant &value) override { cells[cell] = value; }
+    void resetCell(int cell, bool lit) override
+    {
+        cells[cell] = QVariant();
+        ++(lit ? litCount : blankCount);
+    }
+    void setChimei(const QString &name) override { names.append({name, tsugiwa}); }
+    int tsugiwaMode() const override { return tsugiwa; }
+    void setTsugiwaMode(int mode) override { tsugiwa = mode; }
+    void setScroll(int s, int w) override { speed = s, startWait = w; }
+    void stopClock() override { clockRunning = false; }
+    bool clockVisible() const override { return clockShown; }
+    void startClock() override { clockRunning = true; }
+    QImage builtinPanel(int) const override { return builtin; }
+    void setPanelPicture(const QImage &p) override { picture = p; }
+    void setLabelColor(const QColor &c) override { labelColor = c; }
+    void setLabelsVisible(bool v) override { labelsVisible = v; }
+    void SeirikenNumSet(int mode, int pad) override { numbering.append({mode, pad}); }
+    void applyLook(const board::BoardLook &) override {}
+    void DeleteRgn() override { ++rgnDeleted; }
+};
+
+class FakeOptions : public panel::PanelOptions
+{
+public:
+    QString folder;
+    QString sounds[11];
+    int date = 0;
+    panel::StopRules rules;
+    int tsugiwaIdx = 1;
+    bool always = true;
+    int soundColumn = 29; // column 30
+    bool sync = false;
+    QColor colors[3] = {QColor(0, 0x80, 0), QColor(0, 0xc0, 0), QColor(0, 0xc0, 0x10)};
+    bool perState = false;
+    bool user[3] = {false, false, false};
+    QString paths[3];
+    int modalShown = 0;
+
+    FakeOptions()
+    {
+        for (int i = 0; i < 11; ++i)
+            sounds[i] = QStringLiteral("sound%1.wav").arg(i);
+    }
+    QString fareFolder() const override { return folder; }
+    QString tapeFolder() const override { return folder; }
+    QString soundFile(int i) const override { return sounds[i]; }
+    int dateChoice() const override { return date; }
+    QString fixedDate() const override { return QStringLiteral("2009/03/05"); }
+    panel::StopRules stopRules() const override { return rules; }
+    int tsugiwaIndex() const override { return tsugiwaIdx; }
+    bool stepSoundAlways() const override { return always; }
+    int soundColumnIndex() const override { return soundColumn; }
+    bool stepSoundSync() const override { return sync; }
+    QColor labelColor(int s) const override { return colors[s]; }
+    bool perStatePanels() const override { return perState; }
+    bool userPanel(int s) const override { return user[s]; }
+    QString userPanelPath(int s) const override { return paths[s]; }
+    bool labelsShown() const override { return true; }
+    int numberingMode() const override { return 0; }
+    int zeroPad() const override { return 0; }
+    board::BoardLook look() const override { return {}; }
+    void showModal(QWidget *) override { ++modalShown; }
+};
+
+struct PlayedSound
+{
+    QString path, channel;
+    bool sync;
+};
+
+class RecordingSound : public panel::SoundOut
+{
+public:
+    QList<PlayedSound> played;
+    int closed = 0;
+    void PlaySoundFile(const QString &path, const QString &channel, bool sync, int) override
+    {
+        played.append({path, channel, sync});
+    }
+    void CloseAllSounds() override { ++closed; }
+};
+
+// A route of `count` stops "停留所1"…: stop r has ticket number r, fare
+// 100 + 10 r + i in column i, and `flag` in column 30.
+inline QList<route::FareRecord> makeRoute(int count, qint16 flag = 1)
+{
+    QList<route::FareRecord> recs;
+    for (int r = 1; r <= count; ++r) {
+        route::FareRecord rec;
+        rec.Chimei = QStringLiteral("停留所%1").arg(r);
+        rec.SeiriNum = qint16(r);
+        for (int i = 1; i <= route::DataColumns; ++i)
+            rec.Cols[size_t(i - 1)] = qint16(100 + 10 * r + i);
+        rec.Cols[1] = -1; // ticket 2 has no fare
+        rec.Cols[29] = flag;
+        recs.append(rec);
+    }
+    return recs;
+}
+
+inline void writeRoute(const QString &folder, const QString &stem, const QList<route::FareRecord> &recs)
+{
+    QFile f(QDir(folder).filePath(stem + QStringLiteral(".hy3")));
+    f.open(QIODevice::WriteOnly);
+    f.write(route::encodeFareFile(recs));
+}

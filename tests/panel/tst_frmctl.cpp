@@ -1,0 +1,576 @@
+#include "panelfixture.h"
+
+#include "host/cp932.h"
+#include "host/messagebox.h"
+#include "host/pause.h"
+#include "panel/frmctl.h"
+#include "panel/setprop.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using panel::frmCtl;
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir dir;
+    host::RecordingMessageBoxService boxes;
+    host::InstantPause pause;
+    route::DataIo data{boxes};
+    RecordingBoard board;
+    FakeOptions options;
+    RecordingSound sound;
+    std::unique_ptr<frmCtl> ctl;
+    int ended = 0, saved = 0;
+    QByteArray versionText;
+
+    Rig()
+    {
+        options.folder = dir.path();
+        ctl = std::make_unique<frmCtl>(frmCtl::Services{data, board, options, sound, boxes, pause});
+        ctl->endProgram = [this] { ++ended; };
+        ctl->saveSettings = [this] { ++saved; };
+        ctl->versionBox = [this](QWidget *, int, const QByteArray &text) { versionText = text; };
+        ctl->Load();
+        ctl->show();
+    }
+
+    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void key(int k) { click(ctl->CommandButton1[size_t(k)]); }
+    void keyRoute(const QString &route, const QString &section)
+    {
+        key(10);
+        for (QChar c : route)
+            key(c.digitValue());
+        key(11);
+        for (QChar c : section)
+            key(c.digitValue());
+    }
+    // Sets a route with the keypad and forgets what route setting did.
+    void setRoute(const QString &route, const QString &section)
+    {
+        keyRoute(route, section);
+        click(ctl->Command1[1]);
+        sound.played.clear();
+        board.names.clear();
+    }
+    void pick(QListWidget *list, int digit)
+    {
+        QListWidgetItem *item = list->item(digit);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    void forward() { click(ctl->Command2[1]); }
+    void back() { click(ctl->Command2[0]); }
+};
+
+} // namespace
+
+class TstFrmCtl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keypadReadOuts();
+    void routeSettingRunsLampTestThenFirstStop();
+    void sectionFromKeypad_data();
+    void sectionFromKeypad();
+    void listsWithoutSelectionRead0();
+    void listsJoinDigits();
+    void missingRouteSkipsLampTest();
+    void keyAndListSounds();
+    void sectionLeavesLowCellsAtZero();
+    void lateNightAndInformationDigits();
+    void tsugiwaFromSecondStop();
+    void stepsStopAtBothEnds();
+    void stepSoundByFlag_data();
+    void stepSoundByFlag();
+    void lateNightOverflowOnStepKeepsBoard();
+    void displayClearBlanksAndLocks();
+    void scrollBars();
+    void panelFlip();
+    void backlightBuiltIn();
+    void backlightUserPanels();
+    void setPropAppliesCurrentState();
+    void optionsButtonRedrawsName();
+    void versionBox();
+    void closeQuery();
+};
+
+void TstFrmCtl::keypadReadOuts()
+{
+    Rig rig;
+    // Before the first 系統 key, digits go to the section read-out.
+    rig.key(4);
+    QCOMPARE(rig.ctl->Label2[2]->text(), QStringLiteral("4"));
+    rig.keyRoute(QStringLiteral("123456"), QStringLiteral("007"));
+    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("12345"));
+    QCOMPARE(rig.ctl->Label2[1]->text(), QStringLiteral("-"));
+    QCOMPARE(rig.ctl->Label2[2]->text(), QStringLiteral("007"));
+    // 区間 again empties only the section.
+    rig.key(11);
+    QCOMPARE(rig.ctl->Label2[2]->text(), QString());
+    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("12345"));
+}
+
+void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("12"), makeRoute(20));
+    QVERIFY(!rig.ctl->Command2[1]->isEnabled());
+    QVERIFY(!rig.ctl->Check1->isEnabled());
+
+    rig.keyRoute(QStringLiteral("00012"), QStringLiteral("1"));
+    rig.sound.played.clear();
+    rig.board.tsugiwa = 2;
+    rig.click(rig.ctl->Command1[1]);
+
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.data.RouteNo, QStringLiteral("00012"));
+    QCOMPARE(int(rig.data.SectionNo), 1);
+    QCOMPARE(int(rig.data.CurrentRow), 0);
+    QCOMPARE(rig.sound.played.size(), 1);
+    QCOMPARE(rig.sound.played[0].path, QStringLiteral("sound0.wav"));
+    QCOMPARE(rig.sound.played[0].channel, QStringLiteral("S1"));
+    QCOMPARE(rig.board.litCount, 24);
+    QCOMPARE(rig.pause.total(), 3000LL);
+    // The notice without 次は, then the first stop, also without it.
+    QCOMPARE(rig.board.names.size(), 2);
+    QCOMPARE(rig.board.names[0].name, QStringLiteral("系統設定"));
+    QCOMPARE(rig.board.names[0].tsugiwaMode, 0);
+    QCOMPARE(rig.board.names[1].name, QStringLiteral("停留所1"));
+    QCOMPARE(rig.board.names[1].tsugiwaMode, 0);
+    QCOMPARE(rig.board.tsugiwa, rig.options.tsugiwaIdx);
+    QCOMPARE(rig.board.cells[1], QVariant(111));
+    QCOMPARE(rig.board.cells[24], QVariant(134));
+    QVERIFY(rig.ctl->Command2[0]->isEnabled());
+    QVERIFY(rig.ctl->Command2[1]->isEnabled());
+    QVERIFY(rig.ctl->Check1->isEnabled());
+    // The read-outs keep their text.
+    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("00012"));
+}
+
+void TstFrmCtl::sectionFromKeypad_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("sectionNo");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("007") << "007" << 7 << true;
+    QTest::newRow("empty is 1") << "" << 1 << true;
+    QTest::newRow("999 is 300, past the data") << "999" << 300 << false;
+    QTest::newRow("last record is past the data") << "20" << 20 << false;
+}
+
+void TstFrmCtl::sectionFromKeypad()
+{
+    QFETCH(QString, section);
+    QFETCH(int, sectionNo);
+    QFETCH(bool, loads);
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(20));
+    rig.keyRoute(QStringLiteral("5"), section);
+    rig.click(rig.ctl->Command1[1]);
+    QCOMPARE(int(rig.data.SectionNo), sectionNo);
+    if (loads) {
+        QVERIFY(rig.boxes.boxes().isEmpty());
+        QCOMPARE(int(rig.data.CurrentRow), sectionNo - 1);
+        QCOMPARE(rig.board.lastName(), QStringLiteral("停留所%1").arg(sectionNo));
+    } else {
+        QCOMPARE(rig.boxes.boxes().size(), 1);
+        QVERIFY(rig.boxes.last().text.startsWith(QStringLiteral("指定した区間はデータの数よりも多いです...")));
+        QCOMPARE(rig.pause.calls(), 0);
+    }
+}
+
+void TstFrmCtl::listsWithoutSelectionRead0()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("0"), makeRoute(3));
+    rig.click(rig.ctl->Command1[0]);
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.data.RouteNo, QString());
+    QCOMPARE(int(rig.data.SectionNo), 1);
+    QCOMPARE(int(rig.data.RowCount), 3);
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所1"));
+}
+
+void TstFrmCtl::listsJoinDigits()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("103"), makeRoute(10));
+    rig.pick(rig.ctl->List2[2], 1);
+    rig.pick(rig.ctl->List2[3], 0);
+    rig.pick(rig.ctl->List2[4], 3);
+    rig.pick(rig.ctl->List3[2], 4);
+    rig.click(rig.ctl->Command1[0]);
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.data.RouteNo, QStringLiteral("103"));
+    QCOMPARE(int(rig.data.SectionNo), 4);
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所4"));
+}
+
+void TstFrmCtl::missingRouteSkipsLampTest()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
+    rig.setRoute(QStringLiteral("1"), QStringLiteral("2"));
+    const int lit = rig.board.litCount;
+
+    rig.keyRoute(QStringLiteral("77"), QStringLiteral("1"));
+    rig.click(rig.ctl->Command1[1]);
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    QCOMPARE(rig.boxes.last().text, QStringLiteral("指定した系統のデータがありません..."));
+    QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
+    QCOMPARE(rig.board.litCount, lit);
+    QCOMPARE(rig.pause.calls(), 1);
+    QVERIFY(rig.board.names.isEmpty());
+    // The route shown before is still the one stepped through.
+    rig.forward();
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所3"));
+}
+
+void TstFrmCtl::keyAndListSounds()
+{
+    Rig rig;
+    rig.key(10);
+    rig.key(3);
+    rig.pick(rig.ctl->List2[0], 2);
+    rig.pick(rig.ctl->List3[0], 5);
+    QStringList paths;
+    for (const auto &s : rig.sound.played) {
+        QCOMPARE(s.channel, QStringLiteral("S1"));
+        QVERIFY(!s.sync);
+        paths << s.path;
+    }
+    QCOMPARE(paths, (QStringList{"sound1.wav", "sound1.wav", "sound1.wav", "sound0.wav"}));
+}
+
+void TstFrmCtl::sectionLeavesLowCellsAtZero()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(10));
+    rig.setRoute(QStringLiteral("1"), QStringLiteral("5"));
+    for (int step = 0; step < 3; ++step) {
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(rig.board.cells[i], QVariant(0));
+        const int r = rig.data.CurrentRow + 1;
+        QCOMPARE(rig.board.cells[5], QVariant(100 + 10 * r + 5));
+        QCOMPARE(rig.board.cells[24], QVariant(100 + 10 * r + 24));
+        rig.forward();
+    }
+}
+
+void TstFrmCtl::lateNightAndInformationDigits()
+{
+    Rig rig;
+    auto recs = makeRoute(4);
+    recs[1].Cols[0] = 210;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), recs);
+    rig.setRoute(QStringLiteral("1"), QStringLiteral(""));
+    rig.options.rules.seiriNum = {true, 0}; // Check3(1) on cell 1
+    rig.options.rules.rowNumber = {true, 23};
+    QTest::mouseClick(rig.ctl->Check2, Qt::LeftButton, {}, QPoint(5, rig.ctl->Check2->height() / 2));
+    QVERIFY(rig.ctl->Check2->isChecked());
+
+    rig.forward();
+    QCOMPARE(rig.board.cells[1], QVariant(2)); // the ticket number, not the doubled fare 420
+    QCOMPARE(rig.board.cells[2], QVariant(-1));
+    QCOMPARE(rig.board.cells[3], QVariant(2 * (100 + 20 + 3)));
+    QCOMPARE(rig.board.cells[24], QVariant(2)); // the row number, not doubled
+
+    rig.options.rules = {};
+    rig.back();
+    rig.forward();
+    QCOMPARE(rig.board.cells[1], QVariant(420));
+}
+
+void TstFrmCtl::tsugiwaFromSecondStop()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
+    rig.options.tsugiwaIdx = 2;
+    rig.setRoute(QStringLiteral("1"), QString());
+    rig.forward();
+    QCOMPARE(rig.board.names.last().name, QStringLiteral("停留所2"));
+    QCOMPARE(rig.board.names.last().tsugiwaMode, 2);
+    rig.back();
+    QCOMPARE(rig.board.names.last().name, QStringLiteral("停留所1"));
+    QCOMPARE(rig.board.names.last().tsugiwaMode, 0);
+    QCOMPARE(rig.board.tsugiwa, 2);
+    QCOMPARE(int(rig.ctl->SavedTsugiwaMode), 2);
+}
+
+void TstFrmCtl::stepsStopAtBothEnds()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(2));
+    rig.setRoute(QStringLiteral("1"), QString());
+    rig.back();
+    QCOMPARE(int(rig.data.CurrentRow), 0);
+    QVERIFY(rig.sound.played.isEmpty());
+    QVERIFY(rig.board.names.isEmpty());
+
+    rig.forward();
+    QCOMPARE(int(rig.data.CurrentRow), 1);
+    QCOMPARE(rig.sound.played.size(), 1);
+    QCOMPARE(rig.sound.played[0].path, QStringLiteral("sound7.wav"));
+    QCOMPARE(rig.sound.played[0].channel, QStringLiteral("S2"));
+
+    rig.forward();
+    QCOMPARE(int(rig.data.CurrentRow), 1);
+    QCOMPARE(rig.sound.played.size(), 1);
+    QCOMPARE(rig.board.names.size(), 1);
+}
+
+void TstFrmCtl::stepSoundByFlag_data()
+{
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QString>("sound");
+    QTest::newRow("flag 1") << 1 << "sound8.wav";
+    QTest::newRow("flag 3") << 3 << "sound10.wav";
+    QTest::newRow("flag 0 silent") << 0 << "";
+    QTest::newRow("flag 4 silent") << 4 << "";
+}
+
+void TstFrmCtl::stepSoundByFlag()
+{
+    QFETCH(int, flag);
+    QFETCH(QString, sound);
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3, qint16(flag)));
+    rig.options.always = false;
+    rig.options.sync = true;
+    rig.setRoute(QStringLiteral("1"), QString());
+    rig.forward();
+    if (sound.isEmpty()) {
+        QVERIFY(rig.sound.played.isEmpty());
+    } else {
+        QCOMPARE(rig.sound.played.size(), 1);
+        QCOMPARE(rig.sound.played[0].path, sound);
+        QVERIFY(rig.sound.played[0].sync);
+    }
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所2"));
+}
+
+void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
+{
+    Rig rig;
+    auto recs = makeRoute(3);
+    recs[1].Cols[9] = 20000;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), recs);
+    rig.setRoute(QStringLiteral("1"), QString());
+    rig.ctl->Check2->setChecked(true);
+    const QVariant before = rig.board.cells[10];
+
+    rig.forward();
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
+    QCOMPARE(rig.boxes.last().icon, host::MsgIcon::None);
+    QCOMPARE(int(rig.data.CurrentRow), 0);
+    QCOMPARE(rig.board.cells[10], before);
+    QVERIFY(rig.board.names.isEmpty());
+    QVERIFY(rig.sound.played.isEmpty());
+}
+
+void TstFrmCtl::displayClearBlanksAndLocks()
+{
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
+    rig.setRoute(QStringLiteral("1"), QString());
+    rig.forward();
+    rig.board.clockRunning = true;
+
+    rig.click(rig.ctl->Check1);
+    QVERIFY(rig.ctl->Check1->isChecked());
+    QCOMPARE(rig.board.blankCount, 24);
+    QCOMPARE(rig.board.lastName(), QString());
+    QVERIFY(!rig.board.clockRunning);
+    for (int i = 1; i <= 24; ++i)
+        QVERIFY(!rig.board.cells[i].isValid());
+    for (QWidget *w : {static_cast<QWidget *>(rig.ctl->Frame1[0]), static_cast<QWidget *>(rig.ctl->Frame1[1]),
+                       static_cast<QWidget *>(rig.ctl->Command2[0]), static_cast<QWidget *>(rig.ctl->Command2[1]),
+                       static_cast<QWidget *>(rig.ctl->Frame6)})
+        QVERIFY(!w->isEnabled());
+
+    rig.click(rig.ctl->Check1);
+    QVERIFY(!rig.ctl->Check1->isChecked());
+    QVERIFY(rig.ctl->Command2[1]->isEnabled());
+    QVERIFY(rig.ctl->Frame1[1]->isEnabled());
+    QVERIFY(rig.ctl->Frame6->isEnabled());
+    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(!rig.board.clockRunning); // the clock cells are hidden
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所2"));
+    QCOMPARE(rig.board.cells[1], QVariant(121));
+}
+
+void TstFrmCtl::scrollBars()
+{
+    Rig rig;
+    panel::ReversedBar *speed = rig.ctl->HScroll1[0], *wait = rig.ctl->HScroll1[1];
+    QCOMPARE(speed->barValue(), 1);
+    QCOMPARE(wait->barValue(), 0);
+    QCOMPARE(rig.ctl->Label1[0]->text(), QStringLiteral("1"));
+    QCOMPARE(rig.ctl->Label1[1]->text(), QStringLiteral("0"));
+    // The left end is the largest value.
+    QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(speed->width() / 4, speed->height() / 2));
+    QVERIFY(speed->barValue() > 1);
+    QCOMPARE(rig.ctl->Label1[0]->text(), QString::number(speed->barValue()));
+    QCOMPARE(rig.board.speed, speed->barValue());
+    QCOMPARE(rig.board.startWait, 0);
+    wait->setBarValue(2500);
+    QCOMPARE(rig.ctl->Label1[1]->text(), QStringLiteral("2500"));
+    QCOMPARE(rig.board.speed, speed->barValue());
+    QCOMPARE(rig.board.startWait, 2500);
+}
+
+void TstFrmCtl::panelFlip()
+{
+    Rig rig;
+    auto front = [&rig] { return rig.ctl->childAt(rig.ctl->Frame1[0]->geometry().center()); };
+    auto inPanel = [&rig](QWidget *w, int i) { return w == rig.ctl->Frame1[size_t(i)] || rig.ctl->Frame1[size_t(i)]->isAncestorOf(w); };
+    QVERIFY(inPanel(front(), 1));
+    QTest::mouseDClick(rig.ctl->Frame1[1], Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(int(rig.ctl->BackPanel), 1);
+    QVERIFY(inPanel(front(), 0));
+    QTest::mouseDClick(rig.ctl->Frame1[0], Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(int(rig.ctl->BackPanel), 0);
+    QVERIFY(inPanel(front(), 1));
+    rig.ctl->Frame1_DblClick(2);
+    QCOMPARE(int(rig.ctl->BackPanel), 0);
+}
+
+void TstFrmCtl::backlightBuiltIn()
+{
+    Rig rig;
+    for (int i : {1, 2, 0}) {
+        rig.board.picture = QImage();
+        rig.click(rig.ctl->Option4[size_t(i)]);
+        QCOMPARE(rig.ctl->backlightIndex(), i);
+        QCOMPARE(rig.board.picture, rig.board.builtin);
+        QCOMPARE(rig.board.labelColor, rig.options.colors[i]);
+    }
+    // 個別に設定する with 内蔵 for a state: the built-in panel too.
+    rig.options.perState = true;
+    rig.board.picture = QImage();
+    rig.click(rig.ctl->Option4[2]);
+    QCOMPARE(rig.board.picture, rig.board.builtin);
+    QVERIFY(rig.boxes.boxes().isEmpty());
+}
+
+void TstFrmCtl::backlightUserPanels()
+{
+    Rig rig;
+    rig.options.perState = true;
+    rig.options.user[1] = rig.options.user[2] = true;
+    rig.board.picture = RecordingBoard::solid(Qt::red);
+    // ON1 with an empty path keeps the panel, silently.
+    rig.click(rig.ctl->Option4[1]);
+    QCOMPARE(rig.board.picture, RecordingBoard::solid(Qt::red));
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.board.labelColor, rig.options.colors[1]);
+
+    // ON2 with a file that is no picture.
+    const QString junk = rig.dir.filePath(QStringLiteral("panel.bmp"));
+    QFile f(junk);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+    f.close();
+    rig.options.paths[2] = junk;
+    rig.click(rig.ctl->Option4[2]);
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    QCOMPARE(rig.boxes.last().title, QStringLiteral("エラー"));
+    QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Error);
+    QCOMPARE(rig.boxes.last().text, QStringLiteral("エラーです。\r\n\r\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。"));
+    QCOMPARE(rig.board.picture, RecordingBoard::solid(Qt::red));
+    QCOMPARE(rig.board.labelColor, rig.options.colors[2]);
+
+    // A real picture replaces the panel.
+    const QString good = rig.dir.filePath(QStringLiteral("good.png"));
+    QVERIFY(RecordingBoard::solid(Qt::blue).save(good));
+    rig.options.paths[2] = good;
+    rig.click(rig.ctl->Option4[2]);
+    QCOMPARE(rig.board.picture.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void TstFrmCtl::setPropAppliesCurrentState()
+{
+    Rig rig;
+    rig.click(rig.ctl->Option4[1]);
+    rig.board.picture = QImage();
+    rig.board.labelColor = QColor();
+    panel::SetProp(rig.options, rig.board, *rig.ctl);
+    QVERIFY(rig.board.labelsVisible);
+    QCOMPARE(rig.board.numbering.size(), 1);
+    QCOMPARE(rig.board.labelColor, rig.options.colors[1]);
+    QCOMPARE(rig.board.picture, rig.board.builtin);
+}
+
+void TstFrmCtl::optionsButtonRedrawsName()
+{
+    Rig rig;
+    rig.click(rig.ctl->Command4);
+    QCOMPARE(rig.options.modalShown, 1);
+    QVERIFY(rig.ctl->isEnabled());
+    QVERIFY(rig.board.win.isEnabled());
+    // Before any route the name is empty, set twice.
+    QCOMPARE(rig.board.names.size(), 2);
+    QCOMPARE(rig.board.lastName(), QString());
+
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
+    rig.setRoute(QStringLiteral("1"), QStringLiteral("2"));
+    rig.click(rig.ctl->Command4);
+    QCOMPARE(rig.board.names.size(), 2);
+    QCOMPARE(rig.board.names[0].name, QString());
+    QCOMPARE(rig.board.names[1].name, QStringLiteral("停留所2"));
+}
+
+void TstFrmCtl::versionBox()
+{
+    Rig rig;
+    const QString text = frmCtl::VersionText(QStringLiteral("274"), 2031);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines[0], QStringLiteral("機種：274"));
+    QCOMPARE(lines[1], QStringLiteral("バージョン：4.0.0  ServiceRelease 1"));
+    QCOMPARE(lines[2], QString());
+    QVERIFY(lines[4].endsWith(QStringLiteral("-2031")));
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+    QCOMPARE(lines.size(), 6);
+
+    rig.click(rig.ctl->Command8);
+    QVERIFY(rig.versionText.startsWith(host::toCp932(QStringLiteral("機種：tst_frmctl\r\n"))));
+    QVERIFY(rig.board.win.isEnabled());
+}
+
+void TstFrmCtl::closeQuery()
+{
+    Rig rig;
+    rig.boxes.scriptAnswers({host::MsgAnswer::No});
+    QVERIFY(!rig.ctl->close());
+    QCOMPARE(rig.boxes.last().text, QStringLiteral("コルネアを終了しますか？"));
+    QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアの終了確認"));
+    QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Question);
+    QCOMPARE(rig.boxes.last().buttons, host::MsgButtons::YesNo);
+    QVERIFY(rig.ctl->isVisible());
+    QCOMPARE(rig.ended, 0);
+    QVERIFY(rig.board.names.isEmpty());
+
+    rig.boxes.scriptAnswers({host::MsgAnswer::Yes});
+    QVERIFY(rig.ctl->close());
+    QCOMPARE(rig.board.lastName(), QString());
+    QCOMPARE(rig.board.rgnDeleted, 1);
+    QCOMPARE(rig.sound.closed, 1);
+    QCOMPARE(rig.saved, 1);
+    QCOMPARE(rig.ended, 1);
+}
+
+QTEST_MAIN(TstFrmCtl)
+#include "tst_frmctl.moc"
