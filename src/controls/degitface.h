@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 
 class QPainter;
@@ -23,6 +24,10 @@ struct DigitFace
     qreal cellHeight = 24; // the text cell, in the units the painter uses
     qreal baseline = 19;   // from the top of the cell
     qreal advance = 0;     // one digit position, from the face's "8"
+    QRawFont raw;          // the face as resolved, for drawing without layout
+    int style = -1;
+    int pointSize = 0;
+    bool bold = true;
 
     // Laid out in a 24-unit cell; the drawing scales it to the control.
     static DigitFace forCell(int degitStyle);
@@ -33,7 +38,8 @@ struct DigitFace
 // Draws `text` one character per position, position i starting at
 // x0 + i * step, each character centred on its position (so a character the
 // face lacks still stands over its "8"). Spaces are left undrawn: they are
-// unlit positions.
+// unlit positions. Characters of the face go out as one glyph run; others
+// through the platform's font fallback.
 void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step,
                    qreal top);
 

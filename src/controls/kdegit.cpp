@@ -59,13 +59,14 @@ void K_Degit::sizeChanged()
 void K_Degit::DrawDegit()
 {
     const SizeClass s = sizeClass(DegitSize());
-    const DigitFace face = DigitFace::forPointSize(DegitStyle(), s.pointSize, m_boldFont);
-    if (font().family() != face.font.family() || font().bold() != m_boldFont) {
-        QFont own = font();
-        own.setFamily(face.font.family());
-        own.setBold(m_boldFont);
+    if (m_face.style != DegitStyle() || m_face.pointSize != s.pointSize
+        || m_face.bold != m_boldFont) {
+        m_face = DigitFace::forPointSize(DegitStyle(), s.pointSize, m_boldFont);
+        QFont own = m_face.font;
+        own.setPointSize(s.pointSize);
         setFont(own);
     }
+    const DigitFace &face = m_face;
     const int keta = qMax<int>(0, Keta());
     const QString text = degitDisplayText(Value(), rules(), keta);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/degitcontrol.h"
+#include "controls/degitface.h"
 
 namespace controls {
 
@@ -38,6 +39,7 @@ protected:
 private:
     int m_charExtra = 0;
     bool m_boldFont = true;
+    DigitFace m_face; // the face of the current DegitStyle and size class
 };
 
 // The rule K_Degit applies at creation: the old 95/98/Me family (platform

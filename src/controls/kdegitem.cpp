@@ -18,12 +18,13 @@ K_DegitEm::K_DegitEm(QWidget *parent) : DegitControl(parent)
 
 void K_DegitEm::DrawDegit()
 {
-    const DigitFace face = DigitFace::forCell(DegitStyle());
-    if (font().family() != face.font.family()) {
+    if (m_face.style != DegitStyle()) {
+        m_face = DigitFace::forCell(DegitStyle());
         QFont own = font();
-        own.setFamily(face.font.family());
+        own.setFamily(m_face.font.family());
         setFont(own);
     }
+    const DigitFace &face = m_face;
     const int keta = qMax<int>(0, Keta());
     const QString text = emDisplayText(Value(), rules(), keta);
 

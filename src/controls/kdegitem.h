@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/degitcontrol.h"
+#include "controls/degitface.h"
 #include "host/digitdialog.h"
 
 namespace controls {
@@ -19,6 +20,9 @@ public:
 protected:
     bool shiftWriteRedraws() const override { return true; }
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    DigitFace m_face; // the face of the current DegitStyle
 };
 
 // Preview cells for the digit settings dialog, drawn as fare cells.
