@@ -200,8 +200,10 @@ void DegitControl::loadLayout(const PropertyBag &bag)
     m_fillZero = number(kFillZero, 0);
     m_zeroMode = number(kZeroMode, 0);
     m_shift = number(kShift, 0);
-    m_keta = number(kKeta, kDefaultKeta);
-    m_degitSize = number(kDegitSize, 0);
+    // K_Degit keeps its digit count and size class in range even from a
+    // broken layout, since it sizes itself by them.
+    m_keta = ketaOnWrite(number(kKeta, kDefaultKeta));
+    m_degitSize = degitSizeOnWrite(number(kDegitSize, 0));
     m_degitStyle = number(kDegitStyle, 0);
     m_value = bag.contains(key(kValue)) ? controls::Value::fromVariant(bag.read(key(kValue)))
                                         : controls::Value(0);

@@ -22,6 +22,17 @@ class PropertyBag;
 class DegitControl : public QWidget
 {
     Q_OBJECT
+    // Reachable by name, as a container addresses its controls' members.
+    Q_PROPERTY(quint32 BaseForeColor READ BaseForeColor WRITE setBaseForeColor)
+    Q_PROPERTY(quint32 DegitForeColor READ DegitForeColor WRITE setDegitForeColor)
+    Q_PROPERTY(qint16 FillZero READ FillZero WRITE setFillZero)
+    Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE setZeroMode)
+    Q_PROPERTY(qint16 Shift READ Shift WRITE setShift)
+    Q_PROPERTY(qint16 Keta READ Keta WRITE setKeta)
+    Q_PROPERTY(qint16 DegitSize READ DegitSize WRITE setDegitSize)
+    Q_PROPERTY(qint16 DegitStyle READ DegitStyle WRITE setDegitStyle)
+    Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
 public:
     static constexpr quint32 kDefaultBaseForeColor = 0x969696;
     static constexpr quint32 kDefaultDegitForeColor = 0x72D2F8;
@@ -70,7 +81,8 @@ public:
     void setSettingsDialog(host::DigitDialogService *dialog) { m_dialog = dialog; }
 
     // Writes each property that differs from its default under its saved
-    // name; loading takes the default for an absent name and does not draw.
+    // name; loading takes the default for an absent name and does not draw
+    // (K_Degit still clamps Keta and DegitSize and sizes itself).
     void saveLayout(PropertyBag &bag) const;
     void loadLayout(const PropertyBag &bag);
     // Whether a property was written since creation, load or clearChanged

@@ -178,6 +178,13 @@ void TestKDegit::layoutSizesWithoutDrawing()
     QCOMPARE(d->image(), before);
     d->setValue(7);
     QCOMPARE(shown(*d), QString("·7"));
+
+    controls::PropertyBag broken;
+    broken.write("Keta", 40);
+    broken.write("DegitSize", 9);
+    d->loadLayout(broken);
+    QCOMPARE(d->Keta(), qint16(4));
+    QCOMPARE(d->size() * 15, QSize(780, 300));
 }
 
 QTEST_MAIN(TestKDegit)

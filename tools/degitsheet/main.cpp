@@ -1,7 +1,9 @@
 // degitsheet OUT.png: draws fare cells and clock digits in every zero mode,
 // shift, zero fill, face and lamp-test case into one PNG sheet.
+// degitsheet --dialog OUT.png: the digit settings dialog of a fare cell.
 #include "controls/kdegit.h"
 #include "controls/kdegitem.h"
+#include "host/digitdialog.h"
 #include "host/fonts.h"
 
 #include <QApplication>
@@ -58,7 +60,21 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     host::installFontSubstitutions();
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("degitsheet.png");
+    const bool dialogOnly = argc > 2 && QByteArray(argv[1]) == "--dialog";
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[argc - 1])
+                                 : QStringLiteral("degitsheet.png");
+    if (dialogOnly) {
+        host::DigitSettingsDialog dialog(nullptr, 3, controls::digitPreviewFactory());
+        dialog.setValues(2, 1, 2);
+        dialog.show();
+        QApplication::processEvents();
+        if (!dialog.grab().save(out)) {
+            QTextStream(stderr) << "cannot write " << out << '\n';
+            return 1;
+        }
+        QTextStream(stdout) << "wrote " << out << '\n';
+        return 0;
+    }
 
     QWidget sheet;
     sheet.setAutoFillBackground(true);
