@@ -295,12 +295,14 @@ void TestChimeiCtl::tsugiwaModesAndFonts_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("tsugiMincho");
     QTest::addColumn<bool>("haMincho");
-    QTest::newRow("small は, Gothic") << 1 << 0 << false << false << false;
-    QTest::newRow("small は, bold") << 1 << 0 << true << false << false;
-    QTest::newRow("same size, Gothic") << 2 << 0 << false << false << false;
-    QTest::newRow("only は Mincho") << 2 << 1 << false << false << true;
-    QTest::newRow("both Mincho") << 2 << 2 << false << true << true;
-    QTest::newRow("only は Gothic") << 1 << 3 << false << true << false;
+    QTest::addColumn<bool>("nameBold");
+    QTest::newRow("small は, Gothic") << 1 << 0 << false << false << false << false;
+    QTest::newRow("small は, bold") << 1 << 0 << true << false << false << false;
+    QTest::newRow("bold prefix and name") << 2 << 0 << true << false << false << true;
+    QTest::newRow("same size, Gothic") << 2 << 0 << false << false << false << false;
+    QTest::newRow("only は Mincho") << 2 << 1 << false << false << true << false;
+    QTest::newRow("both Mincho") << 2 << 2 << false << true << true << false;
+    QTest::newRow("only は Gothic") << 1 << 3 << false << true << false << false;
 }
 
 void TestChimeiCtl::tsugiwaModesAndFonts()
@@ -310,8 +312,10 @@ void TestChimeiCtl::tsugiwaModesAndFonts()
     QFETCH(bool, bold);
     QFETCH(bool, tsugiMincho);
     QFETCH(bool, haMincho);
+    QFETCH(bool, nameBold);
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
+    c.setFontBold(nameBold);
     c.setTsugiwaMode(mode);
     c.setTsugiwaFontMode(fontMode);
     c.setTsugiwaBold(bold);
@@ -322,8 +326,8 @@ void TestChimeiCtl::tsugiwaModesAndFonts()
     const QImage ha = mode == 1 ? referenceCell(QStringLiteral("は"), face(haMincho), Tsugi, bold, 12, 4)
                                 : referenceCell(QStringLiteral("は"), face(haMincho), Tsugi, bold);
     QCOMPARE(cellAt(c, 54), ha);
-    // The name after the prefix is printed at full size and not bold.
-    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore));
+    // The name after the prefix is printed at full size, bold by FontBold.
+    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore, nameBold));
 }
 
 void TestChimeiCtl::coloursTakeEffectAtTheNextName()
