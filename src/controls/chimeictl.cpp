@@ -1,5 +1,6 @@
 #include "chimeictl.h"
 
+#include "controls/propertybag.h"
 #include "host/cp932.h"
 
 #include <QPainter>
@@ -13,15 +14,6 @@ constexpr qint64 NsPerStep = 1000000000LL / ChimeiScroll::StepsPerSecond;
 QRgb toRgb(quint32 windowsColor)
 {
     return qRgb(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
-}
-
-QVariant lookUp(const QVariantMap &layout, const QString &name)
-{
-    for (auto it = layout.cbegin(); it != layout.cend(); ++it) {
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    }
-    return {};
 }
 
 } // namespace
@@ -58,13 +50,13 @@ void ChimeiCtl_C2::setBackColor(quint32 color)
     m_backColor = color;
     m_strip.fill(toRgb(color));
     update();
-    emit PropertyChanged(QStringLiteral("BackColor"));
+    markChanged("BackColor");
 }
 
 void ChimeiCtl_C2::setForeColor(quint32 color)
 {
     m_foreColor = color;
-    emit PropertyChanged(QStringLiteral("ForeColor"));
+    markChanged("ForeColor");
 }
 
 void ChimeiCtl_C2::Refresh()
@@ -72,68 +64,68 @@ void ChimeiCtl_C2::Refresh()
     update();
 }
 
-void ChimeiCtl_C2::setSpeed(int speed)
+void ChimeiCtl_C2::setSpeed(qint16 speed)
 {
     m_speed = speed;
     m_scroll.setSpeed(speed);
-    emit PropertyChanged(QStringLiteral("Speed"));
+    markChanged("Speed");
 }
 
-void ChimeiCtl_C2::setScrollStartWait(int ms)
+void ChimeiCtl_C2::setScrollStartWait(qint32 ms)
 {
     m_scrollStartWait = ms;
     m_scroll.setWaitMs(ms);
-    emit PropertyChanged(QStringLiteral("ScrollStartWait"));
+    markChanged("ScrollStartWait");
 }
 
-void ChimeiCtl_C2::setMode(int mode)
+void ChimeiCtl_C2::setMode(qint16 mode)
 {
     m_mode = mode;
-    emit PropertyChanged(QStringLiteral("Mode"));
+    markChanged("Mode");
 }
 
-void ChimeiCtl_C2::setAppearance(int appearance)
+void ChimeiCtl_C2::setAppearance(qint16 appearance)
 {
     // The frame has no border, so the flat and the 3-D look are the same.
     m_appearance = appearance;
-    emit PropertyChanged(QStringLiteral("Appearance"));
+    markChanged("Appearance");
 }
 
-void ChimeiCtl_C2::setFontMode(int mode)
+void ChimeiCtl_C2::setFontMode(qint16 mode)
 {
     m_fontMode = mode;
-    emit PropertyChanged(QStringLiteral("FontMode"));
+    markChanged("FontMode");
 }
 
 void ChimeiCtl_C2::setFontBold(bool bold)
 {
     m_fontBold = bold;
     m_surface.setBold(bold);
-    emit PropertyChanged(QStringLiteral("FontBold"));
+    markChanged("FontBold");
 }
 
-void ChimeiCtl_C2::setTsugiwaMode(int mode)
+void ChimeiCtl_C2::setTsugiwaMode(qint16 mode)
 {
-    m_tsugiwaMode = (mode < 0 || mode > 2) ? 0 : mode;
-    emit PropertyChanged(QStringLiteral("TsugiwaMode"));
+    m_tsugiwaMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
+    markChanged("TsugiwaMode");
 }
 
 void ChimeiCtl_C2::setTsugiwaColor(quint32 color)
 {
     m_tsugiwaColor = color;
-    emit PropertyChanged(QStringLiteral("TsugiwaColor"));
+    markChanged("TsugiwaColor");
 }
 
-void ChimeiCtl_C2::setTsugiwaFontMode(int mode)
+void ChimeiCtl_C2::setTsugiwaFontMode(qint16 mode)
 {
     m_tsugiwaFontMode = mode;
-    emit PropertyChanged(QStringLiteral("TsugiwaFontMode"));
+    markChanged("TsugiwaFontMode");
 }
 
 void ChimeiCtl_C2::setTsugiwaBold(bool bold)
 {
     m_tsugiwaBold = bold;
-    emit PropertyChanged(QStringLiteral("TsugiwaBold"));
+    markChanged("TsugiwaBold");
 }
 
 void ChimeiCtl_C2::DrawDot54(int x, int y, const QString &ch)
@@ -233,8 +225,8 @@ void ChimeiCtl_C2::frame()
         m_stepsDone = due;
     }
     if (m_scroll.speed() != m_speed) {
-        m_speed = m_scroll.speed(); // a standing Speed 0 became 1
-        emit PropertyChanged(QStringLiteral("Speed"));
+        m_speed = qint16(m_scroll.speed()); // a standing Speed 0 became 1
+        markChanged("Speed");
     }
     if (m_scroll.left() != m_paintedLeft)
         update();
@@ -264,54 +256,52 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
     m_paintedLeft = left;
 }
 
-void ChimeiCtl_C2::WriteProperties(QVariantMap &layout) const
+void ChimeiCtl_C2::saveLayout(PropertyBag &bag) const
 {
-    auto put = [&layout](const char *name, const QVariant &value, const QVariant &byDefault) {
+    auto put = [&bag](const char *name, const QVariant &value, const QVariant &byDefault) {
         if (value != byDefault)
-            layout.insert(QString::fromLatin1(name), value);
+            bag.write(QString::fromLatin1(name), value);
     };
-    put("BackColor", m_backColor, DefaultBackColor);
-    put("ForeColor", m_foreColor, DefaultForeColor);
-    put("Speed", m_speed, DefaultSpeed);
-    put("ScrollStartWait", m_scrollStartWait, DefaultScrollStartWait);
-    put("Mode", m_mode, 0);
-    put("Appearance", m_appearance, DefaultAppearance);
-    put("FontMode", m_fontMode, 0);
+    put("BackColor", uint(m_backColor), uint(DefaultBackColor));
+    put("ForeColor", uint(m_foreColor), uint(DefaultForeColor));
+    put("Speed", int(m_speed), int(DefaultSpeed));
+    put("ScrollStartWait", int(m_scrollStartWait), int(DefaultScrollStartWait));
+    put("Mode", int(m_mode), 0);
+    put("Appearance", int(m_appearance), int(DefaultAppearance));
+    put("FontMode", int(m_fontMode), 0);
     put("FontBold", m_fontBold, false);
-    put("TsugiwaMode", m_tsugiwaMode, 0);
-    put("TsugiwaColor", m_tsugiwaColor, DefaultTsugiwaColor);
-    put("TsugiwaFontMode", m_tsugiwaFontMode, 0);
+    put("TsugiwaMode", int(m_tsugiwaMode), 0);
+    put("TsugiwaColor", uint(m_tsugiwaColor), uint(DefaultTsugiwaColor));
+    put("TsugiwaFontMode", int(m_tsugiwaFontMode), 0);
     put("TsugiwaBold", m_tsugiwaBold, false);
 }
 
-void ChimeiCtl_C2::ReadProperties(const QVariantMap &layout)
+void ChimeiCtl_C2::loadLayout(const PropertyBag &bag)
 {
-    auto number = [&layout](const char *name, qint64 byDefault) {
-        const QVariant v = lookUp(layout, QString::fromLatin1(name));
-        bool ok = false;
-        const qint64 n = v.toLongLong(&ok);
-        return ok ? n : byDefault;
+    auto colour = [&bag](const char *name, quint32 byDefault) {
+        return quint32(bag.read(QString::fromLatin1(name), uint(byDefault)).toUInt());
     };
-    auto flag = [&layout](const char *name) {
-        const QVariant v = lookUp(layout, QString::fromLatin1(name));
-        return v.isValid() && v.toBool();
+    auto number = [&bag](const char *name, qint16 byDefault) {
+        return qint16(bag.read(QString::fromLatin1(name), int(byDefault)).toInt());
     };
-    m_backColor = quint32(number("BackColor", DefaultBackColor));
-    m_foreColor = quint32(number("ForeColor", DefaultForeColor));
-    m_speed = int(number("Speed", DefaultSpeed));
-    m_scrollStartWait = int(number("ScrollStartWait", DefaultScrollStartWait));
-    m_mode = int(number("Mode", 0));
-    m_appearance = int(number("Appearance", DefaultAppearance));
-    m_fontMode = int(number("FontMode", 0));
+    auto flag = [&bag](const char *name) { return bag.read(QString::fromLatin1(name), false).toBool(); };
+    m_backColor = colour("BackColor", DefaultBackColor);
+    m_foreColor = colour("ForeColor", DefaultForeColor);
+    m_speed = number("Speed", DefaultSpeed);
+    m_scrollStartWait = bag.read(QStringLiteral("ScrollStartWait"), int(DefaultScrollStartWait)).toInt();
+    m_mode = number("Mode", 0);
+    m_appearance = number("Appearance", DefaultAppearance);
+    m_fontMode = number("FontMode", 0);
     m_fontBold = flag("FontBold");
-    m_tsugiwaMode = int(number("TsugiwaMode", 0));
-    m_tsugiwaColor = quint32(number("TsugiwaColor", DefaultTsugiwaColor));
-    m_tsugiwaFontMode = int(number("TsugiwaFontMode", 0));
+    m_tsugiwaMode = number("TsugiwaMode", 0);
+    m_tsugiwaColor = colour("TsugiwaColor", DefaultTsugiwaColor);
+    m_tsugiwaFontMode = number("TsugiwaFontMode", 0);
     m_tsugiwaBold = flag("TsugiwaBold");
     m_surface.setBold(m_fontBold);
     m_scroll.setSpeed(m_speed);
     m_scroll.setWaitMs(m_scrollStartWait);
     m_strip.fill(toRgb(m_backColor));
+    m_changed.clear();
     update();
 }
 

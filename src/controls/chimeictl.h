@@ -5,12 +5,14 @@
 #include "controls/chimeiscroll.h"
 
 #include <QImage>
-#include <QVariantMap>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
 
 namespace controls {
+
+class PropertyBag;
 
 // The stop-name (停名) dot-matrix strip of the board. Each character is
 // printed on a tiny work surface and read back as 18 × 18 dots; the whole
@@ -28,9 +30,9 @@ public:
 
     static constexpr quint32 DefaultBackColor = 0x808080;
     static constexpr quint32 DefaultForeColor = 0x00BEFF;
-    static constexpr int DefaultSpeed = 5;
-    static constexpr int DefaultScrollStartWait = 1500;
-    static constexpr int DefaultAppearance = 1;
+    static constexpr qint16 DefaultSpeed = 5;
+    static constexpr qint32 DefaultScrollStartWait = 1500;
+    static constexpr qint16 DefaultAppearance = 1;
     static constexpr quint32 DefaultTsugiwaColor = 0x79B9FF;
 
     // Without a clock the control runs on a precise timer of its own.
@@ -44,41 +46,45 @@ public:
     void setForeColor(quint32 color);
     void Refresh();
     // Scroll step in 1/200 pixel.
-    int Speed() const { return m_speed; }
-    void setSpeed(int speed);
+    qint16 Speed() const { return m_speed; }
+    void setSpeed(qint16 speed);
     // Milliseconds the name stands still before each scroll pass.
-    int ScrollStartWait() const { return m_scrollStartWait; }
-    void setScrollStartWait(int ms);
+    qint32 ScrollStartWait() const { return m_scrollStartWait; }
+    void setScrollStartWait(qint32 ms);
     // One character as dots, its top-left dot at x, y of the strip.
     void DrawDot54(int x, int y, const QString &ch);
     // Shows a stop name; an empty text blanks the strip. Returns at once: a
     // long name goes on scrolling until the next name replaces it.
     void SetChimei(const QString &name);
-    int Mode() const { return m_mode; }
-    void setMode(int mode);
-    int Appearance() const { return m_appearance; }
-    void setAppearance(int appearance);
-    int FontMode() const { return m_fontMode; }
-    void setFontMode(int mode);
+    qint16 Mode() const { return m_mode; }
+    void setMode(qint16 mode);
+    qint16 Appearance() const { return m_appearance; }
+    void setAppearance(qint16 appearance);
+    qint16 FontMode() const { return m_fontMode; }
+    void setFontMode(qint16 mode);
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool bold);
     // 0 no 次は; 1 with a small は; 2 with は as large as 次.
-    int TsugiwaMode() const { return m_tsugiwaMode; }
-    void setTsugiwaMode(int mode);
+    qint16 TsugiwaMode() const { return m_tsugiwaMode; }
+    void setTsugiwaMode(qint16 mode);
     quint32 TsugiwaColor() const { return m_tsugiwaColor; }
     void setTsugiwaColor(quint32 color);
     // 次 in the cell at x 0 and は in the cell at x 54.
     void DrawTsugiwa();
-    int TsugiwaFontMode() const { return m_tsugiwaFontMode; }
-    void setTsugiwaFontMode(int mode);
+    qint16 TsugiwaFontMode() const { return m_tsugiwaFontMode; }
+    void setTsugiwaFontMode(qint16 mode);
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold);
 
-    // The saved layout: property name → value, a value equal to its default
-    // left out; names match without regard to case, a missing one reads as
-    // its default, and nothing is clamped on the way in.
-    void WriteProperties(QVariantMap &layout) const;
-    void ReadProperties(const QVariantMap &layout);
+    // Writes each property that differs from its default under its own
+    // name; loading takes the default for an absent name, clamps nothing
+    // and erases the strip in the loaded BackColor.
+    void saveLayout(PropertyBag &bag) const;
+    void loadLayout(const PropertyBag &bag);
+    // Whether a property was written since creation, load or clearChanged,
+    // so a host knows its layout needs saving.
+    bool isChanged(const QString &name) const { return m_changed.contains(name); }
+    void clearChanged() { m_changed.clear(); }
 
     // What the strip holds and where it stands in the frame.
     const QImage &stripImage() const { return m_strip; }
@@ -89,14 +95,11 @@ public:
 
     QSize sizeHint() const override { return {ChimeiFrameWidth, ChimeiStripHeight}; }
 
-signals:
-    // A property was written, so a host that saves its layout stores it.
-    void PropertyChanged(const QString &name);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     void resetStrip(int width);
     void startScroll();
     void stopScroll();
@@ -108,15 +111,15 @@ private:
 
     quint32 m_backColor = DefaultBackColor;
     quint32 m_foreColor = DefaultForeColor;
-    int m_speed = DefaultSpeed;
-    int m_scrollStartWait = DefaultScrollStartWait;
-    int m_mode = 0;
-    int m_appearance = DefaultAppearance;
-    int m_fontMode = 0;
+    qint16 m_speed = DefaultSpeed;
+    qint32 m_scrollStartWait = DefaultScrollStartWait;
+    qint16 m_mode = 0;
+    qint16 m_appearance = DefaultAppearance;
+    qint16 m_fontMode = 0;
     bool m_fontBold = false;
-    int m_tsugiwaMode = 0;
+    qint16 m_tsugiwaMode = 0;
     quint32 m_tsugiwaColor = DefaultTsugiwaColor;
-    int m_tsugiwaFontMode = 0;
+    qint16 m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
 
     QImage m_strip;
@@ -125,6 +128,7 @@ private:
     qint64 m_scrollStartNs = 0;
     qint64 m_stepsDone = 0;
     int m_paintedLeft = 0;
+    QSet<QString> m_changed;
 };
 
 } // namespace controls

@@ -1,7 +1,7 @@
 #include "controls/chimeictl.h"
+#include "controls/propertybag.h"
 #include "host/fonts.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using controls::ChimeiCtl_C2;
@@ -375,19 +375,18 @@ void TestChimeiCtl::tsugiwaModeOutOfRangeStoresZero()
     QFETCH(int, read);
     ChimeiCtl_C2 c;
     c.setTsugiwaMode(1);
-    c.setTsugiwaMode(written);
-    QCOMPARE(c.TsugiwaMode(), read);
+    c.setTsugiwaMode(qint16(written));
+    QCOMPARE(int(c.TsugiwaMode()), read);
 }
 
 void TestChimeiCtl::savedLayoutRoundTrip()
 {
     ChimeiCtl_C2 fresh;
-    QVariantMap nothing;
-    fresh.WriteProperties(nothing);
+    controls::PropertyBag nothing;
+    fresh.saveLayout(nothing);
     QVERIFY(nothing.isEmpty());
 
     ChimeiCtl_C2 c;
-    QSignalSpy changed(&c, &ChimeiCtl_C2::PropertyChanged);
     c.setBackColor(0x101010);
     c.setForeColor(0x80C0FF);
     c.setSpeed(40);
@@ -400,25 +399,32 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     c.setTsugiwaColor(0x123456);
     c.setTsugiwaFontMode(3);
     c.setTsugiwaBold(true);
-    QCOMPARE(changed.size(), 12);
-    QVariantMap saved;
-    c.WriteProperties(saved);
-    QCOMPARE(saved.size(), 12);
+    controls::PropertyBag saved;
+    c.saveLayout(saved);
+    const QStringList names = {"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance",
+                               "FontMode", "FontBold", "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"};
+    QCOMPARE(saved.names(), names);
+    for (const QString &name : names)
+        QVERIFY2(c.isChanged(name), qPrintable(name));
 
     ChimeiCtl_C2 back;
-    back.ReadProperties(saved);
-    QVariantMap again;
-    back.WriteProperties(again);
-    QCOMPARE(again, saved);
-    QCOMPARE(back.ScrollStartWait(), 0);
-    QCOMPARE(back.TsugiwaColor(), quint32(0x123456));
+    back.loadLayout(saved);
+    QVERIFY(!back.isChanged(QStringLiteral("BackColor")));
+    controls::PropertyBag again;
+    back.saveLayout(again);
+    QCOMPARE(again.names(), names);
+    for (const QString &name : names)
+        QCOMPARE(again.read(name), saved.read(name));
     QVERIFY(allOneColour(back.stripImage(), rgb(0x101010)));
 
     // Names in any case; a missing one is its default; nothing is clamped.
     ChimeiCtl_C2 loose;
     loose.setSpeed(99);
-    loose.ReadProperties({{QStringLiteral("tsugiwamode"), 5}, {QStringLiteral("FORECOLOR"), 255}});
-    QCOMPARE(loose.TsugiwaMode(), 5);
+    controls::PropertyBag odd;
+    odd.write(QStringLiteral("tsugiwamode"), 5);
+    odd.write(QStringLiteral("FORECOLOR"), 255);
+    loose.loadLayout(odd);
+    QCOMPARE(loose.TsugiwaMode(), qint16(5));
     QCOMPARE(loose.ForeColor(), quint32(255));
     QCOMPARE(loose.Speed(), ChimeiCtl_C2::DefaultSpeed);
     QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
@@ -573,9 +579,11 @@ void TestChimeiCtl::zeroSpeedReadsOneOnceMoving()
     c.setSpeed(0);
     c.SetChimei(Long);
     clock.advance(1000);
-    QCOMPARE(c.Speed(), 0);
+    QCOMPARE(c.Speed(), qint16(0));
+    c.clearChanged();
     clock.advance(500);
-    QCOMPARE(c.Speed(), 1);
+    QCOMPARE(c.Speed(), qint16(1));
+    QVERIFY(c.isChanged(QStringLiteral("Speed")));
     QVERIFY(frameAt(clock, 2500));
     QCOMPARE(c.stripLeft(), -50);
 }
