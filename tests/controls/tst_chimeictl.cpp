@@ -100,6 +100,7 @@ private slots:
     void oneCharacterIsCentred();
     void oddBytePieceLandsOnTheCharacter();
     void singleByteWithPrefixOverTsugi();
+    void halvesOfACutCharacterStayBlank();
     void verticalFormsDrawnHorizontal_data();
     void verticalFormsDrawnHorizontal();
     void fontModeAndBoldChooseTheGlyph_data();
@@ -229,6 +230,17 @@ void TestChimeiCtl::singleByteWithPrefixOverTsugi()
     QVERIFY(name.first >= 0 && name.second < 54);
     const auto prefix = inkColumns(c.stripImage(), rgb(Tsugi));
     QVERIFY(prefix.first < 54 && prefix.second >= 54 && prefix.second < 108);
+}
+
+void TestChimeiCtl::halvesOfACutCharacterStayBlank()
+{
+    // ｱ次: the pieces are ｱ with the lead byte of 次, then its trail byte.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(QStringLiteral("ｱ次"));
+    QCOMPARE(cellAt(c, 188), referenceCell(QStringLiteral("ｱ"), GlyphFace::Gothic, Fore));
+    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    QVERIFY(cols.first >= 188 && cols.second < 242);
 }
 
 void TestChimeiCtl::verticalFormsDrawnHorizontal_data()
