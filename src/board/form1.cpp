@@ -1,0 +1,328 @@
+#include "form1.h"
+
+#include "board/backlight.h"
+#include "board/seiriken.h"
+#include "controls/chimeictl.h"
+#include "controls/kdegit.h"
+#include "controls/kdegitem.h"
+#include "controls/wincolor.h"
+#include "host/messagebox.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTime>
+#include <QWindow>
+
+namespace board {
+
+namespace {
+
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// The cell rows (twips): tops and left edges; rows 2 and 3 share their lefts.
+constexpr int CellTops[3] = {2055, 2775, 3480};
+constexpr int CellLefts[2][8] = {{795, 1611, 2427, 3243, 4059, 4875, 5691, 6510},
+                                 {795, 1605, 2430, 3240, 4065, 4875, 5685, 6510}};
+
+// The label rows (twips): tops and left edges; rows 2 and 3 share their lefts.
+constexpr int LabelTops[3] = {1770, 2490, 3210};
+constexpr int LabelLefts[2][8] = {{787, 1603, 2419, 3235, 4051, 4867, 5683, 6502},
+                                  {780, 1605, 2415, 3240, 4050, 4860, 5685, 6495}};
+
+QFont labelFont(const QString &family)
+{
+    QFont f(family);
+    f.setPointSizeF(12.75);
+    f.setBold(true);
+    return f;
+}
+
+// The grey that shows where a small user panel leaves the window uncovered.
+const QColor WindowGrey(0xc0, 0xc0, 0xc0);
+
+} // namespace
+
+Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent), m_boxes(boxes)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    imgRes[0] = QImage(QStringLiteral(":/board/panel.png")).convertToFormat(QImage::Format_RGB32);
+    setPanelPicture(imgRes[0]);
+
+    ChimeiCtl = new controls::ChimeiCtl_C2(this);
+    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    ChimeiCtl->setGeometry(px(705), px(450), px(6480), px(840));
+    ChimeiCtl->setForeColor(0x80C0FF);
+    buildCells();
+    buildLabels();
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void Form1::buildCells()
+{
+    for (int k = 0; k <= 24; ++k) {
+        auto *cell = new controls::K_DegitEm(this);
+        cell->setObjectName(QStringLiteral("Degit_%1").arg(k));
+        cell->setKeta(3);
+        if (k == 0) {
+            // Takes the information digits whose cell list has no selection.
+            cell->setGeometry(0, 0, px(780), px(390));
+            cell->hide();
+        } else {
+            const int row = (k - 1) / 8, col = (k - 1) % 8;
+            cell->setGeometry(px(CellLefts[row == 0 ? 0 : 1][col]), px(CellTops[row]), px(765), px(405));
+            connect(cell, &controls::DegitControl::DblClick, this, [this, k] { Degit_DblClick(k); });
+        }
+        Degit[size_t(k)] = cell;
+    }
+    static const int clockLefts[2] = {4320, 4725};
+    for (int i = 0; i < 2; ++i) {
+        auto *clock = new controls::K_Degit(this);
+        clock->setObjectName(QStringLiteral("TimeDegit_%1").arg(i));
+        clock->setKeta(2);
+        clock->setGeometry(px(clockLefts[i]), px(60), px(390), px(300));
+        // This model has no clock on its face.
+        clock->hide();
+        TimeDegit[size_t(i)] = clock;
+    }
+}
+
+void Form1::buildLabels()
+{
+    for (int k = 0; k <= 24; ++k) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(k));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(labelFont(CalberoFace));
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, controls::fromWinColor(0x008000));
+        l->setPalette(pal);
+        if (k == 0) {
+            l->setGeometry(px(60), px(75), px(780), px(240));
+            l->hide();
+        } else {
+            const int row = (k - 1) / 8, col = (k - 1) % 8;
+            l->setGeometry(px(LabelLefts[row == 0 ? 0 : 1][col]), px(LabelTops[row]), px(780), px(240));
+            l->setText(QString::number(k));
+        }
+        lblSeiriNum[size_t(k)] = l;
+    }
+}
+
+void Form1::applyShape()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width(), height()), 6, 6);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    update();
+}
+
+QPoint Form1::GetFormInfo() const
+{
+    return QPoint(x() * 15, y() * 15);
+}
+
+void Form1::SetFormInfo(const QPoint &twips)
+{
+    move(twips.x() / 15, twips.y() / 15);
+}
+
+void Form1::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.drawImage(event->rect(), m_face, event->rect());
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    // Only the left button drags the board.
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+QImage Form1::builtinPanel(int index) const
+{
+    return index >= 0 && index <= 2 ? imgRes[size_t(index)] : QImage();
+}
+
+void Form1::setPanelPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_face = PanelOnBoard(picture, ClientWidth, ClientHeight, WindowGrey);
+    update();
+}
+
+void Form1::setLabelColor(const QColor &color)
+{
+    for (int k = 1; k <= 24; ++k) {
+        QPalette pal = lblSeiriNum[size_t(k)]->palette();
+        pal.setColor(QPalette::WindowText, color);
+        lblSeiriNum[size_t(k)]->setPalette(pal);
+    }
+}
+
+void Form1::setLabelsVisible(bool visible)
+{
+    for (int k = 1; k <= 24; ++k)
+        lblSeiriNum[size_t(k)]->setVisible(visible);
+}
+
+void Form1::SeirikenNumSet(int mode, int zeroPad)
+{
+    const SeirikenTexts t = SeirikenNumTexts(qint16(mode), qint16(zeroPad));
+    for (int k = 1; k <= 24; ++k) {
+        if (!lblSeiriNum[size_t(k)]) {
+            // Labels written before the missing one keep their texts.
+            m_boxes.show(this, SeirikenNumSetErrorText(91, QStringLiteral("オブジェクト変数が設定されていません。")),
+                         QStringLiteral("エラー！"), host::MsgIcon::Critical, host::MsgButtons::Ok);
+            return;
+        }
+    }
+    QLabel *first = lblSeiriNum[1];
+    first->setFont(labelFont(t.label1Face));
+    if (t.setsLabel1Caption)
+        first->setText(t.label1Caption);
+    for (int k = 1; k <= t.labels.size(); ++k)
+        lblSeiriNum[size_t(k)]->setText(t.labels[k - 1]);
+}
+
+void Form1::DeleteRgn()
+{
+    // The shape belongs to the window and goes with it; nothing else to free.
+}
+
+void Form1::Timer1_Timer()
+{
+    const QStringList hms = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).split(QLatin1Char(':'));
+    TimeDegit[0]->setValue(hms[0].toInt());
+    TimeDegit[1]->setValue(hms[1].toInt());
+}
+
+void Form1::Degit_DblClick(int index)
+{
+    controls::K_DegitEm *clicked = Degit[size_t(index)];
+    if (!clicked->UserSet())
+        return;
+    if (m_panelWindow)
+        m_panelWindow->setEnabled(false);
+    if (clicked->ShowSetDlg() == 1) {
+        // One cell's settings become those of all 24, each shown again with its value.
+        const qint16 zeroMode = clicked->ZeroMode(), shift = clicked->Shift(), fillZero = clicked->FillZero();
+        for (int k = 1; k <= 24; ++k) {
+            controls::K_DegitEm *cell = Degit[size_t(k)];
+            const controls::Value kept = cell->Value();
+            cell->setShift(shift);
+            cell->setFillZero(fillZero);
+            cell->setZeroMode(zeroMode);
+            cell->setValue(kept);
+        }
+    }
+    if (m_panelWindow)
+        m_panelWindow->setEnabled(true);
+}
+
+void Form1::setCellValue(int cell, const QVariant &value)
+{
+    if (cell < 0 || cell > 24)
+        return;
+    Degit[size_t(cell)]->setValue(value.typeId() == QMetaType::QString ? controls::Value(value.toString())
+                                                                       : controls::Value(value.toLongLong()));
+}
+
+void Form1::resetCell(int cell, bool lit)
+{
+    if (cell >= 0 && cell <= 24)
+        Degit[size_t(cell)]->ResetDegit(lit);
+}
+
+void Form1::setChimei(const QString &name)
+{
+    ChimeiCtl->SetChimei(name);
+}
+
+int Form1::tsugiwaMode() const
+{
+    return ChimeiCtl->TsugiwaMode();
+}
+
+void Form1::setTsugiwaMode(int mode)
+{
+    ChimeiCtl->setTsugiwaMode(qint16(mode));
+}
+
+void Form1::setScroll(int speed, int startWait)
+{
+    ChimeiCtl->setSpeed(qint16(speed));
+    ChimeiCtl->setScrollStartWait(startWait);
+}
+
+void Form1::stopClock()
+{
+    Timer1.stop();
+    for (controls::K_Degit *clock : TimeDegit)
+        clock->setValue(QString());
+}
+
+bool Form1::clockVisible() const
+{
+    return !TimeDegit[0]->isHidden();
+}
+
+void Form1::startClock()
+{
+    Timer1.start();
+}
+
+void Form1::applyLook(const BoardLook &look)
+{
+    const quint32 back = controls::toWinColor(look.cellBack), base = controls::toWinColor(look.cellBase),
+                  lit = controls::toWinColor(look.cellLit);
+    for (int k = 1; k <= 24; ++k) {
+        Degit[size_t(k)]->setBackColor(back);
+        Degit[size_t(k)]->setBaseForeColor(base);
+        Degit[size_t(k)]->setDegitForeColor(lit);
+    }
+    for (controls::K_Degit *clock : TimeDegit) {
+        clock->setBackColor(back);
+        clock->setBaseForeColor(base);
+        clock->setDegitForeColor(lit);
+    }
+    ChimeiCtl->setBackColor(controls::toWinColor(look.chimeiBack));
+    ChimeiCtl->setForeColor(controls::toWinColor(look.chimeiFore));
+    ChimeiCtl->setFontMode(qint16(look.fontMode));
+    ChimeiCtl->setFontBold(look.fontBold);
+    ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
+    ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
+    ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
+    ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
+}
+
+} // namespace board

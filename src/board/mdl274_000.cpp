@@ -1,0 +1,13 @@
+#include "mdl274_000.h"
+
+#include "board/boardsurface.h"
+
+namespace board {
+
+void ResetAllCells(BoardSurface &board)
+{
+    for (int i = 1; i <= 24; ++i)
+        board.resetCell(i, false);
+}
+
+} // namespace board

@@ -1,0 +1,206 @@
+#include "board/form1.h"
+#include "board/mdl274_000.h"
+#include "board/seiriken.h"
+#include "controls/kdegitem.h"
+#include "host/digitdialog.h"
+#include "host/fonts.h"
+#include "host/messagebox.h"
+
+#include <QLabel>
+#include <QTest>
+
+using board::Form1;
+
+class TstForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { host::installFontSubstitutions(); }
+    void labelsAtTheirPlaces();
+    void numberingOnTheLabels();
+    void builtInPanelIsTheFace();
+    void userPanelCutOrGreyMargined();
+    void onlyTheLeftButtonDrags();
+    void formInfoInTwips();
+    void cellSettingsCopiedToAll_data();
+    void cellSettingsCopiedToAll();
+    void cellsShowValuesAndBlank();
+};
+
+namespace {
+
+// The user of the digit settings dialog: leaves zero mode 2 and answers.
+class ScriptedDialog : public host::DigitDialogService
+{
+public:
+    int answer = 1;
+    QWidget *panel = nullptr;
+    bool panelWasEnabled = true;
+    int Call_dlg100(QWidget *, qint16, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) override
+    {
+        panelWasEnabled = panel->isEnabled();
+        zeroMode = 2;
+        shift = 1;
+        fillZero = 0;
+        return answer;
+    }
+};
+
+} // namespace
+
+void TstForm1::labelsAtTheirPlaces()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    QCOMPARE(f.size(), QSize(507, 281));
+    QCOMPARE(f.lblSeiriNum[1]->geometry(), QRect(52, 118, 52, 16));
+    QCOMPARE(f.lblSeiriNum[9]->geometry(), QRect(52, 166, 52, 16));
+    QCOMPARE(f.lblSeiriNum[24]->geometry(), QRect(433, 214, 52, 16));
+    QVERIFY(f.lblSeiriNum[0]->isHidden());
+    QCOMPARE(f.lblSeiriNum[5]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+}
+
+void TstForm1::numberingOnTheLabels()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    f.SeirikenNumSet(3, 0);
+    QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("な し"));
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::PGothicFace);
+    QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("２"));
+    QCOMPARE(f.lblSeiriNum[2]->font().family(), board::CalberoFace);
+    QCOMPARE(f.lblSeiriNum[24]->text(), QStringLiteral("２４"));
+
+    f.SeirikenNumSet(0, 1);
+    QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("０１"));
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::CalberoFace);
+
+    // No row selected: only label 1's face goes back.
+    f.SeirikenNumSet(10, 0);
+    QCOMPARE(f.lblSeiriNum[1]->text(), QString());
+    f.SeirikenNumSet(-1, 0);
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::CalberoFace);
+    QCOMPARE(f.lblSeiriNum[1]->text(), QString());
+    QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("１"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TstForm1::builtInPanelIsTheFace()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    const QImage builtin = f.builtinPanel(0);
+    QCOMPARE(builtin.size(), QSize(507, 281));
+    const QImage shot = f.grab().toImage();
+    // A corner of the face and the middle of 次 come from the built-in picture.
+    for (QPoint p : {QPoint(20, 270), QPoint(25, 42), QPoint(300, 265)})
+        QCOMPARE(shot.pixelColor(p), builtin.pixelColor(p));
+}
+
+void TstForm1::userPanelCutOrGreyMargined()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    QImage big(700, 400, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    f.setPanelPicture(big);
+    QImage shot = f.grab().toImage();
+    QCOMPARE(shot.size(), QSize(507, 281));
+    QCOMPARE(shot.pixelColor(500, 5), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(3, 275), QColor(Qt::red));
+
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    f.setPanelPicture(small);
+    shot = f.grab().toImage();
+    QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::blue));
+    QCOMPARE(shot.pixelColor(40, 20), QColor(Qt::blue));
+    const QColor margin = shot.pixelColor(500, 5);
+    QVERIFY(margin != QColor(Qt::blue));
+    QCOMPARE(margin.red(), margin.green()); // grey
+    QCOMPARE(margin.green(), margin.blue());
+    QCOMPARE(shot.pixelColor(3, 275), margin);
+}
+
+void TstForm1::onlyTheLeftButtonDrags()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    f.move(100, 100);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QPoint start = f.pos();
+
+    QTest::mousePress(&f, Qt::RightButton, {}, QPoint(5, 270));
+    QTest::mouseMove(&f, QPoint(45, 275));
+    QTest::mouseRelease(&f, Qt::RightButton, {}, QPoint(45, 275));
+    QCOMPARE(f.pos(), start);
+
+    QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(5, 270));
+    QTest::mouseMove(&f, QPoint(35, 275));
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(35, 275));
+    QCOMPARE(f.pos(), start + QPoint(30, 5));
+}
+
+void TstForm1::formInfoInTwips()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    f.SetFormInfo(QPoint(1500, 3000));
+    QCOMPARE(f.pos(), QPoint(100, 200));
+    QCOMPARE(f.GetFormInfo(), QPoint(1500, 3000));
+}
+
+void TstForm1::cellSettingsCopiedToAll_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("confirmed") << 1;
+    QTest::newRow("cancelled") << 0;
+}
+
+void TstForm1::cellSettingsCopiedToAll()
+{
+    QFETCH(int, answer);
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    QWidget panel;
+    f.setPanelWindow(&panel);
+    ScriptedDialog dialog;
+    dialog.answer = answer;
+    dialog.panel = &panel;
+    f.Degit[7]->setSettingsDialog(&dialog);
+    for (int k = 1; k <= 24; ++k)
+        f.setCellValue(k, k == 3 ? -1 : 100 + k);
+    f.show();
+
+    QTest::mouseDClick(f.Degit[7], Qt::LeftButton);
+    QVERIFY(!dialog.panelWasEnabled);
+    QVERIFY(panel.isEnabled());
+    // The dialog's values stay on cell 7 whatever the answer; the others follow only on OK.
+    QCOMPARE(int(f.Degit[7]->ZeroMode()), 2);
+    for (int k : {1, 3, 24}) {
+        QCOMPARE(int(f.Degit[k]->ZeroMode()), answer == 1 ? 2 : 0);
+        QCOMPARE(int(f.Degit[k]->Shift()), answer == 1 ? 1 : 0);
+        QCOMPARE(f.Degit[k]->Value(), controls::Value(k == 3 ? -1 : 100 + k));
+    }
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TstForm1::cellsShowValuesAndBlank()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    f.setCellValue(1, 170);
+    f.setCellValue(0, QStringLiteral("00012"));
+    QCOMPARE(f.Degit[1]->Value(), controls::Value(170));
+    QCOMPARE(f.Degit[0]->Value(), controls::Value(QStringLiteral("00012")));
+    const QImage shown = f.Degit[1]->image();
+    board::ResetAllCells(f);
+    QVERIFY(f.Degit[1]->image() != shown);
+    f.setCellValue(1, 170);
+    QCOMPARE(f.Degit[1]->image(), shown);
+}
+
+QTEST_MAIN(TstForm1)
+#include "tst_form1.moc"
