@@ -45,6 +45,10 @@ public:
     virtual int zeroPad() const = 0;
     virtual board::BoardLook look() const = 0;
 
+    // The built-in defaults write these two settings of the options page.
+    virtual void setLabelsShown(bool shown) = 0;                 // Check1
+    virtual void setLabelColor(int state, const QColor &color) = 0; // Command5(state)
+
     // "設定...": the dialog, modal; returns when it is closed.
     virtual void showModal(QWidget *owner) = 0;
 };

@@ -1,5 +1,7 @@
 #include "setprop.h"
 
+#include "board/form1.h"
+#include "controls/wincolor.h"
 #include "panel/frmctl.h"
 #include "panel/paneloptions.h"
 
@@ -14,6 +16,22 @@ void SetProp(const PanelOptions &options, board::BoardSurface &board, frmCtl &pa
     // Cells, clock and the stop-name strip's colours, fonts and 次は settings.
     board.applyLook(options.look());
     panel.Option4_Click(k);
+}
+
+} // namespace panel
+
+namespace panel {
+
+void SetDefaults(PanelOptions &options, board::Form1 &board, frmCtl &panel)
+{
+    options.setLabelsShown(true);
+    options.setLabelColor(0, controls::fromWinColor(0x008000));
+    options.setLabelColor(1, controls::fromWinColor(0x00C000));
+    options.setLabelColor(2, controls::fromWinColor(0x00C000));
+    board.setPanelPicture(board.imgRes[0]);
+    board.imgRes[1] = board.imgRes[0];
+    board.imgRes[2] = board.imgRes[0];
+    SetProp(options, board, panel);
 }
 
 } // namespace panel

@@ -104,10 +104,13 @@ public:
     bool perStatePanels() const override { return perState; }
     bool userPanel(int s) const override { return user[s]; }
     QString userPanelPath(int s) const override { return paths[s]; }
-    bool labelsShown() const override { return true; }
+    bool labelsShown() const override { return labelsOn; }
     int numberingMode() const override { return 0; }
     int zeroPad() const override { return 0; }
     board::BoardLook look() const override { return {}; }
+    bool labelsOn = false;
+    void setLabelsShown(bool on) override { labelsOn = on; }
+    void setLabelColor(int s, const QColor &c) override { colors[s] = c; }
     void showModal(QWidget *) override { ++modalShown; }
 };
 

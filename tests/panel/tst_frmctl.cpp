@@ -507,6 +507,7 @@ void TstFrmCtl::setPropAppliesCurrentState()
     rig.click(rig.ctl->Option4[1]);
     rig.board.picture = QImage();
     rig.board.labelColor = QColor();
+    rig.options.labelsOn = true;
     panel::SetProp(rig.options, rig.board, *rig.ctl);
     QVERIFY(rig.board.labelsVisible);
     QCOMPARE(rig.board.numbering.size(), 1);
