@@ -15,7 +15,7 @@ packages=(
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
-    packages+=(xdotool) # drives the end-to-end test under Xvfb
+    packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
 fi
 
 missing=()
