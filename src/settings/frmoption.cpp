@@ -1,5 +1,6 @@
 #include "frmoption.h"
 
+#include "host/datechooser.h"
 #include "host/messagebox.h"
 #include "host/shell.h"
 #include "optiontexts.h"
@@ -88,7 +89,7 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // Creation: the preview's size class, the lists, today's date.
     K_Degit1->setObjectName(QStringLiteral("K_Degit1"));
     AddComboItem();
-    Label10->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    Label10->setText(formatFixedDate(host::systemTimeFromDate(QDate::currentDate())));
 
     connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
     connect(Check1, &QCheckBox::toggled, this, &frmOption::Check1Rule);

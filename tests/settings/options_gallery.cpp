@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QStackedWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -36,22 +34,6 @@ int main(int argc, char *argv[])
     if (page >= 0 && page < 6)
         dialog.Option1(page)->setChecked(true);
     dialog.move(10, 10);
-    for (int i = 0; i < 6; ++i)
-        qInfo("page %d: %d x %d", i, dialog.Frame1(i)->sizeHint().width(),
-              dialog.Frame1(i)->sizeHint().height());
-    if (qEnvironmentVariableIsSet("GALLERY_DEBUG"))
-        for (QWidget *w : dialog.Frame2(0)->findChildren<QWidget *>())
-            if (w->isVisibleTo(&dialog))
-                qInfo("%s %s: %d x %d", w->metaObject()->className(), qPrintable(w->objectName()),
-                      w->sizeHint().width(), w->sizeHint().height());
-    for (int i = 0; i < 6; ++i)
-        qInfo("page %d hfw(533) %d min %d", i, dialog.Frame1(i)->heightForWidth(533),
-              dialog.Frame1(i)->minimumSizeHint().height());
-    qInfo("stack hfw %d sh %d min %d", dialog.pageStack->heightForWidth(533),
-          dialog.pageStack->sizeHint().height(), dialog.pageStack->minimumSizeHint().height());
-    qInfo("f2 %d %d / %d %d", dialog.Frame2(0)->sizeHint().height(), dialog.Frame2(0)->heightForWidth(500),
-          dialog.Frame2(1)->sizeHint().height(), dialog.Frame2(1)->heightForWidth(500));
-    qInfo("dialog: %d x %d", dialog.width(), dialog.height());
     dialog.show();
     return app.exec();
 }
