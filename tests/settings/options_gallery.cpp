@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
         dialog.Option5(0)->setChecked(true);
     if (page >= 0 && page < 6)
         dialog.Option1(page)->setChecked(true);
+    dialog.Option1(qBound(0, page, 5))->setFocus();
     dialog.move(10, 10);
     dialog.show();
     return app.exec();

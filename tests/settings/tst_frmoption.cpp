@@ -4,6 +4,8 @@
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -89,6 +91,8 @@ private slots:
     void okAppliesThenHides();
     void noCancel();
     void accessorsReadControls();
+    void controlsDoNotOverlap_data();
+    void controlsDoNotOverlap();
 };
 
 void TestFrmOption::firstStart()
@@ -667,6 +671,92 @@ void TestFrmOption::accessorsReadControls()
     QCOMPARE(d.TsugiwaMode(), 2);
     QCOMPARE(d.TsugiwaFontMode(), 1);
     QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
+}
+
+void TestFrmOption::controlsDoNotOverlap_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("soundFrame");
+    for (int page = 0; page < 6; ++page)
+        QTest::addRow("page %d", page) << page << 1;
+    QTest::newRow("page 4, announcement frame") << 4 << 0;
+}
+
+// Every control of a page, with the hidden frames shown, lies inside the
+// dialog, gets the room its caption needs and covers no other control;
+// only the lists laid over their captions' blank room and the note's bar
+// share their place on purpose.
+void TestFrmOption::controlsDoNotOverlap()
+{
+    QFETCH(int, page);
+    QFETCH(int, soundFrame);
+    Fixture f;
+    frmOption &d = f.dialog;
+    d.Option3(1)->setChecked(true);
+    d.chkUseSeiriPrev->setChecked(true);
+    for (int i = 0; i < 5; ++i)
+        d.Check3(i)->setChecked(true);
+    d.Option1(page)->setChecked(true);
+    d.Option5(soundFrame)->setChecked(true);
+    QApplication::processEvents();
+
+    auto isControl = [](const QWidget *w) {
+        return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+            || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
+            || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const PreviewDigit *>(w);
+    };
+    QList<QWidget *> controls;
+    for (QWidget *w : d.findChildren<QWidget *>()) {
+        if (!isControl(w) || !w->isVisible() || w == d.Label12)
+            continue;
+        bool inner = false;
+        for (QWidget *p = w->parentWidget(); p && p != &d; p = p->parentWidget())
+            inner = inner || isControl(p);
+        if (!inner)
+            controls.append(w);
+    }
+    QVERIFY(controls.size() > 3);
+    auto rectOf = [&](QWidget *w) { return QRect(w->mapTo(&d, QPoint()), w->size()); };
+    auto laidOver = [](QWidget *a, QWidget *b) {
+        return qobject_cast<QComboBox *>(a) && a->parentWidget() == b->parentWidget()
+            && QString::fromLatin1(a->parentWidget()->metaObject()->className()).contains("BlankRoomRow");
+    };
+    for (QWidget *w : controls) {
+        const QRect r = rectOf(w);
+        QVERIFY2(d.rect().contains(r), qPrintable(w->objectName() + " outside the dialog"));
+        // Captions that do not wrap get their whole width.
+        int needed = 0;
+        QString caption;
+        if (auto *b = qobject_cast<QPushButton *>(w); b && !qobject_cast<WrapPushButton *>(w)) {
+            caption = b->text();
+            needed = caption.isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(caption) + 6;
+        } else if (auto *c = qobject_cast<QAbstractButton *>(w); c && !qobject_cast<WrapRadioButton *>(w)
+                   && !qobject_cast<WrapPushButton *>(w)) {
+            caption = c->text();
+            needed = c->sizeHint().width();
+        } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap()) {
+            caption = l->text();
+            needed = l->sizeHint().width();
+        }
+        QVERIFY2(w->width() >= needed,
+                 qPrintable(QStringLiteral("%1 is squeezed: %2 < %3").arg(caption).arg(w->width()).arg(needed)));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QWidget *a = controls[i];
+            QWidget *b = controls[j];
+            if (laidOver(a, b) || laidOver(b, a))
+                continue;
+            const auto name = [](QWidget *w) {
+                if (!w->objectName().isEmpty())
+                    return w->objectName();
+                if (auto *l = qobject_cast<QLabel *>(w))
+                    return l->text();
+                return QString::fromLatin1(w->metaObject()->className());
+            };
+            QVERIFY2(!rectOf(a).intersects(rectOf(b)),
+                     qPrintable(name(a) + " overlaps " + name(b)));
+        }
 }
 
 QTEST_MAIN(TestFrmOption)
