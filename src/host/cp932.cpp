@@ -1,6 +1,8 @@
 #include "cp932.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -30,12 +32,6 @@ private:
     iconv_t m_cd;
 };
 
-const Converter &decoder()
-{
-    thread_local Converter c("UTF-16LE", "CP932");
-    return c;
-}
-
 const Converter &encoder()
 {
     thread_local Converter c("CP932", "UTF-16LE");
@@ -44,39 +40,94 @@ const Converter &encoder()
 
 } // namespace
 
-QString fromCp932(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    const Converter &cd = decoder();
-    if (!cd.valid())
-        return QString::fromLatin1(bytes);
-    cd.reset();
+namespace {
 
-    // Every byte gives at most one UTF-16 unit.
-    QString out(bytes.size(), Qt::Uninitialized);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char *dst = reinterpret_cast<char *>(out.data());
-    size_t dstLeft = size_t(out.size()) * 2;
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) != size_t(-1))
-            break;
-        if (errno == EILSEQ || errno == EINVAL) {
-            // A stray or cut-off byte: mark it and go on after it.
-            const char16_t replacement = u'\uFFFD';
-            memcpy(dst, &replacement, 2);
-            dst += 2;
-            dstLeft -= 2;
-            ++in;
-            --inLeft;
+// Code page 932 decoded through a table built once from iconv: converting a
+// stop name by iconv costs far more than the name is worth, and a route file
+// holds up to 301 of them.
+struct DecodeTable
+{
+    static constexpr char16_t Unmapped = 0;
+    std::array<char16_t, 256> single{};
+    std::array<bool, 256> lead{};
+    std::vector<char16_t> pairs = std::vector<char16_t>(65536, Unmapped); // lead << 8 | trail
+
+    DecodeTable()
+    {
+        Converter cd("UTF-16LE", "CP932");
+        auto convert = [&](const char *src, size_t len) -> char16_t {
+            if (!cd.valid())
+                return Unmapped;
             cd.reset();
-        } else {
-            break;
+            char16_t out[2] = {};
+            char *in = const_cast<char *>(src);
+            char *dst = reinterpret_cast<char *>(out);
+            size_t inLeft = len, dstLeft = sizeof out;
+            if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) == size_t(-1) || inLeft != 0
+                || dstLeft != 2)
+                return Unmapped;
+            return out[0];
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            single[size_t(b)] = b == 0 ? u'\0' : convert(&c, 1);
+            // A lead byte is one that cannot stand alone but starts a pair.
+            lead[size_t(b)] = b >= 0x81 && single[size_t(b)] == Unmapped;
+        }
+        for (int l = 0x81; l < 256; ++l) {
+            if (!lead[size_t(l)])
+                continue;
+            for (int t = 0x40; t < 256; ++t) {
+                const char pair[2] = {char(l), char(t)};
+                pairs[size_t(l << 8 | t)] = convert(pair, 2);
+            }
         }
     }
-    out.truncate(int((reinterpret_cast<QChar *>(dst) - out.data())));
+};
+
+const DecodeTable &decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+} // namespace
+
+QString fromCp932(QByteArrayView bytes)
+{
+    QString out;
+    fromCp932(bytes, out);
     return out;
+}
+
+void fromCp932(QByteArrayView bytes, QString &out)
+{
+    if (bytes.isEmpty()) {
+        out.clear();
+        return;
+    }
+    const DecodeTable &table = decodeTable();
+    const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+
+    // Every byte gives at most one UTF-16 unit.
+    out.resize(n);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar b = in[i];
+        char16_t u = DecodeTable::Unmapped;
+        if (table.lead[b]) {
+            if (i + 1 < n)
+                u = table.pairs[size_t(b << 8 | in[i + 1])];
+            if (u != DecodeTable::Unmapped)
+                ++i;
+        } else {
+            u = b == 0 ? u'\0' : table.single[b];
+        }
+        // A stray or cut-off byte is marked and decoding goes on after it.
+        *dst++ = QChar(u == DecodeTable::Unmapped && b != 0 ? u'\uFFFD' : u);
+    }
+    out.truncate(dst - out.data());
 }
 
 QByteArray toCp932(const QString &text)

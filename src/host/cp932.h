@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Text as the Windows ANSI code page 932 (Shift_JIS) sees it: files, the
@@ -10,7 +11,9 @@ namespace host {
 
 // Bytes that cannot be decoded become U+FFFD, one per offending byte, so a
 // piece that cuts a double-byte character in half still shows something.
-QString fromCp932(const QByteArray &bytes);
+QString fromCp932(QByteArrayView bytes);
+// The same into `out`, reusing its storage.
+void fromCp932(QByteArrayView bytes, QString &out);
 
 // Characters that code page 932 cannot hold become '?', as Windows does.
 QByteArray toCp932(const QString &text);

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <span>
+
 namespace route {
 namespace {
 
@@ -25,7 +28,7 @@ constexpr qint64 MaxNameBytes = 0xFFFF;
 class ByteReader
 {
 public:
-    explicit ByteReader(const QByteArray &bytes)
+    explicit ByteReader(QByteArrayView bytes)
         : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size())
     {
     }
@@ -46,19 +49,19 @@ public:
     }
 
     // A run of n bytes, or nothing when fewer are left.
-    QByteArray bytes(qsizetype n)
+    QByteArrayView bytes(qsizetype n)
     {
         if (m_size - m_pos < n) {
             m_short = true;
             m_pos = m_size;
             return {};
         }
-        QByteArray out(reinterpret_cast<const char *>(m_data + m_pos), n);
+        QByteArrayView out(m_data + m_pos, n);
         m_pos += n;
         return out;
     }
 
-    // Copies `count` 16-bit numbers; those past the end stay zero.
+    // Copies `count` 16-bit numbers; those past the end read as zero.
     void i16s(qint16 *dst, int count)
     {
         const qsizetype available = (m_size - m_pos) / 2;
@@ -66,6 +69,7 @@ public:
         qFromLittleEndian<qint16>(m_data + m_pos, n, dst);
         m_pos += 2 * qsizetype(n);
         if (n < count) {
+            std::fill(dst + n, dst + count, qint16(0));
             m_short = true;
             m_pos = m_size;
         }
@@ -108,24 +112,45 @@ QString FareFilePath(const QString &folder, const QString &routeNo)
     return path + RouteFileStem(routeNo) + QStringLiteral(".hy3");
 }
 
-FareFileContents parseFareFile(const QByteArray &bytes, int maxRecords)
+namespace {
+
+void clearRecord(FareRecord &rec)
 {
-    FareFileContents out;
+    rec.Chimei.clear();
+    rec.SeiriNum = 0;
+    rec.Cols.fill(0);
+}
+
+// Fills every field of `records` from the bytes that follow the count; what
+// lies past the end of the bytes reads as an empty name and zeros. Returns
+// false when the bytes ran short.
+bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records)
+{
     ByteReader in(bytes);
-    out.count = qint16(in.u16());
-    const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
-    out.records.resize(n);
-    for (FareRecord &rec : out.records) {
+    for (FareRecord &rec : records) {
         if (in.atEnd()) {
-            out.truncated = true;
-            break; // the rest stay empty names and zeros
+            clearRecord(rec);
+            continue;
         }
         const quint16 len = in.u16();
-        rec.Chimei = host::fromCp932(in.bytes(len));
+        host::fromCp932(in.bytes(len), rec.Chimei);
         rec.SeiriNum = qint16(in.u16());
         in.i16s(rec.Cols.data(), DataColumns);
     }
-    out.truncated = out.truncated || in.ranShort();
+    return !in.ranShort();
+}
+
+} // namespace
+
+FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords)
+{
+    FareFileContents out;
+    ByteReader in(bytes.first(qMin<qsizetype>(2, bytes.size())));
+    out.count = qint16(in.u16());
+    const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
+    out.records.resize(n);
+    out.truncated = !parseRecords(bytes.size() > 2 ? bytes.sliced(2) : QByteArrayView(),
+                                  std::span<FareRecord>(out.records.data(), size_t(n)));
     return out;
 }
 
@@ -170,7 +195,7 @@ bool DataIo::SetFareCell(int row, int column, const QVariant &value)
 void DataIo::ClearFareTable()
 {
     for (FareRecord &rec : m_table)
-        rec = FareRecord{};
+        clearRecord(rec);
 }
 
 void DataIo::showError(const QString &text)
@@ -217,12 +242,14 @@ bool DataIo::LoadFareFile(QIODevice &device)
     // 304 + 65535 bytes.
     const qint64 limit = qint64(n) * (RecordFixedBytes + MaxNameBytes);
     const qint64 wanted = device.isSequential() ? limit : qMin(limit, device.size() - device.pos());
-    QByteArray body = countBytes + device.read(qMax<qint64>(wanted, 0));
-    const FareFileContents contents = parseFareFile(body, FareTableRows);
+    const QByteArray body = device.read(qMax<qint64>(wanted, 0));
 
-    ClearFareTable();
-    for (int r = 0; r < contents.records.size(); ++r)
-        m_table[size_t(r)] = contents.records[r];
+    // From here the load cannot fail: the records go straight into the table
+    // (every field of rows 1…N is written, rows missing from a short file as
+    // empty names and zeros) and the rows after them are cleared.
+    parseRecords(body, std::span<FareRecord>(m_table.data(), size_t(n)));
+    for (size_t r = size_t(n); r < m_table.size(); ++r)
+        clearRecord(m_table[r]);
     RowCount = n;
     CurrentRow = qint16(SectionNo - 1);
     return true;

@@ -52,7 +52,7 @@ struct FareFileContents
 };
 
 // Reads the count and up to `maxRecords` records from the bytes.
-FareFileContents parseFareFile(const QByteArray &bytes, int maxRecords = FareTableRows);
+FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords = FareTableRows);
 
 // The file layout: count, then per record length, name bytes, SeiriNum and
 // the 150 columns, little-endian. Names are written in code page 932.

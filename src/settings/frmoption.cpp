@@ -87,7 +87,9 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     outer->addLayout(right, 1);
 
     // Creation: the preview's size class, the lists, today's date.
-    K_Degit1->setObjectName(QStringLiteral("K_Degit1"));
+    K_Degit1->setDegitSize(0);
+    K_Degit1->setUserSet(false);
+    K_Degit1->setValue(controls::Value(QStringLiteral("123")));
     AddComboItem();
     Label10->setText(formatFixedDate(host::systemTimeFromDate(QDate::currentDate())));
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controlarray.h"
+#include "controls/kdegit.h"
 #include "host/choosers.h"
 #include "optionwidgets.h"
-#include "previewdigit.h"
 
 #include <QDialog>
 
@@ -135,7 +135,7 @@ public:
 
     // Page 2
     ControlArray<ColorButton> Command8;
-    PreviewDigit *K_Degit1;
+    controls::K_Degit *K_Degit1;
     ControlArray<QCheckBox> Check3;
     ControlArray<QComboBox> Combo4;
     QLabel *Label7;

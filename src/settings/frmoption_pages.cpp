@@ -234,7 +234,7 @@ QWidget *frmOption::buildPage2()
         grid->addWidget(Command8(i), i, 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("プレビュー"), upper), 0, 3, Qt::AlignCenter);
-    K_Degit1 = named(new PreviewDigit(upper), "K_Degit1");
+    K_Degit1 = named(new controls::K_Degit(upper), "K_Degit1");
     grid->addWidget(K_Degit1, 1, 3, 2, 1, Qt::AlignHCenter | Qt::AlignTop);
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(4, 1);

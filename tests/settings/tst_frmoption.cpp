@@ -3,6 +3,8 @@
 #include "host/shell.h"
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
+#include "host/fonts.h"
+#include "../controls/segmentreader.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -65,6 +67,7 @@ class TestFrmOption : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { host::installFontSubstitutions(); }
     void firstStart();
     void initialColors_data();
     void initialColors();
@@ -526,26 +529,42 @@ void TestFrmOption::customColorsKeptByDialog()
     QCOMPARE(f.dialog.CustomColors()[0], quint32(0));
 }
 
+// What the preview shows: each position read from its pixels with the lit
+// and unlit colours given ("·" for a position showing only its unlit "8").
+static QString previewShows(controls::K_Degit *preview, quint32 lit, quint32 unlit)
+{
+    const segments::Layout layout{0, 13, 2, 16, preview->Keta()};
+    return segments::read(preview->grab().toImage(), layout, host::colorFromWin(lit),
+                          host::colorFromWin(unlit));
+}
+
 void TestFrmOption::previewTakesDigitColors()
 {
     Fixture f;
     frmOption &d = f.dialog;
+    controls::K_Degit *preview = d.K_Degit1;
+    QCOMPARE(preview->DegitSize(), qint16(0));
+    QVERIFY(!preview->UserSet());
+    QCOMPARE(previewShows(preview, 0x72D2F8, 0x969696), QStringLiteral("·123"));
+
     f.choosers.scriptColors({0x0000FF});
     f.click(d.Command8(1));
-    QCOMPARE(d.K_Degit1->BaseForeColor(), quint32(0x0000FF));
-    QCOMPARE(d.K_Degit1->BackColor(), quint32(0x808080));
-    QCOMPARE(d.K_Degit1->DegitForeColor(), quint32(0x72D2F8));
+    QCOMPARE(previewShows(preview, 0x72D2F8, 0x0000FF), QStringLiteral("·123"));
+    QCOMPARE(preview->grab().toImage().pixelColor(preview->width() - 1, preview->height() - 1),
+             host::colorFromWin(0x808080));
 
     // A cancelled digit colour still refreshes the preview from all three.
     d.Command8(0)->setColor(0x00FF00);
-    f.click(d.Command8(2));
-    QCOMPARE(d.Command8(2)->color(), quint32(0x72D2F8));
-    QCOMPARE(d.K_Degit1->BackColor(), quint32(0x00FF00));
+    d.Command8(2)->setColor(0xFFFFFF);
+    f.click(d.Command8(1));
+    QCOMPARE(d.Command8(1)->color(), quint32(0x0000FF));
+    QCOMPARE(previewShows(preview, 0xFFFFFF, 0x0000FF), QStringLiteral("·123"));
+    QCOMPARE(preview->BackColor(), quint32(0x00FF00));
 
     // Other colour buttons leave the preview alone.
-    d.Command8(1)->setColor(0xFFFFFF);
+    d.Command8(1)->setColor(0x00FFFF);
     f.click(d.Command9(0));
-    QCOMPARE(d.K_Degit1->BaseForeColor(), quint32(0x0000FF));
+    QCOMPARE(preview->BaseForeColor(), quint32(0x0000FF));
 }
 
 void TestFrmOption::datePicker()
@@ -703,7 +722,7 @@ void TestFrmOption::controlsDoNotOverlap()
     auto isControl = [](const QWidget *w) {
         return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
             || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
-            || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const PreviewDigit *>(w);
+            || qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const controls::K_Degit *>(w);
     };
     QList<QWidget *> controls;
     for (QWidget *w : d.findChildren<QWidget *>()) {

@@ -1,0 +1,92 @@
+// degitbench [rounds]: the cost of a stop change on the board, 24 fare cells
+// each assigned a new Value (each assignment redraws its cell), next to
+// painting the same 24 texts with one plain QPainter::drawText each into
+// images of the cell size, measured in the same run. Prints both medians
+// and their ratio.
+#include "controls/kdegitem.h"
+#include "host/fonts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kCells = 24;
+constexpr int kRepeats = 50; // stop changes per sample
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    host::installFontSubstitutions();
+    const int rounds = argc > 1 ? std::max(5, atoi(argv[1])) : 41;
+
+    QWidget board;
+    board.resize(507, 281);
+    std::vector<controls::K_DegitEm *> cells;
+    for (int i = 0; i < kCells; ++i) {
+        auto *c = new controls::K_DegitEm(&board);
+        c->setGeometry(53 + (i % 8) * 54, 137 + (i / 8) * 48, 51, 27);
+        c->setKeta(3);
+        cells.push_back(c);
+    }
+    board.show();
+    QApplication::processEvents();
+
+    // 運賃 of two stops, alternated so that every assignment changes the cell.
+    QStringList texts[2];
+    for (int i = 0; i < kCells; ++i) {
+        texts[0].append(QString::number(150 + 10 * i));
+        texts[1].append(QString::number(160 + 10 * i));
+    }
+
+    std::vector<QImage> plain(kCells, QImage(51, 27, QImage::Format_RGB32));
+    QFont face(QStringLiteral("K_DegitA"));
+    face.setPixelSize(20);
+    face.setBold(true);
+
+    std::vector<double> cellTimes, plainTimes;
+    int flip = 0;
+    QElapsedTimer t;
+    for (int r = 0; r < rounds; ++r) {
+        t.start();
+        for (int k = 0; k < kRepeats; ++k, flip ^= 1)
+            for (int i = 0; i < kCells; ++i)
+                cells[i]->setValue(150 + 10 * i + 10 * flip);
+        cellTimes.push_back(double(t.nsecsElapsed()) / kRepeats);
+
+        t.start();
+        for (int k = 0; k < kRepeats; ++k, flip ^= 1)
+            for (int i = 0; i < kCells; ++i) {
+                QPainter p(&plain[i]);
+                p.setFont(face);
+                p.drawText(plain[i].rect(), Qt::AlignRight | Qt::AlignVCenter, texts[flip][i]);
+            }
+        plainTimes.push_back(double(t.nsecsElapsed()) / kRepeats);
+        QApplication::processEvents();
+    }
+
+    const double cellsUs = median(cellTimes) / 1000.0;
+    const double plainUs = median(plainTimes) / 1000.0;
+    QTextStream out(stdout);
+    out << "24 fare cells redrawn (assigning Value): " << QString::number(cellsUs, 'f', 1)
+        << " us per stop change (target: under 2000 us)\n";
+    out << "baseline, 24 plain drawText calls:     " << QString::number(plainUs, 'f', 1) << " us\n";
+    out << "ratio cells / baseline: " << QString::number(cellsUs / plainUs, 'f', 2)
+        << " (target: at most 3)\n";
+    return 0;
+}

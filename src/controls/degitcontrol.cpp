@@ -1,0 +1,254 @@
+#include "degitcontrol.h"
+
+#include "controls/kdegitem.h"
+#include "controls/propertybag.h"
+#include "controls/wincolor.h"
+#include "host/digitdialog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace controls {
+
+namespace {
+
+// Saved names, in the order a layout is written.
+constexpr const char *kBaseForeColor = "BaseForeColor";
+constexpr const char *kDegitForeColor = "DegitForeColor";
+constexpr const char *kFillZero = "FillZero";
+constexpr const char *kZeroMode = "ZeroMode";
+constexpr const char *kShift = "Shift";
+constexpr const char *kKeta = "Keta";
+constexpr const char *kDegitSize = "DegitSize";
+constexpr const char *kDegitStyle = "DegitStyle";
+constexpr const char *kValue = "Value";
+constexpr const char *kUserSet = "UserSet";
+constexpr const char *kBackColor = "BackColor";
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+DegitControl::DegitControl(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, fromWinColor(m_backColor));
+    setPalette(pal);
+}
+
+int DegitControl::ShowSetDlg()
+{
+    qint16 zeroMode = m_zeroMode;
+    qint16 shift = m_shift;
+    qint16 fillZero = m_fillZero;
+    int result;
+    if (m_dialog) {
+        result = m_dialog->Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    } else {
+        host::QtDigitDialogService onScreen(digitPreviewFactory());
+        result = onScreen.Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    }
+    // Taken as the dialog left them, without clamping and without marking a
+    // change; the board decides from the result whether to copy them on.
+    m_shift = shift;
+    m_fillZero = fillZero;
+    m_zeroMode = zeroMode;
+    DrawDegit();
+    return result;
+}
+
+void DegitControl::setBaseForeColor(quint32 c)
+{
+    m_baseForeColor = c;
+    markChanged(kBaseForeColor);
+    DrawDegit();
+}
+
+void DegitControl::setDegitForeColor(quint32 c)
+{
+    m_degitForeColor = c;
+    markChanged(kDegitForeColor);
+    DrawDegit();
+}
+
+void DegitControl::setFillZero(qint16 n)
+{
+    // No lower bound and no redraw: the fill shows at the next redraw.
+    if (n > m_keta)
+        n = m_keta;
+    m_fillZero = n;
+    markChanged(kFillZero);
+}
+
+void DegitControl::setZeroMode(qint16 mode)
+{
+    if (mode >= 4)
+        mode = 0;
+    m_zeroMode = mode;
+    markChanged(kZeroMode);
+}
+
+void DegitControl::setShift(qint16 n)
+{
+    if (n > m_keta - 1)
+        n = qint16(m_keta - 1);
+    if (n < 0)
+        n = 0;
+    m_shift = n;
+    markChanged(kShift);
+    if (shiftWriteRedraws())
+        DrawDegit();
+}
+
+void DegitControl::setKeta(qint16 n)
+{
+    m_keta = ketaOnWrite(n);
+    markChanged(kKeta);
+    sizeChanged();
+    DrawDegit();
+}
+
+void DegitControl::setDegitSize(qint16 n)
+{
+    m_degitSize = degitSizeOnWrite(n);
+    markChanged(kDegitSize);
+    sizeChanged();
+    DrawDegit();
+}
+
+void DegitControl::setDegitStyle(qint16 n)
+{
+    m_degitStyle = n;
+    markChanged(kDegitStyle);
+    DrawDegit();
+}
+
+void DegitControl::setValue(const controls::Value &v)
+{
+    m_value = v;
+    markChanged(kValue);
+    DrawDegit();
+}
+
+void DegitControl::ResetDegit(bool nMode)
+{
+    const qint16 shift = m_shift;
+    const qint16 zeroMode = m_zeroMode;
+    const qint16 fillZero = m_fillZero;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(nMode ? controls::Value(QString(qMax<int>(0, m_keta), QLatin1Char('8')))
+                   : controls::Value(QString()));
+    // Written back through the property writes: in K_DegitEm the shift
+    // redraws, so a lamp test on a shifted cell ends with the "8"s shifted.
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+void DegitControl::setUserSet(bool on)
+{
+    m_userSet = on;
+    markChanged(kUserSet);
+}
+
+void DegitControl::setBackColor(quint32 c)
+{
+    m_backColor = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, fromWinColor(c));
+    setPalette(pal);
+    markChanged(kBackColor);
+    DrawDegit();
+}
+
+void DegitControl::saveLayout(PropertyBag &bag) const
+{
+    auto put = [&bag](const char *name, const QVariant &v, const QVariant &def) {
+        if (v != def)
+            bag.write(key(name), v);
+    };
+    put(kBaseForeColor, uint(m_baseForeColor), uint(kDefaultBaseForeColor));
+    put(kDegitForeColor, uint(m_degitForeColor), uint(kDefaultDegitForeColor));
+    put(kFillZero, int(m_fillZero), 0);
+    put(kZeroMode, int(m_zeroMode), 0);
+    put(kShift, int(m_shift), 0);
+    put(kKeta, int(m_keta), int(kDefaultKeta));
+    put(kDegitSize, int(m_degitSize), 0);
+    put(kDegitStyle, int(m_degitStyle), 0);
+    if (!(m_value == controls::Value(0)))
+        bag.write(key(kValue), m_value.toVariant());
+    put(kUserSet, m_userSet, true);
+    put(kBackColor, uint(m_backColor), uint(kDefaultBackColor));
+}
+
+void DegitControl::loadLayout(const PropertyBag &bag)
+{
+    auto colour = [&bag](const char *name, quint32 def) {
+        return quint32(bag.read(key(name), uint(def)).toUInt());
+    };
+    auto number = [&bag](const char *name, qint16 def) {
+        return qint16(bag.read(key(name), int(def)).toInt());
+    };
+    m_baseForeColor = colour(kBaseForeColor, kDefaultBaseForeColor);
+    m_degitForeColor = colour(kDegitForeColor, kDefaultDegitForeColor);
+    m_fillZero = number(kFillZero, 0);
+    m_zeroMode = number(kZeroMode, 0);
+    m_shift = number(kShift, 0);
+    // K_Degit keeps its digit count and size class in range even from a
+    // broken layout, since it sizes itself by them.
+    m_keta = ketaOnWrite(number(kKeta, kDefaultKeta));
+    m_degitSize = degitSizeOnWrite(number(kDegitSize, 0));
+    m_degitStyle = number(kDegitStyle, 0);
+    m_value = bag.contains(key(kValue)) ? controls::Value::fromVariant(bag.read(key(kValue)))
+                                        : controls::Value(0);
+    m_userSet = bag.read(key(kUserSet), true).toBool();
+    m_backColor = colour(kBackColor, kDefaultBackColor);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, fromWinColor(m_backColor));
+    setPalette(pal);
+    m_changed.clear();
+    sizeChanged();
+}
+
+QImage &DegitControl::clearedImage()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = size() * dpr;
+    if (m_image.size() != px || m_image.devicePixelRatio() != dpr) {
+        m_image = QImage(px, QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(dpr);
+    }
+    m_image.fill(fromWinColor(m_backColor));
+    return m_image;
+}
+
+void DegitControl::showImage()
+{
+    update();
+}
+
+void DegitControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // A control sized by its container after its last drawing (K_Degit does
+    // not redraw on resize) shows its background beyond the image.
+    if (m_image.isNull() || m_image.deviceIndependentSize() != QSizeF(size()))
+        p.fillRect(rect(), fromWinColor(m_backColor));
+    if (!m_image.isNull())
+        p.drawImage(0, 0, m_image);
+}
+
+void DegitControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace controls

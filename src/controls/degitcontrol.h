@@ -1,0 +1,138 @@
+#pragma once
+
+#include "controls/displaytext.h"
+#include "controls/value.h"
+
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+
+namespace host {
+class DigitDialogService;
+}
+
+namespace controls {
+
+class PropertyBag;
+
+// What the two seven-segment digit controls share: their properties with
+// defaults and write rules, the lamp test, the settings dialog, the saved
+// layout and the persistent image that the window repaints from. Each
+// control draws that image in its own way.
+class DegitControl : public QWidget
+{
+    Q_OBJECT
+    // Reachable by name, as a container addresses its controls' members.
+    Q_PROPERTY(quint32 BaseForeColor READ BaseForeColor WRITE setBaseForeColor)
+    Q_PROPERTY(quint32 DegitForeColor READ DegitForeColor WRITE setDegitForeColor)
+    Q_PROPERTY(qint16 FillZero READ FillZero WRITE setFillZero)
+    Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE setZeroMode)
+    Q_PROPERTY(qint16 Shift READ Shift WRITE setShift)
+    Q_PROPERTY(qint16 Keta READ Keta WRITE setKeta)
+    Q_PROPERTY(qint16 DegitSize READ DegitSize WRITE setDegitSize)
+    Q_PROPERTY(qint16 DegitStyle READ DegitStyle WRITE setDegitStyle)
+    Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
+    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+public:
+    static constexpr quint32 kDefaultBaseForeColor = 0x969696;
+    static constexpr quint32 kDefaultDegitForeColor = 0x72D2F8;
+    static constexpr quint32 kDefaultBackColor = 0x808080;
+    static constexpr qint16 kDefaultKeta = 4;
+
+    // Opens the digit settings dialog and keeps the zero mode, shift and
+    // zero fill it hands back, whatever the result; returns the result
+    // (1 when the user confirmed).
+    int ShowSetDlg();
+
+    quint32 BaseForeColor() const { return m_baseForeColor; }
+    void setBaseForeColor(quint32 c);
+    quint32 DegitForeColor() const { return m_degitForeColor; }
+    void setDegitForeColor(quint32 c);
+    qint16 FillZero() const { return m_fillZero; }
+    void setFillZero(qint16 n);
+    qint16 ZeroMode() const { return m_zeroMode; }
+    void setZeroMode(qint16 mode);
+    qint16 Shift() const { return m_shift; }
+    void setShift(qint16 n);
+    qint16 Keta() const { return m_keta; }
+    void setKeta(qint16 n);
+    qint16 DegitSize() const { return m_degitSize; }
+    void setDegitSize(qint16 n);
+    qint16 DegitStyle() const { return m_degitStyle; }
+    void setDegitStyle(qint16 n);
+    // A copy of the value as assigned, not the text shown.
+    controls::Value Value() const { return m_value; }
+    // Always redraws, also for an equal value: the board re-assigns a cell's
+    // value to show it with new settings.
+    void setValue(const controls::Value &v);
+
+    // nMode true: every position lit ("8" in each); false: every position
+    // unlit. Shift, ZeroMode and FillZero are set to 0 for the test and
+    // written back afterwards.
+    void ResetDegit(bool nMode);
+
+    bool UserSet() const { return m_userSet; }
+    void setUserSet(bool on);
+    WId hwnd() const { return winId(); }
+    quint32 BackColor() const { return m_backColor; }
+    void setBackColor(quint32 c);
+
+    // The dialog ShowSetDlg opens; without one, the on-screen dialog.
+    void setSettingsDialog(host::DigitDialogService *dialog) { m_dialog = dialog; }
+
+    // Writes each property that differs from its default under its saved
+    // name; loading takes the default for an absent name and does not draw
+    // (K_Degit still clamps Keta and DegitSize and sizes itself).
+    void saveLayout(PropertyBag &bag) const;
+    void loadLayout(const PropertyBag &bag);
+    // Whether a property was written since creation, load or clearChanged
+    // (by its saved name), so a host knows its layout needs saving.
+    bool isChanged(const QString &savedName) const { return m_changed.contains(savedName); }
+    void clearChanged() { m_changed.clear(); }
+
+    const QImage &image() const { return m_image; }
+    DigitRules rules() const { return {m_zeroMode, m_fillZero, m_shift}; }
+
+    // Draws the control's image from its properties and shows it.
+    virtual void DrawDegit() = 0;
+
+signals:
+    void DblClick();
+
+protected:
+    explicit DegitControl(QWidget *parent);
+
+    // Where the two controls differ in their writes.
+    virtual qint16 ketaOnWrite(qint16 n) const { return n; }
+    virtual qint16 degitSizeOnWrite(qint16 n) const { return n; }
+    virtual bool shiftWriteRedraws() const = 0;
+    virtual void sizeChanged() {}
+
+    // Starts a redraw: an image of the control's size cleared to BackColor.
+    QImage &clearedImage();
+    void showImage();
+
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void markChanged(const char *savedName) { m_changed.insert(QString::fromLatin1(savedName)); }
+
+    quint32 m_baseForeColor = kDefaultBaseForeColor;
+    quint32 m_degitForeColor = kDefaultDegitForeColor;
+    qint16 m_fillZero = 0;
+    qint16 m_zeroMode = 0;
+    qint16 m_shift = 0;
+    qint16 m_keta = kDefaultKeta;
+    qint16 m_degitSize = 0;
+    qint16 m_degitStyle = 0;
+    controls::Value m_value = controls::Value(0);
+    bool m_userSet = true;
+    quint32 m_backColor = kDefaultBackColor;
+
+    host::DigitDialogService *m_dialog = nullptr;
+    QSet<QString> m_changed;
+    QImage m_image;
+};
+
+} // namespace controls

@@ -1,0 +1,78 @@
+#include "kdegitem.h"
+
+#include "controls/degitface.h"
+#include "controls/wincolor.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace controls {
+
+K_DegitEm::K_DegitEm(QWidget *parent) : DegitControl(parent)
+{
+    // A new cell shows only its background until its first write or resize.
+    clearedImage();
+}
+
+void K_DegitEm::DrawDegit()
+{
+    if (m_face.style != DegitStyle()) {
+        m_face = DigitFace::forCell(DegitStyle());
+        QFont own = font();
+        own.setFamily(m_face.font.family());
+        setFont(own);
+    }
+    const DigitFace &face = m_face;
+    const int keta = qMax<int>(0, Keta());
+    const QString text = emDisplayText(Value(), rules(), keta);
+
+    QImage &image = clearedImage();
+    if (keta > 0 && width() > 1 && height() > 0) {
+        // The two runs are laid out in a text cell of height 24 and stretched
+        // so that the Keta positions span W - 1 pixels and the cell 1.14 H:
+        // the empty foot of the cell falls below the control.
+        const qreal cellWidth = keta * face.advance;
+        const qreal right = width() - 1;
+        const qreal bottom = std::lround(height() * 1.14);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(right / cellWidth, bottom / face.cellHeight);
+        p.setFont(face.font);
+        p.setPen(fromWinColor(BaseForeColor()));
+        drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, face.advance, 0);
+        p.setPen(fromWinColor(DegitForeColor()));
+        drawPositions(p, face, text, 0, face.advance, 0);
+    }
+    showImage();
+}
+
+void K_DegitEm::resizeEvent(QResizeEvent *event)
+{
+    DegitControl::resizeEvent(event);
+    DrawDegit();
+}
+
+host::DigitPreviewFactory digitPreviewFactory()
+{
+    return [](QWidget *parent, qint16 keta, const QString &sample) {
+        auto *cell = new K_DegitEm(parent);
+        cell->setUserSet(false);
+        cell->setKeta(keta);
+        // Each position as wide and tall as on the board (51 x 27 for three).
+        cell->setFixedSize(17 * qBound<int>(1, keta, 15), 27);
+        const controls::Value value = sample.isEmpty() ? controls::Value(QString()) : controls::Value(sample);
+        host::DigitPreview preview;
+        preview.widget = cell;
+        preview.show = [cell, value](qint16 zeroMode, qint16 shift, qint16 fillZero) {
+            cell->setZeroMode(zeroMode);
+            cell->setFillZero(fillZero);
+            cell->setShift(shift);
+            cell->setValue(value);
+        };
+        return preview;
+    };
+}
+
+} // namespace controls

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+
+namespace controls {
+
+// Colours are kept as Windows colour values, 0x00BBGGRR (red in the low byte).
+inline QColor fromWinColor(quint32 c)
+{
+    return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
+}
+
+inline quint32 toWinColor(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+} // namespace controls

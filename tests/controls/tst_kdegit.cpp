@@ -1,0 +1,191 @@
+#include "controls/kdegit.h"
+#include "controls/propertybag.h"
+#include "controls/wincolor.h"
+#include "host/fonts.h"
+#include "segmentreader.h"
+
+#include <QTest>
+
+#include <memory>
+
+using controls::K_Degit;
+using controls::Value;
+
+Q_DECLARE_METATYPE(controls::Value)
+
+namespace {
+
+const QColor kLit = controls::fromWinColor(K_Degit::kDefaultDegitForeColor);
+const QColor kUnlit = controls::fromWinColor(K_Degit::kDefaultBaseForeColor);
+
+std::unique_ptr<K_Degit> clockDigits()
+{
+    // No resize handler, so it need not be shown to draw.
+    return std::make_unique<K_Degit>();
+}
+
+// Size class 0: 13-pixel positions, figures 16 pixels tall standing one
+// pixel high in the 24-pixel text cell of an 18-point face (units 3 to 19).
+QString shown(K_Degit &d)
+{
+    const segments::Layout layout{0, 13, 2, 16, d.Keta()};
+    return segments::read(d.grab().toImage(), layout, kLit, kUnlit);
+}
+
+} // namespace
+
+class TestKDegit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { host::installFontSubstitutions(); }
+
+    void clampsAndSizesItself_data();
+    void clampsAndSizesItself();
+    void drawsRightAligned_data();
+    void drawsRightAligned();
+    void shiftWaitsForNextRedraw();
+    void lampTestKeepsEightsUnshifted();
+    void osRule_data();
+    void osRule();
+    void layoutSizesWithoutDrawing();
+};
+
+void TestKDegit::clampsAndSizesItself_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<int>("degitSize");
+    QTest::addColumn<int>("storedKeta");
+    QTest::addColumn<int>("storedSize");
+    QTest::addColumn<QSize>("twips");
+
+    QTest::newRow("defaults") << 4 << 0 << 4 << 0 << QSize(780, 300);
+    QTest::newRow("clock group") << 2 << 0 << 2 << 0 << QSize(390, 300);
+    QTest::newRow("Keta 0") << 0 << 0 << 4 << 0 << QSize(780, 300);
+    QTest::newRow("Keta 16") << 16 << 0 << 4 << 0 << QSize(780, 300);
+    QTest::newRow("Keta -3") << -3 << 0 << 4 << 0 << QSize(780, 300);
+    QTest::newRow("Keta 15") << 15 << 0 << 15 << 0 << QSize(2925, 300);
+    QTest::newRow("size 1") << 3 << 1 << 3 << 1 << QSize(765, 390);
+    QTest::newRow("size 2") << 3 << 2 << 3 << 2 << QSize(855, 435);
+    QTest::newRow("size 3") << 3 << 3 << 3 << 3 << QSize(495, 225);
+    QTest::newRow("size 7") << 3 << 7 << 3 << 0 << QSize(585, 300);
+    QTest::newRow("size -1") << 3 << -1 << 3 << 0 << QSize(585, 300);
+}
+
+void TestKDegit::clampsAndSizesItself()
+{
+    QFETCH(int, keta);
+    QFETCH(int, degitSize);
+    QFETCH(QSize, twips);
+    auto d = clockDigits();
+    d->setKeta(qint16(keta));
+    d->setDegitSize(qint16(degitSize));
+    QTEST(int(d->Keta()), "storedKeta");
+    QTEST(int(d->DegitSize()), "storedSize");
+    QCOMPARE(d->size() * 15, twips);
+}
+
+void TestKDegit::drawsRightAligned_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<int>("fillZero");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("colour preview") << 4 << Value("123") << 0 << "·123";
+    QTest::newRow("hours") << 2 << Value(9) << 0 << "·9";
+    QTest::newRow("minutes filled") << 2 << Value(5) << 2 << "05";
+    QTest::newRow("too long") << 2 << Value(1234) << 0 << "34";
+    QTest::newRow("zero") << 2 << Value(0) << 0 << "··";
+    QTest::newRow("minus one") << 4 << Value(-1) << 0 << "··-1";
+}
+
+void TestKDegit::drawsRightAligned()
+{
+    QFETCH(int, keta);
+    QFETCH(Value, value);
+    QFETCH(int, fillZero);
+    auto d = clockDigits();
+    d->setKeta(qint16(keta));
+    d->setFillZero(qint16(fillZero));
+    d->setValue(value);
+    QTEST(shown(*d), "expected");
+}
+
+void TestKDegit::shiftWaitsForNextRedraw()
+{
+    auto d = clockDigits();
+    d->setValue(5);
+    d->setShift(5);
+    QCOMPARE(d->Shift(), qint16(3));
+    QCOMPARE(shown(*d), QString("···5"));
+    d->setShift(1);
+    d->setValue(5);
+    QCOMPARE(shown(*d), QString("··5·"));
+}
+
+void TestKDegit::lampTestKeepsEightsUnshifted()
+{
+    auto d = clockDigits();
+    d->setShift(1);
+    d->ResetDegit(true);
+    QCOMPARE(shown(*d), QString("8888"));
+    QCOMPARE(d->Shift(), qint16(1));
+    d->ResetDegit(false);
+    QCOMPARE(shown(*d), QString("····"));
+}
+
+void TestKDegit::osRule_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("charExtra");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("95/98/Me family") << 1 << 4 << 1 << false;
+    QTest::newRow("95/98/Me family, major 5") << 1 << 5 << 1 << false;
+    QTest::newRow("NT 4") << 2 << 4 << 1 << false;
+    QTest::newRow("NT 5") << 2 << 5 << 0 << true;
+    QTest::newRow("NT 10") << 2 << 10 << 0 << true;
+}
+
+void TestKDegit::osRule()
+{
+    QFETCH(int, platform);
+    QFETCH(int, major);
+    int charExtra = -1;
+    bool bold = false;
+    controls::degitOsRule({platform, major}, charExtra, bold);
+    QTEST(charExtra, "charExtra");
+    QTEST(bold, "bold");
+
+    // Here the rule always picks bold, without extra spacing.
+    K_Degit d;
+    QCOMPARE(d.CharExtra(), 0);
+    QVERIFY(d.BoldFont());
+}
+
+void TestKDegit::layoutSizesWithoutDrawing()
+{
+    auto d = clockDigits();
+    d->setValue(12);
+    const QImage before = d->image();
+    controls::PropertyBag bag;
+    bag.write("KETA", 2);
+    bag.write("value", 7);
+    d->loadLayout(bag);
+    QCOMPARE(d->size() * 15, QSize(390, 300));
+    QCOMPARE(d->image(), before);
+    d->setValue(7);
+    QCOMPARE(shown(*d), QString("·7"));
+
+    controls::PropertyBag broken;
+    broken.write("Keta", 40);
+    broken.write("DegitSize", 9);
+    d->loadLayout(broken);
+    QCOMPARE(d->Keta(), qint16(4));
+    QCOMPARE(d->size() * 15, QSize(780, 300));
+}
+
+QTEST_MAIN(TestKDegit)
+#include "tst_kdegit.moc"

@@ -1,0 +1,398 @@
+#include "controls/kdegitem.h"
+#include "controls/propertybag.h"
+#include "controls/wincolor.h"
+#include "host/digitdialog.h"
+#include "host/fonts.h"
+#include "segmentreader.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using controls::K_DegitEm;
+using controls::PropertyBag;
+using controls::Value;
+
+Q_DECLARE_METATYPE(controls::Value)
+
+namespace {
+
+const QColor kLit = controls::fromWinColor(K_DegitEm::kDefaultDegitForeColor);
+const QColor kUnlit = controls::fromWinColor(K_DegitEm::kDefaultBaseForeColor);
+
+// A fare cell as the board places it: 51 x 27 pixels, three positions.
+std::unique_ptr<K_DegitEm> fareCell(QSize size = {51, 27})
+{
+    auto cell = std::make_unique<K_DegitEm>();
+    cell->resize(size);
+    cell->show(); // delivers the resize, which redraws, now rather than at the first grab
+    cell->setKeta(3);
+    return cell;
+}
+
+// The positions as a passenger reads them: a digit, '-' or '·' (only the
+// unlit "8"). The figures stand in units 3 to 19 of the 24-unit cell, which
+// is stretched to 1.14 times the height; the positions span W - 1 pixels.
+QString shown(K_DegitEm &cell)
+{
+    const QImage img = cell.grab().toImage();
+    const double cellHeight = std::lround(cell.height() * 1.14);
+    const int keta = cell.Keta();
+    const segments::Layout layout{0, (cell.width() - 1) / double(keta), cellHeight * 3 / 24,
+                                  cellHeight * 16 / 24, keta};
+    return segments::read(img, layout, kLit, kUnlit);
+}
+
+bool onlyBackground(const QImage &img, quint32 back)
+{
+    const QRgb b = controls::fromWinColor(back).rgb();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) != (b & 0xffffff))
+                return false;
+    return true;
+}
+
+void write(K_DegitEm &c, const QString &property, int v)
+{
+    if (property == "FillZero") c.setFillZero(qint16(v));
+    else if (property == "ZeroMode") c.setZeroMode(qint16(v));
+    else if (property == "Shift") c.setShift(qint16(v));
+    else if (property == "Keta") c.setKeta(qint16(v));
+    else if (property == "DegitSize") c.setDegitSize(qint16(v));
+    else if (property == "DegitStyle") c.setDegitStyle(qint16(v));
+    else if (property == "UserSet") c.setUserSet(v != 0);
+    else if (property == "BackColor") c.setBackColor(quint32(v));
+    else if (property == "BaseForeColor") c.setBaseForeColor(quint32(v));
+    else QFAIL(qPrintable("no property " + property));
+}
+
+int read(const K_DegitEm &c, const QString &property)
+{
+    if (property == "FillZero") return c.FillZero();
+    if (property == "ZeroMode") return c.ZeroMode();
+    if (property == "Shift") return c.Shift();
+    if (property == "Keta") return c.Keta();
+    if (property == "DegitSize") return c.DegitSize();
+    if (property == "DegitStyle") return c.DegitStyle();
+    if (property == "UserSet") return c.UserSet();
+    if (property == "BackColor") return int(c.BackColor());
+    if (property == "BaseForeColor") return int(c.BaseForeColor());
+    return -9999;
+}
+
+} // namespace
+
+class TestKDegitEm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { host::installFontSubstitutions(); }
+
+    void drawsPositions_data();
+    void drawsPositions();
+    void stretchesWithWidth();
+    void newCellAndKetaZeroShowOnlyBackground();
+    void propertyWrites_data();
+    void propertyWrites();
+    void zeroModeWaitsForNextRedraw();
+    void lampTest_data();
+    void lampTest();
+    void settingsDialog_data();
+    void settingsDialog();
+    void doubleClickRaisesDblClick();
+    void layoutRoundTrip_data();
+    void layoutRoundTrip();
+    void layoutOmitsDefaultsAndIgnoresCase();
+};
+
+void TestKDegitEm::drawsPositions_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<int>("zeroMode");
+    QTest::addColumn<int>("fillZero");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("5") << Value(5) << 0 << 0 << 0 << "··5";
+    QTest::newRow("5 fill 3") << Value(5) << 0 << 3 << 0 << "005";
+    QTest::newRow("5 shift 1 fill 2") << Value(5) << 0 << 2 << 1 << "05·";
+    QTest::newRow("1234") << Value(1234) << 0 << 0 << 0 << "234";
+    QTest::newRow("120 shift 1") << Value(120) << 0 << 0 << 1 << "20·";
+    QTest::newRow("-1 mode 0 minus in the digit face") << Value(-1) << 0 << 0 << 0 << "·-1";
+    QTest::newRow("-1 mode 2") << Value(-1) << 2 << 0 << 0 << "··0";
+    QTest::newRow("0 mode 0") << Value(0) << 0 << 0 << 0 << "···";
+    QTest::newRow("empty mode 3") << Value("") << 3 << 0 << 0 << "··0";
+    QTest::newRow("all lit") << Value("888") << 0 << 0 << 0 << "888";
+    QTest::newRow("every figure") << Value("1234567890") << 0 << 0 << 0 << "890";
+    QTest::newRow("figures 1 to 3") << Value("123") << 0 << 0 << 0 << "123";
+    QTest::newRow("figures 4 to 6") << Value("456") << 0 << 0 << 0 << "456";
+    QTest::newRow("figures 7 to 9") << Value("789") << 0 << 0 << 0 << "789";
+}
+
+void TestKDegitEm::drawsPositions()
+{
+    QFETCH(Value, value);
+    QFETCH(int, zeroMode);
+    QFETCH(int, fillZero);
+    QFETCH(int, shift);
+    auto cell = fareCell();
+    cell->setZeroMode(qint16(zeroMode));
+    cell->setFillZero(qint16(fillZero));
+    cell->setShift(qint16(shift));
+    cell->setValue(value);
+    QTEST(shown(*cell), "expected");
+}
+
+void TestKDegitEm::stretchesWithWidth()
+{
+    auto narrow = fareCell({51, 27});
+    auto wide = fareCell({102, 27});
+    narrow->setValue(5);
+    wide->setValue(5);
+    QCOMPARE(shown(*narrow), QString("··5"));
+    QCOMPARE(shown(*wide), QString("··5"));
+
+    // The unlit "8"s span the whole width in both; the lit 5 sits twice as
+    // far in and is twice as wide.
+    const auto n8 = segments::columnsOf(narrow->grab().toImage(), kUnlit);
+    const auto w8 = segments::columnsOf(wide->grab().toImage(), kUnlit);
+    QVERIFY2(n8.first <= 3 && n8.second >= 46, qPrintable(QString::number(n8.second)));
+    QVERIFY2(w8.first <= 5 && w8.second >= 94, qPrintable(QString::number(w8.second)));
+    const auto n5 = segments::columnsOf(narrow->grab().toImage(), kLit);
+    const auto w5 = segments::columnsOf(wide->grab().toImage(), kLit);
+    QVERIFY(n5.first > 30);
+    QVERIFY2(std::abs(w5.first - 2 * n5.first) <= 3, qPrintable(QString("%1 %2").arg(w5.first).arg(n5.first)));
+    QVERIFY(std::abs((w5.second - w5.first) - 2 * (n5.second - n5.first)) <= 3);
+}
+
+void TestKDegitEm::newCellAndKetaZeroShowOnlyBackground()
+{
+    K_DegitEm fresh;
+    fresh.resize(51, 27);
+    QVERIFY(onlyBackground(fresh.image(), K_DegitEm::kDefaultBackColor));
+
+    auto cell = fareCell();
+    cell->setValue(123);
+    QVERIFY(!onlyBackground(cell->grab().toImage(), K_DegitEm::kDefaultBackColor));
+    cell->setBackColor(0x203040);
+    cell->setKeta(0);
+    QVERIFY(onlyBackground(cell->grab().toImage(), 0x203040));
+}
+
+void TestKDegitEm::propertyWrites_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("redraws");
+
+    QTest::newRow("FillZero above Keta") << "FillZero" << 5 << 3 << false;
+    QTest::newRow("FillZero -1 kept") << "FillZero" << -1 << -1 << false;
+    QTest::newRow("FillZero 3") << "FillZero" << 3 << 3 << false;
+    QTest::newRow("Shift above Keta - 1") << "Shift" << 5 << 2 << true;
+    QTest::newRow("Shift -2") << "Shift" << -2 << 0 << true;
+    QTest::newRow("ZeroMode 4") << "ZeroMode" << 4 << 0 << false;
+    QTest::newRow("ZeroMode -3 kept") << "ZeroMode" << -3 << -3 << false;
+    QTest::newRow("Keta 5") << "Keta" << 5 << 5 << true;
+    QTest::newRow("Keta 0 kept") << "Keta" << 0 << 0 << true;
+    QTest::newRow("Keta -1 kept") << "Keta" << -1 << -1 << true;
+    QTest::newRow("DegitSize 9 kept") << "DegitSize" << 9 << 9 << true;
+    QTest::newRow("DegitStyle 7 kept") << "DegitStyle" << 7 << 7 << true;
+    QTest::newRow("UserSet") << "UserSet" << 0 << 0 << false;
+    QTest::newRow("BackColor") << "BackColor" << 0x808080 << 0x808080 << true;
+    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x969696 << 0x969696 << true;
+}
+
+void TestKDegitEm::propertyWrites()
+{
+    QFETCH(QString, property);
+    QFETCH(int, written);
+    QFETCH(int, stored);
+    QFETCH(bool, redraws);
+
+    // The cell shows a 0 as unlit; a pending ZeroMode 1 lights it at the
+    // next redraw, which tells whether the write redrew.
+    auto cell = fareCell();
+    cell->setValue(0);
+    cell->setZeroMode(1);
+    cell->clearChanged();
+    write(*cell, property, written);
+    QCOMPARE(read(*cell, property), stored);
+    QVERIFY(cell->isChanged(property));
+    if (cell->Keta() > 0) {
+        const QString blank(cell->Keta(), QChar(u'·'));
+        QCOMPARE(shown(*cell) != blank, redraws);
+    }
+}
+
+void TestKDegitEm::zeroModeWaitsForNextRedraw()
+{
+    auto cell = fareCell();
+    cell->setValue(0);
+    QCOMPARE(shown(*cell), QString("···"));
+    cell->setZeroMode(1);
+    cell->setFillZero(3);
+    QCOMPARE(shown(*cell), QString("···"));
+    cell->setValue(0);
+    QCOMPARE(shown(*cell), QString("000"));
+}
+
+void TestKDegitEm::lampTest_data()
+{
+    QTest::addColumn<bool>("nMode");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("lit") << true << 0 << "888";
+    QTest::newRow("lit, shift 1 applied by the restore") << true << 1 << "88·";
+    QTest::newRow("blank") << false << 0 << "···";
+    QTest::newRow("blank, shift 2") << false << 2 << "···";
+}
+
+void TestKDegitEm::lampTest()
+{
+    QFETCH(bool, nMode);
+    QFETCH(int, shift);
+    auto cell = fareCell();
+    cell->setZeroMode(3);
+    cell->setFillZero(2);
+    cell->setShift(qint16(shift));
+    cell->setValue(1);
+    cell->ResetDegit(nMode);
+    QTEST(shown(*cell), "expected");
+    QCOMPARE(cell->Shift(), qint16(shift));
+    QCOMPARE(cell->ZeroMode(), qint16(3));
+    QCOMPARE(cell->FillZero(), qint16(2));
+    QCOMPARE(cell->Value(), nMode ? Value("888") : Value(""));
+}
+
+void TestKDegitEm::settingsDialog_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::newRow("confirmed") << 1;
+    QTest::newRow("cancelled") << 0;
+    QTest::newRow("other result passed on") << 7;
+}
+
+void TestKDegitEm::settingsDialog()
+{
+    QFETCH(int, result);
+    host::ScriptedDigitDialogService dialog;
+    auto cell = fareCell();
+    cell->setSettingsDialog(&dialog);
+    cell->setZeroMode(-2);
+    cell->setFillZero(1);
+    cell->setValue(5);
+    cell->clearChanged();
+
+    // The user leaves shift 1, zero fill 2 (stored as given, unclamped).
+    dialog.script(result, 2, 1, 2);
+    QCOMPARE(cell->ShowSetDlg(), result);
+    QCOMPARE(dialog.calls().size(), 1);
+    const auto call = dialog.calls().first();
+    QCOMPARE(call.owner, cell.get());
+    QCOMPARE(call.keta, qint16(3));
+    QCOMPARE(call.zeroMode, qint16(-2));
+    QCOMPARE(call.shift, qint16(0));
+    QCOMPARE(call.fillZero, qint16(1));
+    QCOMPARE(cell->ZeroMode(), qint16(2));
+    QCOMPARE(cell->Shift(), qint16(1));
+    QCOMPARE(cell->FillZero(), qint16(2));
+    QCOMPARE(shown(*cell), QString("05·"));
+    QVERIFY(!cell->isChanged("Shift"));
+
+    dialog.script(result, 9, 5, -4);
+    cell->ShowSetDlg();
+    QCOMPARE(cell->ZeroMode(), qint16(9));
+    QCOMPARE(cell->Shift(), qint16(5));
+    QCOMPARE(cell->FillZero(), qint16(-4));
+}
+
+void TestKDegitEm::doubleClickRaisesDblClick()
+{
+    auto cell = fareCell();
+    QSignalSpy spy(cell.get(), &K_DegitEm::DblClick);
+    QTest::mouseDClick(cell.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestKDegitEm::layoutRoundTrip_data()
+{
+    QTest::addColumn<Value>("value");
+    QTest::newRow("integer") << Value(120);
+    QTest::newRow("fraction") << Value(1.5);
+    QTest::newRow("text") << Value("0");
+    QTest::newRow("unset") << Value::unset();
+}
+
+void TestKDegitEm::layoutRoundTrip()
+{
+    QFETCH(Value, value);
+    auto cell = fareCell();
+    cell->setBaseForeColor(0x010203);
+    cell->setDegitForeColor(0x0000ff);
+    cell->setZeroMode(-3);
+    cell->setFillZero(2);
+    cell->setShift(1);
+    cell->setDegitSize(2);
+    cell->setDegitStyle(1);
+    cell->setValue(value);
+    cell->setUserSet(false);
+    cell->setBackColor(0x102030);
+    PropertyBag saved;
+    cell->saveLayout(saved);
+    QCOMPARE(saved.names(), QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode",
+                                         "Shift", "Keta", "DegitSize", "DegitStyle", "Value",
+                                         "UserSet", "BackColor"}));
+
+    K_DegitEm loaded;
+    loaded.loadLayout(saved);
+    PropertyBag again;
+    loaded.saveLayout(again);
+    QCOMPARE(again.names(), saved.names());
+    for (const QString &name : saved.names())
+        QCOMPARE(again.read(name), saved.read(name));
+    QCOMPARE(loaded.Value(), value);
+    QCOMPARE(loaded.Value().kind(), value.kind());
+    QVERIFY(!loaded.isChanged("Keta"));
+}
+
+void TestKDegitEm::layoutOmitsDefaultsAndIgnoresCase()
+{
+    K_DegitEm fresh;
+    PropertyBag empty;
+    fresh.saveLayout(empty);
+    QVERIFY(empty.isEmpty());
+
+    auto cell = fareCell();
+    PropertyBag ketaOnly;
+    cell->saveLayout(ketaOnly);
+    QCOMPARE(ketaOnly.names(), QStringList{"Keta"});
+
+    // The board's layout: the digit count under "keta", other names in any case.
+    PropertyBag board;
+    board.write("keta", 3);
+    board.write("ZEROMODE", 2);
+    board.write("value", "12");
+    K_DegitEm loaded;
+    loaded.resize(51, 27);
+    loaded.show();
+    loaded.setShift(2);
+    const QImage before = loaded.image();
+    loaded.loadLayout(board);
+    QCOMPARE(loaded.Keta(), qint16(3));
+    QCOMPARE(loaded.ZeroMode(), qint16(2));
+    QCOMPARE(loaded.Value(), Value("12"));
+    QCOMPARE(loaded.Shift(), qint16(0));
+    QCOMPARE(loaded.BackColor(), K_DegitEm::kDefaultBackColor);
+    QVERIFY(loaded.UserSet());
+    QCOMPARE(loaded.image(), before); // loading does not draw
+    loaded.setValue(12);
+    QCOMPARE(shown(loaded), QString("·12"));
+}
+
+QTEST_MAIN(TestKDegitEm)
+#include "tst_kdegitem.moc"
