@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -625,6 +626,13 @@ void TestFrmOption::okAppliesThenHides()
     QTest::mouseClick(f.dialog.Command4, Qt::LeftButton);
     QCOMPARE(applied, 1);
     QVERIFY(visibleWhileApplying);
+    QVERIFY(!f.dialog.isVisible());
+
+    // Shown modally, as the control panel shows it: "OK" ends the wait.
+    QTimer::singleShot(0, f.dialog.Command4, [&] { QTest::mouseClick(f.dialog.Command4, Qt::LeftButton); });
+    QTimer::singleShot(5000, &f.dialog, [&] { f.dialog.done(99); }); // a stuck dialog fails, not hangs
+    QVERIFY(f.dialog.exec() != 99);
+    QCOMPARE(applied, 2);
     QVERIFY(!f.dialog.isVisible());
 }
 
