@@ -1,0 +1,134 @@
+#pragma once
+
+#include "controls/chimeiglyph.h"
+#include "controls/chimeilayout.h"
+#include "controls/chimeiscroll.h"
+
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+namespace controls {
+
+class PropertyBag;
+
+// The stop-name (停名) dot-matrix strip of the board. Each character is
+// printed on a tiny work surface and read back as 18 × 18 dots; the whole
+// name is drawn once into a strip image that may be wider than the visible
+// frame, and a long name scrolls by moving only that image.
+//
+// Colours are Windows colour values 0x00BBGGRR.
+class ChimeiCtl_C2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Frames while the name moves; the strip's speed does not depend on it.
+    static constexpr int FrameIntervalMs = 16;
+
+    static constexpr quint32 DefaultBackColor = 0x808080;
+    static constexpr quint32 DefaultForeColor = 0x00BEFF;
+    static constexpr qint16 DefaultSpeed = 5;
+    static constexpr qint32 DefaultScrollStartWait = 1500;
+    static constexpr qint16 DefaultAppearance = 1;
+    static constexpr quint32 DefaultTsugiwaColor = 0x79B9FF;
+
+    // Without a clock the control runs on a precise timer of its own.
+    explicit ChimeiCtl_C2(QWidget *parent = nullptr, ScrollClock *clock = nullptr);
+    ~ChimeiCtl_C2() override;
+
+    // Writing erases the dots drawn so far; callers draw the name again.
+    quint32 BackColor() const { return m_backColor; }
+    void setBackColor(quint32 color);
+    quint32 ForeColor() const { return m_foreColor; }
+    void setForeColor(quint32 color);
+    void Refresh();
+    // Scroll step in 1/200 pixel.
+    qint16 Speed() const { return m_speed; }
+    void setSpeed(qint16 speed);
+    // Milliseconds the name stands still before each scroll pass.
+    qint32 ScrollStartWait() const { return m_scrollStartWait; }
+    void setScrollStartWait(qint32 ms);
+    // One character as dots, its top-left dot at x, y of the strip.
+    void DrawDot54(int x, int y, const QString &ch);
+    // Shows a stop name; an empty text blanks the strip. Returns at once: a
+    // long name goes on scrolling until the next name replaces it.
+    void SetChimei(const QString &name);
+    qint16 Mode() const { return m_mode; }
+    void setMode(qint16 mode);
+    qint16 Appearance() const { return m_appearance; }
+    void setAppearance(qint16 appearance);
+    qint16 FontMode() const { return m_fontMode; }
+    void setFontMode(qint16 mode);
+    bool FontBold() const { return m_fontBold; }
+    void setFontBold(bool bold);
+    // 0 no 次は; 1 with a small は; 2 with は as large as 次.
+    qint16 TsugiwaMode() const { return m_tsugiwaMode; }
+    void setTsugiwaMode(qint16 mode);
+    quint32 TsugiwaColor() const { return m_tsugiwaColor; }
+    void setTsugiwaColor(quint32 color);
+    // 次 in the cell at x 0 and は in the cell at x 54.
+    void DrawTsugiwa();
+    qint16 TsugiwaFontMode() const { return m_tsugiwaFontMode; }
+    void setTsugiwaFontMode(qint16 mode);
+    bool TsugiwaBold() const { return m_tsugiwaBold; }
+    void setTsugiwaBold(bool bold);
+
+    // Writes each property that differs from its default under its own
+    // name; loading takes the default for an absent name, clamps nothing
+    // and erases the strip in the loaded BackColor.
+    void saveLayout(PropertyBag &bag) const;
+    void loadLayout(const PropertyBag &bag);
+    // Whether a property was written since creation, load or clearChanged,
+    // so a host knows its layout needs saving.
+    bool isChanged(const QString &name) const { return m_changed.contains(name); }
+    void clearChanged() { m_changed.clear(); }
+
+    // What the strip holds and where it stands in the frame.
+    const QImage &stripImage() const { return m_strip; }
+    int stripLeft() const;
+    int stripWidth() const { return m_strip.width(); }
+    bool isScrolling() const { return m_scroll.running(); }
+    const ChimeiScroll &scrollState() const { return m_scroll; }
+
+    QSize sizeHint() const override { return {ChimeiFrameWidth, ChimeiStripHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
+    void resetStrip(int width);
+    void startScroll();
+    void stopScroll();
+    void frame();
+    void scheduleFrame();
+
+    std::unique_ptr<ScrollClock> m_ownClock;
+    ScrollClock *m_clock = nullptr;
+
+    quint32 m_backColor = DefaultBackColor;
+    quint32 m_foreColor = DefaultForeColor;
+    qint16 m_speed = DefaultSpeed;
+    qint32 m_scrollStartWait = DefaultScrollStartWait;
+    qint16 m_mode = 0;
+    qint16 m_appearance = DefaultAppearance;
+    qint16 m_fontMode = 0;
+    bool m_fontBold = false;
+    qint16 m_tsugiwaMode = 0;
+    quint32 m_tsugiwaColor = DefaultTsugiwaColor;
+    qint16 m_tsugiwaFontMode = 0;
+    bool m_tsugiwaBold = false;
+
+    QImage m_strip;
+    GlyphSurface m_surface;
+    ChimeiScroll m_scroll;
+    qint64 m_scrollStartNs = 0;
+    qint64 m_stepsDone = 0;
+    int m_paintedLeft = 0;
+    QSet<QString> m_changed;
+};
+
+} // namespace controls

@@ -1,0 +1,604 @@
+#include "controls/chimeictl.h"
+#include "controls/propertybag.h"
+#include "host/fonts.h"
+
+#include <QTest>
+
+using controls::ChimeiCtl_C2;
+using controls::GlyphFace;
+using controls::ManualScrollClock;
+
+namespace {
+
+QRgb rgb(quint32 windowsColor)
+{
+    return qRgb(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
+}
+
+const quint32 Back = ChimeiCtl_C2::DefaultBackColor;
+const quint32 Fore = ChimeiCtl_C2::DefaultForeColor;
+const quint32 Tsugi = ChimeiCtl_C2::DefaultTsugiwaColor;
+
+// One character as the work surface gives it, in a 54-pixel cell.
+QImage referenceCell(const QString &ch, GlyphFace face, quint32 color, bool bold = false, int points = 14,
+                     int printY = 0)
+{
+    controls::GlyphSurface s;
+    s.setFace(face);
+    s.setPointSize(points);
+    s.setBold(bold);
+    s.setPrintY(printY);
+    s.print(ch);
+    QImage cell(54, 56, QImage::Format_RGB32);
+    cell.fill(rgb(Back));
+    s.sample(cell, 0, 0, rgb(color));
+    return cell;
+}
+
+QImage cellAt(const ChimeiCtl_C2 &c, int x)
+{
+    return c.stripImage().copy(x, 0, 54, 56);
+}
+
+// Columns holding at least one pixel of the colour.
+QPair<int, int> inkColumns(const QImage &img, QRgb color)
+{
+    int lo = -1, hi = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) == color) {
+                if (lo < 0)
+                    lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+bool allOneColour(const QImage &img, QRgb color)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != color)
+                return false;
+    return true;
+}
+
+QImage grabbed(ChimeiCtl_C2 &c)
+{
+    return c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+const QString Long = QStringLiteral("県立総合医療センター"); // ten characters
+const QString Short = QStringLiteral("市役所前");
+
+// Holds back the frame asked for and runs it late, at exactly `ms`; false
+// when none is due by then.
+bool frameAt(ManualScrollClock &clock, qint64 ms)
+{
+    if (!clock.pending() || clock.dueNs() > ms * 1000000)
+        return false;
+    clock.skip(ms - clock.nowNs() / 1000000);
+    clock.advance(0);
+    return true;
+}
+
+} // namespace
+
+class TestChimeiCtl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void emptyNameBlanksTheFrame();
+    void frameShowsTheStripOneRowUp();
+    void namePiecesAtTheirCells_data();
+    void namePiecesAtTheirCells();
+    void oneCharacterIsCentred_data();
+    void oneCharacterIsCentred();
+    void oddBytePieceLandsOnTheCharacter();
+    void singleByteWithPrefixOverTsugi();
+    void halvesOfACutCharacterStayBlank();
+    void verticalFormsDrawnHorizontal_data();
+    void verticalFormsDrawnHorizontal();
+    void fontModeAndBoldChooseTheGlyph_data();
+    void fontModeAndBoldChooseTheGlyph();
+    void tsugiwaModesAndFonts_data();
+    void tsugiwaModesAndFonts();
+    void coloursTakeEffectAtTheNextName();
+    void backColorErasesTheDots();
+    void tsugiwaModeOutOfRangeStoresZero_data();
+    void tsugiwaModeOutOfRangeStoresZero();
+    void savedLayoutRoundTrip();
+
+    void scrollsOnlyLongNames_data();
+    void scrollsOnlyLongNames();
+    void standsStillForTheWaitThenMoves();
+    void lateFramesCatchUp();
+    void passEndsAndStartsAgainAfterTheWait();
+    void newNameStopsTheScroll();
+    void emptyNameLeavesTheScrollRunning();
+    void zeroSpeedReadsOneOnceMoving();
+};
+
+void TestChimeiCtl::initTestCase()
+{
+    host::installFontSubstitutions();
+    QVERIFY(referenceCell(QStringLiteral("次"), GlyphFace::Gothic, Fore)
+            != referenceCell(QStringLiteral("次"), GlyphFace::Mincho, Fore));
+}
+
+void TestChimeiCtl::emptyNameBlanksTheFrame()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setTsugiwaMode(1);
+    c.SetChimei(Short);
+    QVERIFY(!allOneColour(grabbed(c), rgb(Back)));
+    c.SetChimei(QString());
+    const QImage shown = grabbed(c);
+    QCOMPARE(shown.size(), QSize(432, 56));
+    QVERIFY(allOneColour(shown, rgb(Back)));
+}
+
+void TestChimeiCtl::frameShowsTheStripOneRowUp()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    // The rule's dots start on the strip's first row.
+    c.SetChimei(QStringLiteral("│││"));
+    const QImage shown = grabbed(c);
+    QCOMPARE(shown.copy(0, 0, 432, 55), c.stripImage().copy(0, 1, 432, 55));
+    QVERIFY(allOneColour(shown.copy(0, 55, 432, 1), rgb(Back)));
+    QVERIFY(!allOneColour(c.stripImage().copy(0, 0, 432, 1), rgb(Back)));
+}
+
+void TestChimeiCtl::namePiecesAtTheirCells_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("x0");
+    QTest::addColumn<int>("pitch");
+    QTest::newRow("four spread") << Short << 27 << 108;
+    QTest::newRow("seven spread") << QStringLiteral("中央図書館北口") << 0 << 62;
+    QTest::newRow("eight edge to edge") << QStringLiteral("中央図書館北口前") << 0 << 54;
+}
+
+void TestChimeiCtl::namePiecesAtTheirCells()
+{
+    QFETCH(QString, name);
+    QFETCH(int, x0);
+    QFETCH(int, pitch);
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(name);
+    QCOMPARE(c.stripWidth(), 432);
+    QImage expected(432, 56, QImage::Format_RGB32);
+    expected.fill(rgb(Back));
+    for (int i = 0; i < name.size(); ++i) {
+        controls::GlyphSurface s;
+        s.print(name.mid(i, 1));
+        s.sample(expected, x0 + pitch * i, 0, rgb(Fore));
+    }
+    QCOMPARE(c.stripImage(), expected);
+}
+
+void TestChimeiCtl::oneCharacterIsCentred_data()
+{
+    QTest::addColumn<int>("tsugiwaMode");
+    QTest::addColumn<int>("x");
+    QTest::newRow("no prefix") << 0 << 188;
+    QTest::newRow("with prefix") << 2 << 242;
+}
+
+void TestChimeiCtl::oneCharacterIsCentred()
+{
+    QFETCH(int, tsugiwaMode);
+    QFETCH(int, x);
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setTsugiwaMode(tsugiwaMode);
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, x), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore));
+    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    QVERIFY(cols.first >= x && cols.second < x + 54);
+}
+
+void TestChimeiCtl::oddBytePieceLandsOnTheCharacter()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(QStringLiteral("市A"));
+    QImage expected = referenceCell(QStringLiteral("市"), GlyphFace::Gothic, Fore);
+    controls::GlyphSurface s;
+    s.print(QStringLiteral("A"));
+    s.sample(expected, 0, 0, rgb(Fore));
+    QVERIFY(expected != referenceCell(QStringLiteral("市"), GlyphFace::Gothic, Fore));
+    QCOMPARE(cellAt(c, 188), expected);
+    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    QVERIFY(cols.first >= 188 && cols.second < 242);
+}
+
+void TestChimeiCtl::singleByteWithPrefixOverTsugi()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setTsugiwaMode(2);
+    c.SetChimei(QStringLiteral("A"));
+    const auto name = inkColumns(c.stripImage(), rgb(Fore));
+    QVERIFY(name.first >= 0 && name.second < 54);
+    const auto prefix = inkColumns(c.stripImage(), rgb(Tsugi));
+    QVERIFY(prefix.first < 54 && prefix.second >= 54 && prefix.second < 108);
+}
+
+void TestChimeiCtl::halvesOfACutCharacterStayBlank()
+{
+    // ｱ次: the pieces are ｱ with the lead byte of 次, then its trail byte.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(QStringLiteral("ｱ次"));
+    QCOMPARE(cellAt(c, 188), referenceCell(QStringLiteral("ｱ"), GlyphFace::Gothic, Fore));
+    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    QVERIFY(cols.first >= 188 && cols.second < 242);
+}
+
+void TestChimeiCtl::verticalFormsDrawnHorizontal_data()
+{
+    QTest::addColumn<QString>("vertical");
+    QTest::addColumn<QString>("horizontal");
+    QTest::newRow("丨") << QStringLiteral("丨") << QStringLiteral("ー");
+    QTest::newRow("｜") << QStringLiteral("｜") << QStringLiteral("－");
+    QTest::newRow("↓") << QStringLiteral("↓") << QStringLiteral("→");
+    QTest::newRow("↑") << QStringLiteral("↑") << QStringLiteral("←");
+}
+
+void TestChimeiCtl::verticalFormsDrawnHorizontal()
+{
+    QFETCH(QString, vertical);
+    QFETCH(QString, horizontal);
+    QVERIFY(referenceCell(vertical, GlyphFace::Gothic, Fore) != referenceCell(horizontal, GlyphFace::Gothic, Fore));
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(QStringLiteral("前") + vertical);
+    QCOMPARE(cellAt(c, 81 + 216), referenceCell(horizontal, GlyphFace::Gothic, Fore));
+}
+
+void TestChimeiCtl::fontModeAndBoldChooseTheGlyph_data()
+{
+    QTest::addColumn<int>("fontMode");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("ch");
+    QTest::addColumn<bool>("mincho");
+    QTest::newRow("0 kana Gothic") << 0 << false << QStringLiteral("ぁ") << false;
+    QTest::newRow("1 kanji Mincho") << 1 << false << QStringLiteral("亜") << true;
+    QTest::newRow("2 first kanji Gothic") << 2 << false << QStringLiteral("亜") << false;
+    QTest::newRow("2 kana Mincho") << 2 << false << QStringLiteral("ぁ") << true;
+    QTest::newRow("3 first kanji Mincho") << 3 << false << QStringLiteral("亜") << true;
+    QTest::newRow("3 kana Gothic") << 3 << false << QStringLiteral("ぁ") << false;
+    QTest::newRow("4 digit zero Gothic") << 4 << false << QStringLiteral("０") << false;
+    QTest::newRow("4 small z Gothic") << 4 << false << QStringLiteral("ｚ") << false;
+    QTest::newRow("4 kana Mincho") << 4 << false << QStringLiteral("ぁ") << true;
+    QTest::newRow("0 bold") << 0 << true << QStringLiteral("駅") << false;
+    QTest::newRow("1 bold") << 1 << true << QStringLiteral("駅") << true;
+}
+
+void TestChimeiCtl::fontModeAndBoldChooseTheGlyph()
+{
+    QFETCH(int, fontMode);
+    QFETCH(bool, bold);
+    QFETCH(QString, ch);
+    QFETCH(bool, mincho);
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setFontMode(fontMode);
+    c.setFontBold(bold);
+    c.SetChimei(ch);
+    const GlyphFace face = mincho ? GlyphFace::Mincho : GlyphFace::Gothic;
+    const GlyphFace other = mincho ? GlyphFace::Gothic : GlyphFace::Mincho;
+    QVERIFY(referenceCell(ch, face, Fore, bold) != referenceCell(ch, other, Fore, bold));
+    QCOMPARE(cellAt(c, 188), referenceCell(ch, face, Fore, bold));
+}
+
+void TestChimeiCtl::tsugiwaModesAndFonts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("fontMode");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("tsugiMincho");
+    QTest::addColumn<bool>("haMincho");
+    QTest::addColumn<bool>("nameBold");
+    QTest::newRow("small は, Gothic") << 1 << 0 << false << false << false << false;
+    QTest::newRow("small は, bold") << 1 << 0 << true << false << false << false;
+    QTest::newRow("bold prefix and name") << 2 << 0 << true << false << false << true;
+    QTest::newRow("same size, Gothic") << 2 << 0 << false << false << false << false;
+    QTest::newRow("only は Mincho") << 2 << 1 << false << false << true << false;
+    QTest::newRow("both Mincho") << 2 << 2 << false << true << true << false;
+    QTest::newRow("only は Gothic") << 1 << 3 << false << true << false << false;
+}
+
+void TestChimeiCtl::tsugiwaModesAndFonts()
+{
+    QFETCH(int, mode);
+    QFETCH(int, fontMode);
+    QFETCH(bool, bold);
+    QFETCH(bool, tsugiMincho);
+    QFETCH(bool, haMincho);
+    QFETCH(bool, nameBold);
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setFontBold(nameBold);
+    c.setTsugiwaMode(mode);
+    c.setTsugiwaFontMode(fontMode);
+    c.setTsugiwaBold(bold);
+    c.SetChimei(QStringLiteral("駅"));
+
+    auto face = [](bool mincho) { return mincho ? GlyphFace::Mincho : GlyphFace::Gothic; };
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), face(tsugiMincho), Tsugi, bold));
+    const QImage ha = mode == 1 ? referenceCell(QStringLiteral("は"), face(haMincho), Tsugi, bold, 12, 4)
+                                : referenceCell(QStringLiteral("は"), face(haMincho), Tsugi, bold);
+    QCOMPARE(cellAt(c, 54), ha);
+    // The name after the prefix is printed at full size, bold by FontBold.
+    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore, nameBold));
+}
+
+void TestChimeiCtl::coloursTakeEffectAtTheNextName()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setTsugiwaMode(2);
+    c.SetChimei(QStringLiteral("駅"));
+    const QImage before = c.stripImage();
+    c.setForeColor(0x0000FF);
+    c.setTsugiwaColor(0x00FF00);
+    c.setFontMode(1);
+    QCOMPARE(c.stripImage(), before);
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Mincho, 0x0000FF));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Gothic, 0x00FF00));
+}
+
+void TestChimeiCtl::backColorErasesTheDots()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(Short);
+    c.setBackColor(0x402000);
+    QCOMPARE(c.BackColor(), quint32(0x402000));
+    QVERIFY(allOneColour(c.stripImage(), rgb(0x402000)));
+    QVERIFY(allOneColour(grabbed(c), rgb(0x402000)));
+    c.SetChimei(Short);
+    QVERIFY(!allOneColour(c.stripImage(), rgb(0x402000)));
+}
+
+void TestChimeiCtl::tsugiwaModeOutOfRangeStoresZero_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("read");
+    QTest::newRow("3") << 3 << 0;
+    QTest::newRow("-1") << -1 << 0;
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("2") << 2 << 2;
+}
+
+void TestChimeiCtl::tsugiwaModeOutOfRangeStoresZero()
+{
+    QFETCH(int, written);
+    QFETCH(int, read);
+    ChimeiCtl_C2 c;
+    c.setTsugiwaMode(1);
+    c.setTsugiwaMode(qint16(written));
+    QCOMPARE(int(c.TsugiwaMode()), read);
+}
+
+void TestChimeiCtl::savedLayoutRoundTrip()
+{
+    ChimeiCtl_C2 fresh;
+    controls::PropertyBag nothing;
+    fresh.saveLayout(nothing);
+    QVERIFY(nothing.isEmpty());
+
+    ChimeiCtl_C2 c;
+    c.setBackColor(0x101010);
+    c.setForeColor(0x80C0FF);
+    c.setSpeed(40);
+    c.setScrollStartWait(0);
+    c.setMode(3);
+    c.setAppearance(0);
+    c.setFontMode(4);
+    c.setFontBold(true);
+    c.setTsugiwaMode(1);
+    c.setTsugiwaColor(0x123456);
+    c.setTsugiwaFontMode(3);
+    c.setTsugiwaBold(true);
+    controls::PropertyBag saved;
+    c.saveLayout(saved);
+    const QStringList names = {"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance",
+                               "FontMode", "FontBold", "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"};
+    QCOMPARE(saved.names(), names);
+    for (const QString &name : names)
+        QVERIFY2(c.isChanged(name), qPrintable(name));
+
+    ChimeiCtl_C2 back;
+    back.loadLayout(saved);
+    QVERIFY(!back.isChanged(QStringLiteral("BackColor")));
+    controls::PropertyBag again;
+    back.saveLayout(again);
+    QCOMPARE(again.names(), names);
+    for (const QString &name : names)
+        QCOMPARE(again.read(name), saved.read(name));
+    QVERIFY(allOneColour(back.stripImage(), rgb(0x101010)));
+
+    // Names in any case; a missing one is its default; nothing is clamped.
+    ChimeiCtl_C2 loose;
+    loose.setSpeed(99);
+    controls::PropertyBag odd;
+    odd.write(QStringLiteral("tsugiwamode"), 5);
+    odd.write(QStringLiteral("FORECOLOR"), 255);
+    loose.loadLayout(odd);
+    QCOMPARE(loose.TsugiwaMode(), qint16(5));
+    QCOMPARE(loose.ForeColor(), quint32(255));
+    QCOMPARE(loose.Speed(), ChimeiCtl_C2::DefaultSpeed);
+    QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
+}
+
+void TestChimeiCtl::scrollsOnlyLongNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tsugiwaMode");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addColumn<int>("width");
+    QTest::newRow("eight") << QStringLiteral("一二三四五六七八") << 0 << false << 432;
+    QTest::newRow("nine") << QStringLiteral("一二三四五六七八九") << 0 << true << 486;
+    QTest::newRow("eight and a single byte") << QStringLiteral("一二三四五六七八A") << 0 << false << 432;
+    QTest::newRow("six with prefix") << QStringLiteral("一二三四五六") << 1 << false << 432;
+    QTest::newRow("seven with prefix") << QStringLiteral("一二三四五六七") << 2 << true << 486;
+}
+
+void TestChimeiCtl::scrollsOnlyLongNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, tsugiwaMode);
+    QFETCH(bool, scrolls);
+    QFETCH(int, width);
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setTsugiwaMode(tsugiwaMode);
+    c.SetChimei(name);
+    QCOMPARE(c.isScrolling(), scrolls);
+    QCOMPARE(c.stripWidth(), width);
+    // No timer runs for a name that stands still.
+    QCOMPARE(clock.pending(), scrolls);
+    clock.advance(5000);
+    if (scrolls)
+        QVERIFY(c.stripLeft() < 0);
+    else
+        QCOMPARE(c.stripLeft(), 0);
+}
+
+void TestChimeiCtl::standsStillForTheWaitThenMoves()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(1);
+    c.SetChimei(Long);
+    const QImage atRest = grabbed(c);
+    // While the name stands still the only frame asked for is the wait's end.
+    QCOMPARE(clock.dueNs(), qint64(1500) * 1000000);
+    clock.advance(1499);
+    QCOMPARE(c.stripLeft(), 0);
+    QCOMPARE(clock.frames(), 0);
+    QCOMPARE(grabbed(c), atRest);
+
+    // Speed 1: 50 pixels a second.
+    clock.advance(1);
+    QVERIFY(frameAt(clock, 2500));
+    QCOMPARE(c.stripLeft(), -50);
+    const QImage moved = grabbed(c);
+    QCOMPARE(moved.copy(0, 0, 432, 55), c.stripImage().copy(50, 1, 432, 55));
+}
+
+void TestChimeiCtl::lateFramesCatchUp()
+{
+    ManualScrollClock smooth, busy;
+    ChimeiCtl_C2 a(nullptr, &smooth), b(nullptr, &busy);
+    for (ChimeiCtl_C2 *c : {&a, &b}) {
+        c->setSpeed(7);
+        c->setScrollStartWait(100);
+        c->SetChimei(Long);
+    }
+    smooth.advance(100 + 16 * 40);
+    QVERIFY(smooth.frames() > 40);
+    busy.advance(100);
+    QVERIFY(frameAt(busy, 100 + 16 * 40));
+    QCOMPARE(busy.frames(), 2);
+    // 640 ms of 10,000 steps a second at 7/200 pixel a step.
+    QCOMPARE(a.stripLeft(), -224);
+    QCOMPARE(b.stripLeft(), a.stripLeft());
+}
+
+void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // one pixel a step
+    c.setScrollStartWait(100);
+    c.SetChimei(Long);
+    const int w = c.stripWidth(); // 540: the pass is 540 + 432 steps
+    QCOMPARE(w, 540);
+    clock.advance(100);
+    QVERIFY(frameAt(clock, 150));
+    QCOMPARE(c.stripLeft(), -500);
+    QVERIFY(frameAt(clock, 197));
+    QCOMPARE(c.stripLeft(), -970);
+    QVERIFY(frameAt(clock, 213));
+    // The pass ended 97.2 ms after it began; the wait runs from there.
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(c.scrollState().waiting());
+    QCOMPARE(clock.dueNs(), qint64(298) * 1000000);
+    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), c.stripImage().copy(0, 1, 432, 55));
+    QVERIFY(frameAt(clock, 300));
+    QCOMPARE(c.stripLeft(), -28);
+    QCOMPARE(c.scrollState().passes(), 1);
+}
+
+void TestChimeiCtl::newNameStopsTheScroll()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(Long);
+    clock.advance(2000);
+    QVERIFY(c.stripLeft() < 0);
+
+    c.SetChimei(Short);
+    QVERIFY(!c.isScrolling());
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(!clock.pending());
+    clock.advance(3000);
+    QCOMPARE(c.stripLeft(), 0);
+    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), c.stripImage().copy(0, 1, 432, 55));
+
+    // Only the latest long name moves, from 0 and after its own wait.
+    c.SetChimei(Long);
+    clock.advance(1000);
+    c.SetChimei(QStringLiteral("県立総合医療センター前"));
+    QCOMPARE(c.stripWidth(), 11 * 54);
+    clock.advance(1499);
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(frameAt(clock, clock.nowNs() / 1000000 + 101));
+    QCOMPARE(c.stripLeft(), -25);
+}
+
+void TestChimeiCtl::emptyNameLeavesTheScrollRunning()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.SetChimei(Long);
+    clock.advance(1600);
+    const int left = c.stripLeft();
+    QVERIFY(left < 0);
+    c.SetChimei(QString());
+    QVERIFY(c.isScrolling());
+    QCOMPARE(c.stripLeft(), left);
+    QVERIFY(allOneColour(c.stripImage(), rgb(Back)));
+    QVERIFY(allOneColour(grabbed(c), rgb(Back)));
+}
+
+void TestChimeiCtl::zeroSpeedReadsOneOnceMoving()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(0);
+    c.SetChimei(Long);
+    clock.advance(1000);
+    QCOMPARE(c.Speed(), qint16(0));
+    c.clearChanged();
+    clock.advance(500);
+    QCOMPARE(c.Speed(), qint16(1));
+    QVERIFY(c.isChanged(QStringLiteral("Speed")));
+    QVERIFY(frameAt(clock, 2500));
+    QCOMPARE(c.stripLeft(), -50);
+}
+
+QTEST_MAIN(TestChimeiCtl)
+#include "tst_chimeictl.moc"
