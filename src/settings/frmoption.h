@@ -65,6 +65,7 @@ public:
 
     // The colour chooser's custom colours, kept for the settings file.
     host::CustomColorTable &CustomColors() { return m_customColors; }
+    const host::CustomColorTable &CustomColors() const { return m_customColors; }
 
     // Pickers.
     QString GetPathString(const QString &strDefPath);
