@@ -1,0 +1,142 @@
+#include "choosers.h"
+
+#include "datechooser.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace host {
+
+QColor colorFromWin(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 winFromColor(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+QString qtFilterFromWindows(const QString &filter)
+{
+    // Texts come in pairs; the list ends at the first empty text (the double NUL).
+    QStringList texts;
+    for (const QString &t : filter.split(QChar(0))) {
+        if (t.isEmpty())
+            break;
+        texts.append(t);
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < texts.size(); i += 2) {
+        const QString desc = texts[i].trimmed();
+        // A description without its pattern text filters nothing.
+        const QString winPatterns = i + 1 < texts.size() ? texts[i + 1] : QStringLiteral("*");
+        QStringList patterns = winPatterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        patterns.removeAll(QString());
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        const QString joined = patterns.join(QLatin1Char(' '));
+        if (desc.endsWith(QLatin1Char('(') + joined + QLatin1Char(')'))
+            || desc.endsWith(QLatin1Char('(') + winPatterns + QLatin1Char(')')))
+            out.append(desc.left(desc.lastIndexOf(QLatin1Char('('))) + QLatin1Char('(') + joined
+                       + QLatin1Char(')'));
+        else
+            out.append(desc + QStringLiteral(" (") + joined + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtChooserService::Qv3FileDlg(QWidget *owner, int, const QString &filter,
+                                     const QString &defaultName, const QString &title)
+{
+    return QFileDialog::getOpenFileName(owner, title, defaultName, qtFilterFromWindows(filter));
+}
+
+QString QtChooserService::Qv3FolderDlg(QWidget *owner, const QString &prompt)
+{
+    return QFileDialog::getExistingDirectory(owner, prompt);
+}
+
+int QtChooserService::Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColorTable &custom)
+{
+    // Qt offers fewer custom qtSlots than the table holds; the entries past
+    // them are kept untouched so that nothing of the table is lost.
+    const int qtSlots = qMin(QColorDialog::customCount(), int(custom.size()));
+    for (int i = 0; i < qtSlots; ++i)
+        QColorDialog::setCustomColor(i, colorFromWin(custom[size_t(i)]));
+
+    QColorDialog dialog(colorFromWin(color), owner);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < qtSlots; ++i)
+        custom[size_t(i)] = winFromColor(QColorDialog::customColor(i));
+    if (!chosen)
+        return 0;
+    color = winFromColor(dialog.selectedColor());
+    return 1;
+}
+
+int QtChooserService::Call_dlg111(QWidget *owner, SystemTime &date)
+{
+    return runDateChooser(owner, date);
+}
+
+QString ScriptedChooserService::Qv3FileDlg(QWidget *owner, int flags, const QString &filter,
+                                           const QString &defaultName, const QString &title)
+{
+    Call c;
+    c.chooser = QStringLiteral("Qv3FileDlg");
+    c.owner = owner;
+    c.flags = flags;
+    c.filter = filter;
+    c.defaultName = defaultName;
+    c.title = title;
+    m_calls.append(c);
+    return m_files.isEmpty() ? QString() : m_files.takeFirst();
+}
+
+QString ScriptedChooserService::Qv3FolderDlg(QWidget *owner, const QString &prompt)
+{
+    Call c;
+    c.chooser = QStringLiteral("Qv3FolderDlg");
+    c.owner = owner;
+    c.title = prompt;
+    m_calls.append(c);
+    return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+}
+
+int ScriptedChooserService::Qv3ChooseColor(QWidget *owner, quint32 &color,
+                                           CustomColorTable &custom)
+{
+    Call c;
+    c.chooser = QStringLiteral("Qv3ChooseColor");
+    c.owner = owner;
+    c.startColor = color;
+    m_calls.append(c);
+    const std::optional<quint32> answer = m_colors.isEmpty() ? std::nullopt : m_colors.takeFirst();
+    if (!answer)
+        return 0;
+    for (const auto &[index, value] : m_customWrites)
+        custom.at(size_t(index)) = value;
+    color = *answer;
+    return 1;
+}
+
+int ScriptedChooserService::Call_dlg111(QWidget *owner, SystemTime &date)
+{
+    Call c;
+    c.chooser = QStringLiteral("Call_dlg111");
+    c.owner = owner;
+    c.dateOnEntry = date;
+    m_calls.append(c);
+    const std::optional<SystemTime> answer = m_dates.isEmpty() ? std::nullopt : m_dates.takeFirst();
+    if (!answer)
+        return 0;
+    date = *answer;
+    return 1;
+}
+
+} // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace host {
+
+// The shell's "Open" verb on a file or folder (a folder opens in the file
+// manager). Callers ignore the result: a failure is never reported.
+class ShellService
+{
+public:
+    virtual ~ShellService() = default;
+    virtual bool ShellExecuteOpen(QWidget *owner, const QString &path) = 0;
+};
+
+// Through QDesktopServices. An empty or missing path is refused before the
+// desktop is asked, so that no desktop error window appears either.
+class DesktopShellService : public ShellService
+{
+public:
+    bool ShellExecuteOpen(QWidget *owner, const QString &path) override;
+};
+
+// For tests: records the paths and answers with a scripted result.
+class RecordingShellService : public ShellService
+{
+public:
+    bool ShellExecuteOpen(QWidget *, const QString &path) override
+    {
+        m_paths.append(path);
+        return m_result;
+    }
+    void setResult(bool ok) { m_result = ok; }
+    const QList<QString> &paths() const { return m_paths; }
+
+private:
+    QList<QString> m_paths;
+    bool m_result = true;
+};
+
+} // namespace host

@@ -1,0 +1,295 @@
+#include "frmoption.h"
+
+#include "host/datechooser.h"
+#include "host/messagebox.h"
+#include "host/shell.h"
+#include "optiontexts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace settings {
+
+frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
+                     host::ShellService &shell, QWidget *parent)
+    : QDialog(parent), m_boxes(boxes), m_choosers(choosers), m_shell(shell)
+{
+    setObjectName(QStringLiteral("frmOption"));
+    setWindowTitle(QStringLiteral("オプション"));
+    // A fixed dialog frame with a caption only: no close, minimise or
+    // maximise box. As an owned dialog it stays out of the task bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+
+    // The page buttons, 1250 × 833 twips each, one above the other.
+    auto *buttons = new QVBoxLayout;
+    buttons->setSpacing(0);
+    const QString captions[6] = {
+        QStringLiteral("運賃データと　放送用データ"), QStringLiteral("パネルと整理券番号表示"),
+        QStringLiteral("デジタル部品と情報用数字"), QStringLiteral("停名の設定"),
+        QStringLiteral("サウンド"), QStringLiteral("　　整理券　　　プレビュー")};
+    auto *pageGroup = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        auto *b = new WrapPushButton(captions[i], this);
+        b->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        b->setFixedSize(1250 / 15, 833 / 15);
+        Option1.add(i, b);
+        pageGroup->addButton(b);
+        buttons->addWidget(b);
+        connect(b, &QAbstractButton::toggled, this, [this, i](bool on) {
+            if (on)
+                showPage(i);
+        });
+    }
+    buttons->addStretch();
+    outer->addLayout(buttons);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    pageStack = new QStackedWidget(this);
+    pageStack->setObjectName(QStringLiteral("Frame1Stack"));
+    pageStack->setMinimumSize(8000 / 15, 5000 / 15);
+    for (QWidget *page : {buildPage0(), buildPage1(), buildPage2(), buildPage3(), buildPage4(),
+                          buildPage5()})
+        pageStack->addWidget(page);
+    right->addWidget(pageStack, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    Command4 = new QPushButton(QStringLiteral("OK"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setMinimumWidth(90);
+    Command4->setAutoDefault(false);
+    bottom->addWidget(Command4);
+    right->addLayout(bottom);
+    outer->addLayout(right, 1);
+
+    // Creation: the preview's size class, the lists, today's date.
+    K_Degit1->setDegitSize(0);
+    K_Degit1->setUserSet(false);
+    K_Degit1->setValue(controls::Value(QStringLiteral("123")));
+    AddComboItem();
+    Label10->setText(formatFixedDate(host::systemTimeFromDate(QDate::currentDate())));
+
+    connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+    connect(Check1, &QCheckBox::toggled, this, &frmOption::Check1Rule);
+    for (int i : Option3.indices())
+        connect(Option3(i), &QRadioButton::toggled, this, &frmOption::Option3Rule);
+    for (int i = 0; i < 4; ++i)
+        connect(Check3(i), &QCheckBox::toggled, this, [this, i] { Check3Rule(i); });
+    connect(chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::chkUseSeiriPrevRule);
+    for (int i : {0, 1})
+        connect(Option5(i), &QPushButton::toggled, this, [this, i](bool on) {
+            if (on)
+                showSoundFrame(i);
+        });
+    connectPickers();
+
+    Option1(0)->setChecked(true);
+    Option5(1)->setChecked(true);
+    Check1Rule();
+    Option3Rule();
+    for (int i = 0; i < 4; ++i)
+        Check3Rule(i);
+    chkUseSeiriPrevRule();
+
+    // Single-line fields as tall as the 9-point text needs, so that the
+    // pages keep close to their designed size.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->setFixedHeight(20);
+    for (QComboBox *c : findChildren<QComboBox *>())
+        c->setFixedHeight(20);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (!qobject_cast<WrapPushButton *>(b) && !qobject_cast<ColorButton *>(b))
+            b->setFixedHeight(20);
+
+    // "about 9570 × 5610 twips": the size the controls need, never less.
+    // Wrapped captions are measured at the width the dialog really has.
+    const int w = qMax(sizeHint().width(), 9570 / 15);
+    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
+                                                : sizeHint().height();
+    setFixedSize(w, qMax(h, 5610 / 15 - 30));
+}
+
+void frmOption::AddComboItem()
+{
+    Combo2->clear();
+    Combo2->addItems(seirikenModeRows());
+    Combo2->setCurrentIndex(0);
+}
+
+void frmOption::closeEvent(QCloseEvent *e)
+{
+    e->ignore();
+}
+
+void frmOption::showPage(int index)
+{
+    pageStack->setCurrentWidget(Frame1(index));
+}
+
+void frmOption::showSoundFrame(int index)
+{
+    soundStack->setCurrentWidget(Frame2(index));
+}
+
+void frmOption::Command4_Click()
+{
+    if (m_apply)
+        m_apply();
+    hide();
+}
+
+void frmOption::Check1Rule()
+{
+    Frame3->setEnabled(Check1->isChecked());
+}
+
+void frmOption::Option3Rule()
+{
+    const bool individual = !Option3(0)->isChecked();
+    for (int i = 0; i < 3; ++i) {
+        Frame6(i)->setEnabled(individual);
+        Frame6(i)->setVisible(individual);
+    }
+}
+
+void frmOption::Check3Rule(int index)
+{
+    const bool on = Check3(index)->isChecked();
+    switch (index) {
+    case 0:
+        Combo4(0)->setEnabled(on);
+        Check3(4)->setEnabled(on);
+        break;
+    case 1:
+        Combo4(1)->setEnabled(on);
+        break;
+    case 2:
+        Combo4(2)->setEnabled(on);
+        break;
+    case 3:
+        Combo4(3)->setEnabled(on);
+        Combo4(4)->setEnabled(on);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOption::chkUseSeiriPrevRule()
+{
+    const bool on = chkUseSeiriPrev->isChecked();
+    for (QGroupBox *f : {Frame10, Frame7}) {
+        f->setEnabled(on);
+        f->setVisible(on);
+    }
+}
+
+QString frmOption::FareDataFolder() const { return Text2(0)->text(); }
+QString frmOption::AnnouncementFolder() const { return Text2(1)->text(); }
+
+QString frmOption::SoundFile(int index) const
+{
+    const QLineEdit *field = txtSelectSound(index);
+    return field ? field->text() : QString();
+}
+
+bool frmOption::StepSoundAlways() const { return Option2(0)->isChecked(); }
+int frmOption::StepSoundColumn() const { return Combo1->currentIndex() + 1; }
+bool frmOption::StepSoundSync() const { return Option6(0)->isChecked(); }
+bool frmOption::PreAnnounceSoundAlways() const { return Option2(2)->isChecked(); }
+bool frmOption::PreAnnounceSoundSync() const { return Option7(0)->isChecked(); }
+
+InformationDigits frmOption::InformationDigitChoices() const
+{
+    InformationDigits d;
+    d.rowNumberOn = Check3(0)->isChecked();
+    d.rowNumberCell = Combo4(0)->currentIndex() + 1;
+    d.rowNumberFromZero = Check3(4)->isChecked();
+    d.seiriNumOn = Check3(1)->isChecked();
+    d.seiriNumCell = Combo4(1)->currentIndex() + 1;
+    d.routeNoOn = Check3(2)->isChecked();
+    d.routeNoCell = Combo4(2)->currentIndex() + 1;
+    d.columnOn = Check3(3)->isChecked();
+    d.column = Combo4(4)->currentIndex() + 1;
+    d.columnCell = Combo4(3)->currentIndex() + 1;
+    return d;
+}
+
+TicketDateChoice frmOption::TicketDate() const
+{
+    if (Option4(0)->isChecked())
+        return TicketDateChoice::SystemEachPrint;
+    if (Option4(1)->isChecked())
+        return TicketDateChoice::SystemAtRouteSetting;
+    return TicketDateChoice::Fixed;
+}
+
+QString frmOption::FixedTicketDate() const { return Label10->text(); }
+bool frmOption::UseSeiriPreview() const { return chkUseSeiriPrev->isChecked(); }
+QString frmOption::SeiriPluginPath() const { return txtSeiriPlgDir->text(); }
+
+bool frmOption::ShowSeiriLabels() const { return Check1->isChecked(); }
+int frmOption::SeiriNumMode() const { return Combo2->currentIndex(); }
+bool frmOption::SeiriZeroPad() const { return Check2->isChecked(); }
+
+quint32 frmOption::SeiriLabelColor(int backlight) const
+{
+    const ColorButton *b = Command5(backlight);
+    return b ? b->color() : 0;
+}
+
+bool frmOption::IndividualPanels() const { return Option3(1)->isChecked(); }
+
+bool frmOption::UserPanelChosen(int backlight) const
+{
+    // "ユーザーパネル" of the OFF, ON1 and ON2 frames.
+    static const int user[3] = {6, 2, 5};
+    if (backlight < 0 || backlight > 2)
+        return false;
+    return Option3(user[backlight])->isChecked();
+}
+
+QString frmOption::UserPanelPath(int backlight) const
+{
+    const QLineEdit *field = txtSelectPanel(backlight);
+    return field ? field->text() : QString();
+}
+
+quint32 frmOption::DigitBackColor() const { return Command8(0)->color(); }
+quint32 frmOption::DigitBaseForeColor() const { return Command8(1)->color(); }
+quint32 frmOption::DigitForeColor() const { return Command8(2)->color(); }
+
+quint32 frmOption::ChimeiBackColor() const { return Command9(0)->color(); }
+quint32 frmOption::ChimeiForeColor() const { return Command9(1)->color(); }
+int frmOption::ChimeiFontMode() const { return Combo3->currentIndex(); }
+bool frmOption::ChimeiBold() const { return Check4->isChecked(); }
+int frmOption::TsugiwaMode() const { return Combo6->currentIndex(); }
+quint32 frmOption::TsugiwaColor() const { return Command9(2)->color(); }
+int frmOption::TsugiwaFontMode() const { return Combo5->currentIndex(); }
+bool frmOption::TsugiwaBold() const { return Check5->isChecked(); }
+
+} // namespace settings

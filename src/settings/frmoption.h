@@ -1,0 +1,218 @@
+#pragma once
+
+#include "controlarray.h"
+#include "controls/kdegit.h"
+#include "host/choosers.h"
+#include "optionwidgets.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace host {
+class MessageBoxService;
+class ShellService;
+}
+
+namespace settings {
+
+// How the ticket preview dates its tickets.
+enum class TicketDateChoice {
+    SystemEachPrint,      // Option4(0): the system date at every print
+    SystemAtRouteSetting, // Option4(1): the system date kept at route setting
+    Fixed,                // Option4(2): the date shown in Label10
+};
+
+// The cells (1 … 24, 0 for none chosen) and switches of the information digits.
+struct InformationDigits
+{
+    bool rowNumberOn = false;
+    int rowNumberCell = 0;
+    bool rowNumberFromZero = false;
+    bool seiriNumOn = false;
+    int seiriNumCell = 0;
+    bool routeNoOn = false;
+    int routeNoCell = 0;
+    bool columnOn = false;
+    int column = 0; // fare data column 1 … 150, 0 for none chosen
+    int columnCell = 0;
+};
+
+// The options dialog. Its controls are the live settings: they are created
+// once, hidden, and live to the end of the program. Other windows read them
+// through the typed accessors at the end of this class.
+class frmOption : public QDialog
+{
+    Q_OBJECT
+public:
+    frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
+              host::ShellService &shell, QWidget *parent = nullptr);
+
+    // "OK" runs this before it hides the dialog (the apply step).
+    void setApplyStep(std::function<void()> apply) { m_apply = std::move(apply); }
+
+    // The colour chooser's custom colours, kept for the settings file.
+    host::CustomColorTable &CustomColors() { return m_customColors; }
+    const host::CustomColorTable &CustomColors() const { return m_customColors; }
+
+    // Pickers.
+    QString GetPathString(const QString &strDefPath);
+    void GetBtnColor(ColorButton *objBtn);
+
+    // Read accessors: each returns the current value of its controls.
+    QString FareDataFolder() const;     // Text2(0)
+    QString AnnouncementFolder() const; // Text2(1)
+    // txtSelectSound(i); empty for an empty field and for the missing index 2.
+    QString SoundFile(int index) const;
+    bool StepSoundAlways() const;       // Option2(0): always txtSelectSound(7)
+    int StepSoundColumn() const;        // Combo1 as column 1 … 150, 0 for none
+    bool StepSoundSync() const;         // Option6(0)
+    bool PreAnnounceSoundAlways() const; // Option2(2): always txtSelectSound(3)
+    bool PreAnnounceSoundSync() const;  // Option7(0)
+    InformationDigits InformationDigitChoices() const;
+    TicketDateChoice TicketDate() const;
+    QString FixedTicketDate() const;    // Label10, "yyyy/mm/dd"
+    bool UseSeiriPreview() const;       // chkUseSeiriPrev
+    QString SeiriPluginPath() const;    // txtSeiriPlgDir
+
+    bool ShowSeiriLabels() const;       // Check1
+    int SeiriNumMode() const;           // Combo2 index
+    bool SeiriZeroPad() const;          // Check2
+    quint32 SeiriLabelColor(int backlight) const; // Command5(0 … 2)
+    bool IndividualPanels() const;      // Option3(1)
+    bool UserPanelChosen(int backlight) const; // Option3(6), (2), (5)
+    QString UserPanelPath(int backlight) const; // txtSelectPanel(0 … 2)
+
+    quint32 DigitBackColor() const;     // Command8(0)
+    quint32 DigitBaseForeColor() const; // Command8(1)
+    quint32 DigitForeColor() const;     // Command8(2)
+
+    quint32 ChimeiBackColor() const;    // Command9(0)
+    quint32 ChimeiForeColor() const;    // Command9(1)
+    int ChimeiFontMode() const;         // Combo3 index, -1 for none
+    bool ChimeiBold() const;            // Check4
+    int TsugiwaMode() const;            // Combo6 index, -1 for none
+    quint32 TsugiwaColor() const;       // Command9(2)
+    int TsugiwaFontMode() const;        // Combo5 index, -1 for none
+    bool TsugiwaBold() const;           // Check5
+
+    // The controls, under their names. Windows outside this folder use the
+    // accessors above; the settings file and the tests use the controls.
+    ControlArray<WrapPushButton> Option1;
+    QStackedWidget *pageStack;
+    ControlArray<QGroupBox> Frame1;
+    QPushButton *Command4;
+
+    // Page 0
+    ControlArray<QLineEdit> Text2;
+    ControlArray<QPushButton> Command3;
+    ControlArray<QPushButton> Command10;
+
+    // Page 1
+    QCheckBox *Check1;
+    QGroupBox *Frame3;
+    QLabel *Label15;
+    ControlArray<ColorButton> Command5;
+    QComboBox *Combo2;
+    QCheckBox *Check2;
+    ControlArray<QRadioButton> Option3;
+    ControlArray<QGroupBox> Frame6;
+    ControlArray<QLineEdit> txtSelectPanel;
+    ControlArray<QPushButton> Command6;
+    ControlArray<QLabel> Label5;
+    QLabel *Label12;
+
+    // Page 2
+    ControlArray<ColorButton> Command8;
+    controls::K_Degit *K_Degit1;
+    ControlArray<QCheckBox> Check3;
+    ControlArray<QComboBox> Combo4;
+    QLabel *Label7;
+
+    // Page 3
+    ControlArray<ColorButton> Command9;
+    QComboBox *Combo3;
+    QCheckBox *Check4;
+    QComboBox *Combo6;
+    QComboBox *Combo5;
+    QCheckBox *Check5;
+
+    // Page 4
+    ControlArray<QLineEdit> txtSelectSound;
+    ControlArray<QPushButton> cmdSelectSound;
+    ControlArray<QPushButton> Option5;
+    QStackedWidget *soundStack;
+    ControlArray<QGroupBox> Frame2;
+    ControlArray<QRadioButton> Option6;
+    ControlArray<QRadioButton> Option2;
+    ControlArray<QRadioButton> Option7;
+    QComboBox *Combo1;
+
+    // Page 5
+    QCheckBox *chkUseSeiriPrev;
+    QGroupBox *Frame10;
+    QLineEdit *txtSeiriPlgDir;
+    QPushButton *Command1;
+    QPushButton *Command11;
+    QListWidget *List1;
+    QPlainTextEdit *txtPlginComment;
+    QGroupBox *Frame7;
+    ControlArray<QRadioButton> Option4;
+    QLabel *Label14;
+    QLabel *Label10;
+    QPushButton *Command7;
+
+public slots:
+    // No Cancel: Escape and the window manager's close leave the dialog open.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    QWidget *buildPage0();
+    QWidget *buildPage1();
+    QWidget *buildPage2();
+    QWidget *buildPage3();
+    QWidget *buildPage4();
+    QWidget *buildPage5();
+    QWidget *soundRow(int index, const QString &label, QWidget *parent);
+    void AddComboItem();
+    void connectPickers();
+
+    // Enabling rules, one per control that drives them; each is run on the
+    // user's change and on any assignment that changes the control's state.
+    void Check1Rule();
+    void Option3Rule();
+    void Check3Rule(int index);
+    void chkUseSeiriPrevRule();
+
+    void showPage(int index);
+    void showSoundFrame(int index);
+    void Command4_Click();
+    void cmdSelectSound_Click(int index);
+    void Command6_Click(int index);
+    void Command8_Click(int index);
+    void Command7_Click();
+    void updatePreviewColors();
+
+    host::MessageBoxService &m_boxes;
+    host::ChooserService &m_choosers;
+    host::ShellService &m_shell;
+    std::function<void()> m_apply;
+    host::CustomColorTable m_customColors{};
+};
+
+} // namespace settings
