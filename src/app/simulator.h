@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/optionsadapter.h"
+#include "app/owner.h"
+#include "host/choosers.h"
+#include "host/messagebox.h"
+#include "host/pause.h"
+#include "host/shell.h"
+#include "settings/frmoption.h"
+
+namespace app {
+
+// The whole simulator as the executable runs it: the real message boxes,
+// choosers and waits, the options dialog (created hidden, living to the
+// end) and the owner of the board and the control panel.
+class Simulator
+{
+public:
+    explicit Simulator(panel::SoundOut &sound);
+
+    void start() { owner.start(); }
+
+    host::QtMessageBoxService boxes;
+    host::EventLoopPause pause;
+    host::QtChooserService choosers;
+    host::DesktopShellService shell;
+    settings::frmOption options;
+    OptionsAdapter optionsReader;
+    Owner owner;
+};
+
+} // namespace app

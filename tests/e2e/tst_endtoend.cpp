@@ -1,0 +1,222 @@
+// Starts the real simulator on its own X server, sets route 1 on the keypad,
+// steps twice and reads the screen, then closes it through the confirmation.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A display number no X server holds yet.
+int freeDisplay()
+{
+    for (int n = 90; n < 190; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
+            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return n;
+    return -1;
+}
+
+bool waitFor(const std::function<bool()> &ready, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 100) {
+        if (ready())
+            return true;
+        QThread::msleep(100);
+    }
+    return ready();
+}
+
+} // namespace
+
+class TstEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void routeOneStopThree();
+
+private:
+    QString run(const QStringList &args, bool *ok = nullptr);
+    QString findWindow(const QString &name);
+    QPoint windowOrigin(const QString &id);
+    void click(const QPoint &p);
+    QImage screen();
+    void closeWindow(const QString &id);
+
+    QProcess m_x;
+    QString m_display;
+    QProcessEnvironment m_env;
+    QTemporaryDir m_dir;
+};
+
+void TstEndToEnd::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "xdotool", "import"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    const int n = freeDisplay();
+    QVERIFY(n > 0);
+    m_display = QStringLiteral(":%1").arg(n);
+    m_x.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                       QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(m_x.waitForStarted());
+    QVERIFY(waitFor([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000));
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DISPLAY"), m_display);
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.remove(QStringLiteral("XAUTHORITY"));
+}
+
+void TstEndToEnd::cleanupTestCase()
+{
+    m_x.terminate();
+    m_x.waitForFinished(5000);
+}
+
+QString TstEndToEnd::run(const QStringList &args, bool *ok)
+{
+    QProcess p;
+    p.setProcessEnvironment(m_env);
+    p.start(args.first(), args.mid(1));
+    p.waitForFinished(10000);
+    if (ok)
+        *ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString TstEndToEnd::findWindow(const QString &name)
+{
+    QString id;
+    waitFor([&] {
+        id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), name})
+                 .section(QLatin1Char('\n'), 0, 0);
+        return !id.isEmpty();
+    }, 15000);
+    return id;
+}
+
+QPoint TstEndToEnd::windowOrigin(const QString &id)
+{
+    const QString shell = run({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    QPoint p;
+    for (const QString &line : shell.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("X=")))
+            p.setX(line.mid(2).toInt());
+        if (line.startsWith(QStringLiteral("Y=")))
+            p.setY(line.mid(2).toInt());
+    }
+    return p;
+}
+
+void TstEndToEnd::click(const QPoint &p)
+{
+    run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+}
+
+QImage TstEndToEnd::screen()
+{
+    const QString path = m_dir.filePath(QStringLiteral("screen.png"));
+    QFile::remove(path);
+    run({QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"), path});
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window manager's close box does: WM_DELETE_WINDOW to the window.
+void TstEndToEnd::closeWindow(const QString &id)
+{
+    Display *d = XOpenDisplay(qPrintable(m_display));
+    QVERIFY(d);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = Window(id.toULong());
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, ev.xclient.window, False, NoEventMask, &ev);
+    XFlush(d);
+    XCloseDisplay(d);
+}
+
+static int changedPixels(const QImage &a, const QImage &b, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+void TstEndToEnd::routeOneStopThree()
+{
+    QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_EXAMPLES "/1.hy3"), m_dir.filePath(QStringLiteral("1.hy3"))));
+    QProcess app;
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(m_dir.path());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(FAREBOARD_APP), {});
+    QVERIFY(app.waitForStarted());
+
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"));
+    QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
+    QThread::msleep(500);
+    const QPoint panel = windowOrigin(panelId);
+    QCOMPARE(panel, QPoint(1280 - 353, 1024 - 173)); // bottom-right corner
+
+    const QImage before = screen();
+    const QRect cell1(53, 137, 51, 27), strip(47, 30, 432, 56);
+
+    // 系統 1, then リセット on the keypad (empty 区間 is section 1).
+    click(panel + QPoint(71, 130));
+    click(panel + QPoint(39, 102));
+    click(panel + QPoint(70, 156));
+    QThread::msleep(3800); // the lamp test
+    // データ送り twice: stop 3 of route 1, 本町二丁目, 170 in cell 1.
+    click(panel + QPoint(205, 58));
+    click(panel + QPoint(205, 58));
+    QThread::msleep(600);
+    const QImage after = screen();
+    after.save(m_dir.filePath(QStringLiteral("stop3.png")));
+    if (qEnvironmentVariableIsSet("FAREBOARD_E2E_SHOT"))
+        after.save(qEnvironmentVariable("FAREBOARD_E2E_SHOT"));
+
+    // Lit segments: cell 1 shows a fare it did not show before; the strip,
+    // blank before, carries the dots of the stop name.
+    const int cellChanged = changedPixels(before, after, cell1);
+    QVERIFY2(cellChanged > 40, qPrintable(QStringLiteral("cell 1 changed in %1 pixels").arg(cellChanged)));
+    const int dots = changedPixels(before, after, strip);
+    QVERIFY2(dots > 300, qPrintable(QStringLiteral("%1 strip pixels lit").arg(dots)));
+    // Cell 9 shows -1 (no fare) at every stop of route 1's start: the same
+    // segments in both screens would mean nothing was drawn; it differs from
+    // the blank cell before route setting.
+    QVERIFY(changedPixels(before, after, QRect(53, 185, 51, 27)) > 10);
+
+    // Close box, then Yes (the default button) in the confirmation.
+    closeWindow(panelId);
+    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    QVERIFY2(!ask.isEmpty(), "no confirmation box");
+    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+}
+
+QTEST_GUILESS_MAIN(TstEndToEnd)
+#include "tst_endtoend.moc"
