@@ -1,0 +1,154 @@
+#include "sound/engine.h"
+#include "testsounds.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sndfile.h>
+
+using namespace sound;
+using namespace testsounds;
+
+namespace {
+
+std::vector<float> samples(const PcmPtr &pcm)
+{
+    return pcm ? pcm->samples : std::vector<float>{};
+}
+
+} // namespace
+
+class TestSoundLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_engine = std::make_unique<Engine>(EngineOptions{EngineOptions::Output::Null});
+    }
+    void cleanupTestCase() { m_engine.reset(); }
+
+    void decodesToOutputFormat_data();
+    void decodesToOutputFormat();
+    void mp3StartsWithoutPadding();
+    void rendersMidi();
+    void rejectsWhatCannotPlay_data();
+    void rejectsWhatCannotPlay();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Engine> m_engine;
+};
+
+void TestSoundLoad::decodesToOutputFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<double>("tolerance"); // of the tone's level
+
+    const int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    const int mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    QTest::newRow("wav 44.1 kHz mono") << "a.wav" << 44100 << 1 << pcm16 << 0.02;
+    QTest::newRow("wav 48 kHz stereo") << "b.wav" << 48000 << 2 << pcm16 << 0.02;
+    QTest::newRow("wav 22.05 kHz float") << "c.wav" << 22050 << 1 << (SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+                                         << 0.02;
+    QTest::newRow("wav 8 kHz 8-bit") << "d.wav" << 8000 << 1 << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8)
+                                     << 0.03;
+    QTest::newRow("mp3") << "e.mp3" << 44100 << 1 << mp3 << 0.1;
+    QTest::newRow("mp3 named wav") << "f.wav" << 44100 << 1 << mp3 << 0.1;
+}
+
+// Whatever the file's rate and channels, the sound comes out as stereo at the
+// output rate with its pitch, level and length kept.
+void TestSoundLoad::decodesToOutputFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, format);
+    QFETCH(double, tolerance);
+    QVERIFY(writeTone(path(name), 440, 1.0, rate, channels, format, 0.5));
+
+    QString error;
+    const PcmPtr pcm = m_engine->load(path(name), &error);
+    QVERIFY2(pcm, qPrintable(error));
+    const bool lossy = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    QVERIFY2(pcm->seconds() > 0.98 && pcm->seconds() < (lossy ? 1.08 : 1.01),
+             qPrintable(QString::number(pcm->seconds())));
+
+    const std::vector<float> s = samples(pcm);
+    const double level = toneLevel(s, 440, 4800, 43200);
+    QVERIFY2(std::abs(level - 0.5) < tolerance, qPrintable(QString::number(level)));
+    QVERIFY2(toneLevel(s, 880, 4800, 43200) < 0.02, "no octave appears");
+    for (long long f = 10000; f < 10100; ++f)
+        QCOMPARE(s[size_t(2 * f)], s[size_t(2 * f + 1)]);
+}
+
+// The decoder's leading padding is dropped: a chime starts with its button.
+void TestSoundLoad::mp3StartsWithoutPadding()
+{
+    QVERIFY(writeToneMp3(path("pad.mp3"), 440, 1.0));
+    const PcmPtr pcm = m_engine->load(path("pad.mp3"));
+    QVERIFY(pcm);
+    QVERIFY2(onset >= 0 && onset < 48 * 5, qPrintable(QString::number(onset)));
+}
+
+// The phrase is two quarter notes at 120 BPM: one second of notes and the
+// piano's release, without the player's idle time after the last event.
+void TestSoundLoad::rendersMidi()
+{
+    QVERIFY(writeBytes(path("phrase.mid"), midiPhrase(2)));
+    QString error;
+    const PcmPtr pcm = m_engine->load(path("phrase.mid"), &error);
+    QVERIFY2(pcm, qPrintable(error));
+    QVERIFY2(pcm->seconds() > 1.0 && pcm->seconds() < 2.5, qPrintable(QString::number(pcm->seconds())));
+    const std::vector<float> s = pcm->samples;
+    QVERIFY2(firstLoud(s, 0.02f) < 48 * 20, "the first note starts at once");
+    QVERIFY2(peak(s, 0, 24000) > 0.1, qPrintable(QString::number(peak(s, 0, 24000))));
+    QVERIFY2(peak(s, 24000, 48000) > 0.1, "the second note sounds");
+    QVERIFY2(peak(s, 0, pcm->frames()) <= 1.0, "no clipping");
+
+    // A second render of the same file gives the same sound.
+    const PcmPtr again = m_engine->load(path("phrase.mid"));
+    QVERIFY(again);
+    QCOMPARE(again->frames(), pcm->frames());
+}
+
+void TestSoundLoad::rejectsWhatCannotPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) % 251));
+    const QByteArray midi = midiPhrase(4);
+
+    QTest::newRow("garbage wav") << "garbage.wav" << garbage;
+    QTest::newRow("garbage mid") << "garbage.mid" << garbage;
+    QTest::newRow("text named mp3") << "text.mp3" << QByteArray("これは音ではありません\r\n");
+    QTest::newRow("empty file") << "empty.wav" << QByteArray();
+    QTest::newRow("header-only wav") << "header.wav" << headerOnlyWav();
+    QTest::newRow("midi header then garbage") << "junk.mid" << (QByteArray("MThd") + garbage);
+    QTest::newRow("truncated midi") << "cut.mid" << midi.left(midi.size() - 9);
+    QTest::newRow("midi header only") << "head.mid" << midi.left(14);
+}
+
+void TestSoundLoad::rejectsWhatCannotPlay()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(name), bytes));
+    QString error;
+    QVERIFY(!m_engine->load(path(name), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSoundLoad)
+#include "tst_soundload.moc"
