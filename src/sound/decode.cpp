@@ -5,6 +5,7 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sound {
@@ -15,7 +16,11 @@ namespace {
 // a chime should start when the button is pressed, so at most this much of
 // it is dropped.
 constexpr double kMaxMp3Padding = 0.060;
-constexpr float kPaddingLevel = 1.0f / 4096;
+// The padding is not digital silence: the decoder rings in it at up to
+// about -43 dB.
+constexpr float kPaddingLevel = 1.0f / 64;
+// A sound file longer than this is refused rather than filling the memory.
+constexpr double kMaxSeconds = 1800.0;
 
 std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels, int rate)
 {
@@ -81,18 +86,37 @@ PcmPtr decodeAudioFile(const QString &path, QString *error)
             *error = QString::fromUtf8(sf_strerror(nullptr));
         return nullptr;
     }
+    if (info.channels < 1) {
+        sf_close(file);
+        if (error)
+            *error = QStringLiteral("no channels");
+        return nullptr;
+    }
+    // The frame count in the header is only an estimate for an MP3 without
+    // a length tag (and a broken WAV may promise more than it holds): read
+    // to the end instead.
     std::vector<float> samples;
-    if (info.channels > 0 && info.frames > 0 && info.frames < (std::int64_t(1) << 32))
-        samples.resize(size_t(info.frames) * size_t(info.channels));
-    // A header may promise more than the file holds; keep what was read.
-    const sf_count_t got = samples.empty() ? 0 : sf_readf_float(file, samples.data(), info.frames);
+    constexpr sf_count_t chunk = 16384;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + size_t(chunk) * size_t(info.channels));
+        const sf_count_t got = sf_readf_float(file, samples.data() + at, chunk);
+        samples.resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
+        if (got < chunk)
+            break;
+        if (samples.size() / size_t(info.channels) > size_t(kMaxSeconds * info.samplerate)) {
+            sf_close(file);
+            if (error)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSeconds);
+            return nullptr;
+        }
+    }
     sf_close(file);
-    if (got <= 0) {
+    if (samples.empty()) {
         if (error)
             *error = QStringLiteral("no samples");
         return nullptr;
     }
-    samples.resize(size_t(got) * size_t(info.channels));
 
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
         const std::int64_t skip = leadingPadding(samples, info.channels, info.samplerate);

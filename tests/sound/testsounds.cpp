@@ -19,6 +19,11 @@ bool writeTone(const QString &path, double hz, double seconds, int rate, int cha
     SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!f)
         return false;
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // Constant bitrate, as the files that come without a length tag are.
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+    }
     const long long frames = (long long)std::llround(seconds * rate);
     std::vector<float> data(size_t(frames * channels));
     for (long long i = 0; i < frames; ++i) {
@@ -40,6 +45,29 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray withoutLengthTag(const QByteArray &mp3)
+{
+    if (mp3.size() < 64 || uchar(mp3[0]) != 0xff || (uchar(mp3[1]) & 0xfe) != 0xfa)
+        return mp3;
+    if (!mp3.left(64).contains("Xing") && !mp3.left(64).contains("Info"))
+        return mp3;
+    // MPEG-1 Layer III: 144 * bitrate / rate bytes, plus the padding byte.
+    static const int kbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int rates[] = {44100, 48000, 32000, 0};
+    const uchar h = uchar(mp3[2]);
+    const int bitrate = kbps[h >> 4] * 1000;
+    const int rate = rates[(h >> 2) & 3];
+    if (!bitrate || !rate)
+        return mp3;
+    return mp3.mid(144 * bitrate / rate + ((h >> 1) & 1));
 }
 
 namespace {

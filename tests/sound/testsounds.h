@@ -13,6 +13,11 @@ bool writeTone(const QString &path, double hz, double seconds, int rate = 44100,
                int format = 0, double amplitude = 0.5);
 bool writeToneMp3(const QString &path, double hz, double seconds, int rate = 44100);
 bool writeBytes(const QString &path, const QByteArray &bytes);
+QByteArray readBytes(const QString &path);
+// The MP3 without its first frame when that carries the encoder's length tag
+// (Xing/Info): what many encoders write, and what a decoder cannot trim the
+// encoder's padding by.
+QByteArray withoutLengthTag(const QByteArray &mp3);
 
 // A Standard MIDI File, format 0, 480 ticks a quarter at 120 BPM: a piano
 // playing `notes` quarter notes (0.5 s each) one after the other.

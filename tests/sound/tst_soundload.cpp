@@ -32,6 +32,7 @@ private slots:
 
     void decodesToOutputFormat_data();
     void decodesToOutputFormat();
+    void mp3StartsWithoutPadding_data();
     void mp3StartsWithoutPadding();
     void rendersMidi();
     void rejectsWhatCannotPlay_data();
@@ -90,13 +91,28 @@ void TestSoundLoad::decodesToOutputFormat()
         QCOMPARE(s[size_t(2 * f)], s[size_t(2 * f + 1)]);
 }
 
-// The decoder's leading padding is dropped: a chime starts with its button.
+void TestSoundLoad::mp3StartsWithoutPadding_data()
+{
+    QTest::addColumn<bool>("tagged");
+    QTest::newRow("with length tag") << true;
+    QTest::newRow("without length tag") << false;
+}
+
+// Without its length tag an MP3 decodes with the encoder's padding in front
+// and a header estimate of its length far too short; the whole second of
+// tone is kept and the padding dropped, so a chime starts with its button.
 void TestSoundLoad::mp3StartsWithoutPadding()
 {
+    QFETCH(bool, tagged);
     QVERIFY(writeToneMp3(path("pad.mp3"), 440, 1.0));
+    if (!tagged)
+        QVERIFY(writeBytes(path("pad.mp3"), withoutLengthTag(readBytes(path("pad.mp3")))));
     const PcmPtr pcm = m_engine->load(path("pad.mp3"));
     QVERIFY(pcm);
+    const long long onset = firstLoud(pcm->samples, 0.05f);
     QVERIFY2(onset >= 0 && onset < 48 * 5, qPrintable(QString::number(onset)));
+    const long long end = lastLoud(pcm->samples, 0.05f);
+    QVERIFY2(end - onset > 47000 && end - onset < 49000, qPrintable(QString::number(end - onset)));
 }
 
 // The phrase is two quarter notes at 120 BPM: one second of notes and the
