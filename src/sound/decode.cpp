@@ -119,8 +119,18 @@ PcmPtr decodeAudioFile(const QString &path, QString *error)
     }
 
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        const std::int64_t skip = leadingPadding(samples, info.channels, info.samplerate);
+        // Keep 2 ms before the sound and fade them in, so that the cut does
+        // not click.
+        const std::int64_t fade = info.samplerate / 500;
+        const std::int64_t skip =
+            std::max<std::int64_t>(0, leadingPadding(samples, info.channels, info.samplerate) - fade);
         samples.erase(samples.begin(), samples.begin() + skip * info.channels);
+        if (skip > 0) {
+            for (std::int64_t f = 0; f < fade && f * info.channels < std::int64_t(samples.size()); ++f) {
+                for (int c = 0; c < info.channels; ++c)
+                    samples[size_t(f * info.channels + c)] *= float(f) / float(fade);
+            }
+        }
     }
 
     auto pcm = std::make_shared<Pcm>();
