@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <thread>
 
 namespace sound {
 
@@ -39,6 +41,75 @@ std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels,
 
 } // namespace
 
+namespace {
+
+// Converts `frames` interleaved frames of `channels` (1 or 2) at the ratio
+// up/down. Long sounds are cut into pieces converted side by side on a few
+// threads: each piece starts on an input frame that lands exactly on an
+// output frame and is given some input either side, so that the pieces join
+// as one conversion would.
+bool resample(const float *in, std::int64_t frames, int channels, std::int64_t up, std::int64_t down,
+              std::vector<float> &out, int *rc)
+{
+    const double ratio = double(up) / double(down);
+    // The filter reaches a few dozen input frames either side.
+    const std::int64_t context = ((1024 + down - 1) / down) * down;
+    const std::int64_t minPiece = std::max<std::int64_t>(kOutputRate / 2, context * 4);
+    const int threads = int(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
+    std::int64_t piece = (frames + threads - 1) / threads;
+    piece = ((piece + down - 1) / down) * down;
+
+    struct Part
+    {
+        std::vector<float> out;
+        int rc = 0;
+    };
+    std::vector<Part> parts(static_cast<size_t>(threads));
+    auto convert = [&](int k) {
+        const std::int64_t a = std::min(frames, k * piece);
+        const std::int64_t b = std::min(frames, a + piece);
+        const std::int64_t from = std::max<std::int64_t>(0, a - context);
+        const std::int64_t to = b == frames ? frames : std::min(frames, b + context);
+        std::vector<float> buffer(size_t(std::ceil(double(to - from) * ratio) + 16) * size_t(channels));
+        SRC_DATA data{};
+        data.data_in = in + from * channels;
+        data.input_frames = long(to - from);
+        data.data_out = buffer.data();
+        data.output_frames = long(buffer.size() / size_t(channels));
+        data.src_ratio = ratio;
+        data.end_of_input = 1;
+        Part &part = parts[size_t(k)];
+        part.rc = to > from ? src_simple(&data, SRC_SINC_FASTEST, channels) : 0;
+        if (part.rc != 0 || to <= from)
+            return;
+        const std::int64_t first = (a - from) / down * up;
+        const std::int64_t last = b == frames ? data.output_frames_gen
+                                              : std::min<std::int64_t>(data.output_frames_gen,
+                                                                       (b - from) / down * up);
+        if (last > first)
+            part.out.assign(buffer.begin() + first * channels, buffer.begin() + last * channels);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < threads; ++k)
+        workers.emplace_back(convert, k);
+    convert(0);
+    for (std::thread &w : workers)
+        w.join();
+
+    out.clear();
+    for (const Part &part : parts) {
+        if (part.rc != 0) {
+            *rc = part.rc;
+            return false;
+        }
+        out.insert(out.end(), part.out.begin(), part.out.end());
+    }
+    return true;
+}
+
+} // namespace
+
 bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
                     QString *error)
 {
@@ -47,33 +118,35 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
             *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(channels).arg(rate);
         return false;
     }
-    std::vector<float> stereo(size_t(frames) * kOutputChannels);
-    for (std::int64_t f = 0; f < frames; ++f) {
-        const float *in = samples + f * channels;
-        stereo[size_t(2 * f)] = in[0];
-        stereo[size_t(2 * f + 1)] = channels > 1 ? in[1] : in[0];
-    }
-    if (rate == kOutputRate || frames == 0) {
-        out.samples = std::move(stereo);
-        return true;
+    // Of more than two channels the first two are kept.
+    const int kept = std::min(channels, 2);
+    std::vector<float> narrowed;
+    if (channels > 2) {
+        narrowed.resize(size_t(frames) * 2);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            narrowed[size_t(2 * f)] = samples[f * channels];
+            narrowed[size_t(2 * f + 1)] = samples[f * channels + 1];
+        }
+        samples = narrowed.data();
     }
 
-    const double ratio = double(kOutputRate) / rate;
-    out.samples.assign(size_t(std::ceil(double(frames) * ratio) + 16) * kOutputChannels, 0.0f);
-    SRC_DATA data{};
-    data.data_in = stereo.data();
-    data.input_frames = long(frames);
-    data.data_out = out.samples.data();
-    data.output_frames = long(out.samples.size() / kOutputChannels);
-    data.src_ratio = ratio;
-    data.end_of_input = 1;
-    const int rc = src_simple(&data, SRC_SINC_FASTEST, kOutputChannels);
-    if (rc != 0) {
-        if (error)
-            *error = QString::fromUtf8(src_strerror(rc));
-        return false;
+    std::vector<float> converted;
+    if (rate != kOutputRate && frames > 0) {
+        const std::int64_t g = std::gcd(std::int64_t(kOutputRate), std::int64_t(rate));
+        int rc = 0;
+        if (!resample(samples, frames, kept, kOutputRate / g, rate / g, converted, &rc)) {
+            if (error)
+                *error = QString::fromUtf8(src_strerror(rc));
+            return false;
+        }
+        samples = converted.data();
+        frames = std::int64_t(converted.size()) / kept;
     }
-    out.samples.resize(size_t(data.output_frames_gen) * kOutputChannels);
+    out.samples.resize(size_t(frames) * kOutputChannels);
+    for (std::int64_t f = 0; f < frames; ++f) {
+        out.samples[size_t(2 * f)] = samples[f * kept];
+        out.samples[size_t(2 * f + 1)] = samples[f * kept + kept - 1];
+    }
     return true;
 }
 

@@ -1,10 +1,14 @@
+#include "sound/decode.h"
 #include "sound/engine.h"
 #include "testsounds.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <samplerate.h>
 #include <sndfile.h>
+
+#include <cmath>
 
 using namespace sound;
 using namespace testsounds;
@@ -30,6 +34,8 @@ private slots:
     }
     void cleanupTestCase() { m_engine.reset(); }
 
+    void conversionInPiecesJoinsSeamlessly_data();
+    void conversionInPiecesJoinsSeamlessly();
     void decodesToOutputFormat_data();
     void decodesToOutputFormat();
     void mp3StartsWithoutPadding_data();
@@ -44,6 +50,60 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Engine> m_engine;
 };
+
+void TestSoundLoad::conversionInPiecesJoinsSeamlessly_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("44.1 kHz mono") << 44100 << 1;
+    QTest::newRow("44.1 kHz stereo") << 44100 << 2;
+    QTest::newRow("22.05 kHz stereo") << 22050 << 2;
+    QTest::newRow("11.025 kHz mono") << 11025 << 1;
+    QTest::newRow("96 kHz stereo") << 96000 << 2;
+    QTest::newRow("odd rate 44101 Hz") << 44101 << 1;
+    QTest::newRow("six channels") << 32000 << 6;
+}
+
+// A long sound is converted in pieces on several threads; the result must be
+// the one conversion of the whole, with no click where pieces meet.
+void TestSoundLoad::conversionInPiecesJoinsSeamlessly()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    const long long frames = 4LL * rate + 123;
+    std::vector<float> in(size_t(frames * channels));
+    for (long long f = 0; f < frames; ++f) {
+        const double t = double(f) / rate;
+        for (int c = 0; c < channels; ++c) // a sweep, different on each side
+            in[size_t(f * channels + c)] = float(0.5 * std::sin(2 * M_PI * (200 + 300 * c + 400 * t) * t));
+    }
+    Pcm pcm;
+    QString error;
+    QVERIFY2(toOutputFormat(in.data(), frames, channels, rate, pcm, &error), qPrintable(error));
+
+    const int kept = std::min(channels, 2);
+    std::vector<float> narrow(size_t(frames * kept));
+    for (long long f = 0; f < frames; ++f)
+        for (int c = 0; c < kept; ++c)
+            narrow[size_t(f * kept + c)] = in[size_t(f * channels + c)];
+    std::vector<float> whole(size_t(double(frames) * kOutputRate / rate + 64) * size_t(kept));
+    SRC_DATA data{};
+    data.data_in = narrow.data();
+    data.input_frames = long(frames);
+    data.data_out = whole.data();
+    data.output_frames = long(whole.size()) / kept;
+    data.src_ratio = double(kOutputRate) / rate;
+    data.end_of_input = 1;
+    QCOMPARE(src_simple(&data, SRC_SINC_FASTEST, kept), 0);
+
+    QCOMPARE(pcm.frames(), std::int64_t(data.output_frames_gen));
+    double worst = 0;
+    for (long long f = 0; f < pcm.frames(); ++f)
+        for (int c = 0; c < 2; ++c)
+            worst = std::max(worst, double(std::fabs(pcm.samples[size_t(2 * f + c)]
+                                                     - whole[size_t(f * kept + std::min(c, kept - 1))])));
+    QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+}
 
 void TestSoundLoad::decodesToOutputFormat_data()
 {
