@@ -143,7 +143,8 @@ int main(int argc, char *argv[])
             t.push_back(first.measure(start));
             snd.CloseAllSounds();
             engine.stop("preloaded");
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            // Start at a different point of the block each time.
+            std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
         }
         return median(t);
     };
@@ -152,6 +153,39 @@ int main(int argc, char *argv[])
     row("MP3", latency([&] { snd.PlaySoundFile(mp3, "S1", 0, 0); }), preloaded, "target < 25 ms");
     row("MIDI", latency([&] { snd.PlaySoundFile(mid, "S1", 0, 0); }), preloaded, "target < 100 ms");
     std::printf("(baseline: playing a sound that is already open, i.e. the wait for the next block)\n");
+
+    {
+        // The same through the sound card or server, when there is one: the
+        // time to the callback that first mixes the sound (the device's own
+        // buffer comes on top).
+        FirstSound devFirst;
+        EngineOptions devOptions;
+        devOptions.tap = [&devFirst](const float *s, int n) { devFirst.tap(s, n); };
+        Engine device(devOptions);
+        if (device.hasDevice()) {
+            std::printf("\nThe same through the audio device (%s)\n", qPrintable(device.outputName()));
+            mdlSndAPI devSnd(device);
+            device.open("preloaded", device.load(wav48));
+            auto devLatency = [&](const std::function<void()> &start) {
+                std::vector<double> t;
+                for (int i = 0; i < runs; ++i) {
+                    t.push_back(devFirst.measure(start));
+                    devSnd.CloseAllSounds();
+                    device.stop("preloaded");
+                    std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
+                }
+                return median(t);
+            };
+            const double devPreloaded = devLatency([&] { device.play("preloaded"); });
+            row("WAV", devLatency([&] { devSnd.PlaySoundFile(wav, "S1", 0, 0); }), devPreloaded,
+                "target < 25 ms");
+            row("MP3", devLatency([&] { devSnd.PlaySoundFile(mp3, "S1", 0, 0); }), devPreloaded,
+                "target < 25 ms");
+        } else {
+            std::printf("\nNo audio device here (%s): the device figures are left out.\n",
+                        qPrintable(device.deviceError()));
+        }
+    }
 
     std::printf("\nProcessor time of the engine (3 s each)\n");
     const auto cpuOver = [](double seconds) {
