@@ -21,8 +21,9 @@ constexpr double kMaxMp3Padding = 0.060;
 // The padding is not digital silence: the decoder rings in it at up to
 // about -43 dB.
 constexpr float kPaddingLevel = 1.0f / 64;
-// A sound file longer than this is refused rather than filling the memory.
-constexpr double kMaxSeconds = 1800.0;
+// A sound file longer than this (ten minutes, 230 MB decoded) is refused
+// rather than filling the memory.
+constexpr double kMaxSeconds = 600.0;
 
 std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels, int rate)
 {

@@ -30,8 +30,10 @@ struct Rig
 {
     Rig()
     {
-        engine = std::make_unique<Engine>(
-            EngineOptions{EngineOptions::Output::Null, dir.filePath(QStringLiteral("mix.wav"))});
+        EngineOptions options;
+        options.output = EngineOptions::Output::Null;
+        options.capturePath = dir.filePath(QStringLiteral("mix.wav"));
+        engine = std::make_unique<Engine>(options);
         api = std::make_unique<mdlSndAPI>(*engine);
     }
 

@@ -30,7 +30,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_engine = std::make_unique<Engine>(EngineOptions{EngineOptions::Output::Null});
+        EngineOptions options;
+        options.output = EngineOptions::Output::Null;
+        m_engine = std::make_unique<Engine>(options);
     }
     void cleanupTestCase() { m_engine.reset(); }
 
@@ -41,6 +43,7 @@ private slots:
     void mp3StartsWithoutPadding_data();
     void mp3StartsWithoutPadding();
     void rendersMidi();
+    void midiNeedsASoundFont();
     void rejectsWhatCannotPlay_data();
     void rejectsWhatCannotPlay();
 
@@ -194,6 +197,23 @@ void TestSoundLoad::rendersMidi()
     const PcmPtr again = m_engine->load(path("phrase.mid"));
     QVERIFY(again);
     QCOMPARE(again->frames(), pcm->frames());
+}
+
+// Without a soundfont a MIDI file fails to open like a broken one; other
+// sounds are not affected.
+void TestSoundLoad::midiNeedsASoundFont()
+{
+    EngineOptions options;
+    options.output = EngineOptions::Output::Null;
+    options.soundFont = path("none.sf2");
+    Engine engine(options);
+    QVERIFY(writeBytes(path("phrase.mid"), midiPhrase(2)));
+    QVERIFY(writeTone(path("tone.wav"), 440, 0.5));
+    QString error;
+    QVERIFY(!engine.load(path("phrase.mid"), &error));
+    QVERIFY2(error.contains("soundfont"), qPrintable(error));
+    QVERIFY(engine.load(path("tone.wav")));
+    QVERIFY(!engine.load(path("phrase.mid"))); // and again, without a crash
 }
 
 void TestSoundLoad::rejectsWhatCannotPlay_data()
