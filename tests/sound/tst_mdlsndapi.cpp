@@ -81,6 +81,8 @@ private slots:
     void channelsOverlapAndASecondSoundCutsTheFirst();
     void failedOpenLeavesTheChannelSilent();
     void closeAllSoundsClosesEveryChannel();
+    void playsSilentlyWithoutADevice_data();
+    void playsSilentlyWithoutADevice();
 };
 
 enum class Outcome { Plays, Closed, Untouched };
@@ -272,6 +274,36 @@ void TestMdlSndApi::closeAllSoundsClosesEveryChannel()
     for (const char *channel : {"S1", "S2", "S3", "S4"})
         QVERIFY2(!rig.engine->isOpen(alias(QString::fromLatin1(channel))), channel);
     QVERIFY2(rig.engine->isOpen(alias("S5")), "only the four channels are closed");
+}
+
+void TestMdlSndApi::playsSilentlyWithoutADevice_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    // SDL's dummy driver opens but keeps no steady pace; an unknown one fails.
+    QTest::newRow("dummy driver") << QByteArray("dummy");
+    QTest::newRow("no such driver") << QByteArray("no-such-driver");
+}
+
+// Where no device opens the program goes on silently, and a synchronous
+// sound still lasts as long as it would have sounded.
+void TestMdlSndApi::playsSilentlyWithoutADevice()
+{
+    QFETCH(QByteArray, driver);
+    const QByteArray before = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", driver);
+    Engine engine; // asks for the device
+    before.isNull() ? qunsetenv("SDL_AUDIODRIVER") : qputenv("SDL_AUDIODRIVER", before);
+    QCOMPARE(engine.outputName(), QStringLiteral("null"));
+    QVERIFY(!engine.hasDevice());
+    QVERIFY(!engine.deviceError().isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(writeTone(dir.filePath("t.wav"), 440, 0.3));
+    mdlSndAPI snd(engine);
+    const std::int64_t start = engine.framesMixed();
+    snd.PlaySoundFile(dir.filePath("t.wav"), "S1", -1, 0);
+    QVERIFY(engine.framesMixed() - start >= kRate * 3 / 10 - 480);
+    QVERIFY(!engine.isPlaying(alias("S1")));
 }
 
 QTEST_GUILESS_MAIN(TestMdlSndApi)
