@@ -22,7 +22,7 @@ QString executableBaseName()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-Engine::Engine(EngineOptions options) : m_midi(options.soundFont)
+Engine::Engine(EngineOptions options) : m_midi(options.soundFont), m_tap(options.tap)
 {
     if (options.output == EngineOptions::Output::Device) {
         QString name = executableBaseName();
@@ -99,6 +99,16 @@ bool Engine::isPlaying(const QString &channel) const
 
 bool Engine::waitUntilEnded(const QString &channel)
 {
+    if (m_mixer.waitUntilEnded(key(channel)))
+        return true;
+    if (!m_hasDevice)
+        return false;
+    // The device has stopped taking sound (its server went away): go on
+    // silently at real-time pace rather than stall every later wait.
+    m_output.reset();
+    m_output = startNullOutput(m_mixer, m_tap);
+    m_hasDevice = false;
+    m_deviceError = QStringLiteral("the audio device stopped");
     return m_mixer.waitUntilEnded(key(channel));
 }
 

@@ -63,7 +63,8 @@ public:
     bool isOpen(const QString &channel) const;
     bool isPlaying(const QString &channel) const;
     // Blocks until the channel's sound has ended; at once when it is not
-    // playing.
+    // playing. When the device stops taking sound meanwhile, the engine
+    // goes on with the null output.
     bool waitUntilEnded(const QString &channel);
 
     // Starts a channel whose samples are pushed while it plays (speech);
@@ -76,6 +77,7 @@ public:
 private:
     Mixer m_mixer;
     MidiRenderer m_midi;
+    MixTap m_tap;
     bool m_hasDevice = false;
     QString m_deviceError;
     std::unique_ptr<Output> m_output; // last: stops before the mixer goes
