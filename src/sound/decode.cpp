@@ -216,7 +216,23 @@ PcmPtr decodeAudioFile(const QString &path, QString *error)
 
 bool looksLikeMidi(const QByteArray &head)
 {
-    return head.startsWith("MThd");
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
+
+QByteArray standardMidiFile(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("RIFF"))
+        return bytes;
+    // Chunks: four-byte id, little-endian length, data padded to even size.
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at + 4);
+        const qsizetype length = qsizetype(p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24));
+        if (bytes.mid(at, 4) == "data")
+            return bytes.mid(at + 8, length);
+        at += 8 + length + (length & 1);
+    }
+    return {};
 }
 
 } // namespace sound

@@ -17,7 +17,11 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
 // it tells them apart by content, not by name).
 PcmPtr decodeAudioFile(const QString &path, QString *error);
 
-// True when the bytes begin like a Standard MIDI File.
+// True when the bytes begin like a Standard MIDI File, bare or wrapped in a
+// RIFF "RMID" file as Windows keeps them.
 bool looksLikeMidi(const QByteArray &head);
+// The Standard MIDI File inside the bytes (unwrapped from RIFF "RMID"), or
+// the bytes as they are.
+QByteArray standardMidiFile(const QByteArray &bytes);
 
 } // namespace sound

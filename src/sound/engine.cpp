@@ -50,8 +50,8 @@ PcmPtr Engine::load(const QString &path, QString *error)
             *error = file.errorString();
         return nullptr;
     }
-    if (looksLikeMidi(file.peek(4))) {
-        const QByteArray bytes = file.readAll();
+    if (looksLikeMidi(file.peek(12))) {
+        const QByteArray bytes = standardMidiFile(file.readAll());
         return m_midi.render(bytes, error);
     }
     file.close();

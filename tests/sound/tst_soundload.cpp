@@ -3,6 +3,7 @@
 #include "testsounds.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #include <samplerate.h>
@@ -42,6 +43,7 @@ private slots:
     void decodesToOutputFormat();
     void mp3StartsWithoutPadding_data();
     void mp3StartsWithoutPadding();
+    void rendersMidi_data();
     void rendersMidi();
     void midiNeedsASoundFont();
     void rejectsWhatCannotPlay_data();
@@ -178,11 +180,25 @@ void TestSoundLoad::mp3StartsWithoutPadding()
     QVERIFY2(end - onset > 47000 && end - onset < 49000, qPrintable(QString::number(end - onset)));
 }
 
+void TestSoundLoad::rendersMidi_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray smf = midiPhrase(2);
+    auto le32 = [](qsizetype v) {
+        const quint32 le = qToLittleEndian(quint32(v));
+        return QByteArray(reinterpret_cast<const char *>(&le), 4);
+    };
+    const QByteArray rmid = "RIFF" + le32(4 + 8 + smf.size()) + "RMIDdata" + le32(smf.size()) + smf;
+    QTest::newRow("standard MIDI file") << smf;
+    QTest::newRow("RIFF RMID") << rmid;
+}
+
 // The phrase is two quarter notes at 120 BPM: one second of notes and the
 // piano's release, without the player's idle time after the last event.
 void TestSoundLoad::rendersMidi()
 {
-    QVERIFY(writeBytes(path("phrase.mid"), midiPhrase(2)));
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path("phrase.mid"), bytes));
     QString error;
     const PcmPtr pcm = m_engine->load(path("phrase.mid"), &error);
     QVERIFY2(pcm, qPrintable(error));
@@ -234,6 +250,7 @@ void TestSoundLoad::rejectsWhatCannotPlay_data()
     QTest::newRow("midi header then garbage") << "junk.mid" << (QByteArray("MThd") + garbage);
     QTest::newRow("truncated midi") << "cut.mid" << midi.left(midi.size() - 9);
     QTest::newRow("midi header only") << "head.mid" << midi.left(14);
+    QTest::newRow("RMID without data") << "empty.mid" << QByteArray("RIFF\x04\0\0\0RMID", 12);
 }
 
 void TestSoundLoad::rejectsWhatCannotPlay()
