@@ -6,6 +6,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <alsa/error.h>
 #include <sndfile.h>
 
 #include <atomic>
@@ -17,6 +18,10 @@
 namespace sound {
 
 namespace {
+
+// On a machine without a sound card ALSA explains at length on stderr why
+// it has none; the reason that matters is SDL's, kept in deviceError().
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
 class DeviceOutput : public Output
 {
@@ -33,11 +38,22 @@ public:
 
     bool open(const QString &appName, QString *error)
     {
-        // SDL must leave Ctrl+C and the window system to Qt.
+        // SDL must leave Ctrl+C and SIGTERM to the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = appName.toUtf8();
         SDL_SetHint(SDL_HINT_APP_NAME, name.constData());
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        snd_lib_error_set_handler(quietAlsa);
+        const bool ok = start(error);
+        snd_lib_error_set_handler(nullptr);
+        return ok;
+    }
+
+    QString name() const override { return m_driver; }
+
+private:
+    bool start(QString *error)
+    {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error)
                 *error = QString::fromUtf8(SDL_GetError());
@@ -71,9 +87,6 @@ public:
         return true;
     }
 
-    QString name() const override { return m_driver; }
-
-private:
     static void callback(void *self, Uint8 *stream, int len)
     {
         auto *out = static_cast<DeviceOutput *>(self);
