@@ -10,7 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho
-    libsdl2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
+    libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then

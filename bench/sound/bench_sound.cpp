@@ -1,0 +1,227 @@
+// Measures the sound path: how long opening a sound takes, how soon after
+// PlaySoundFile the first sound is mixed, and the processor time of the
+// mixer. Every figure is printed next to a baseline measured in the same run.
+#include "sound/engine.h"
+#include "sound/mdlsndapi.h"
+#include "testsounds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace sound;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medianMs(int runs, const std::function<void()> &f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        t.push_back(ms(Clock::now() - start));
+    }
+    return median(t);
+}
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Reads a file with libsndfile and nothing else: the least an open costs.
+void rawRead(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    std::vector<float> data(size_t(info.frames * info.channels));
+    sf_readf_float(f, data.data(), info.frames);
+    sf_close(f);
+}
+
+void row(const char *what, double value, double baseline, const char *target)
+{
+    std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", what, value, baseline,
+                value / baseline, target);
+}
+
+// Time from a call to the first mixed block that is not silent.
+struct FirstSound
+{
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::rep> at{0};
+
+    void tap(const float *s, int frames)
+    {
+        if (!armed)
+            return;
+        for (int i = 0; i < frames * kOutputChannels; ++i) {
+            if (std::fabs(s[i]) > 1e-4f) {
+                at = Clock::now().time_since_epoch().count();
+                armed = false;
+                return;
+            }
+        }
+    }
+    double measure(const std::function<void()> &start)
+    {
+        at = 0;
+        const auto t0 = Clock::now();
+        armed = true;
+        start();
+        while (armed)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return ms(Clock::duration(at.load()) - t0.time_since_epoch());
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("three.wav");
+    const QString wav48 = dir.filePath("three48.wav");
+    const QString mp3 = dir.filePath("three.mp3");
+    const QString mid = dir.filePath("three.mid");
+    testsounds::writeTone(wav, 440, 3.0, 44100, 1);
+    testsounds::writeTone(wav48, 440, 3.0, 48000, 2);
+    testsounds::writeToneMp3(mp3, 440, 3.0);
+    testsounds::writeBytes(mid, testsounds::midiPhrase(6)); // six quarter notes: 3 s
+    const int runs = 21;
+
+    std::printf("Opening a 3 s sound (median of %d)\n", runs);
+    FirstSound first;
+    EngineOptions options;
+    options.output = EngineOptions::Output::Null;
+    options.tap = [&first](const float *s, int n) { first.tap(s, n); };
+    Engine engine(options);
+    const double raw = medianMs(runs, [&] { rawRead(wav48); });
+    const auto firstMidi = Clock::now();
+    engine.load(mid);
+    const double midiFirst = ms(Clock::now() - firstMidi);
+    row("WAV 44.1 kHz mono", medianMs(runs, [&] { engine.load(wav); }), raw, "target < 10 ms");
+    row("WAV 48 kHz stereo", medianMs(runs, [&] { engine.load(wav48); }), raw, "target < 10 ms");
+    row("MP3 44.1 kHz", medianMs(runs, [&] { engine.load(mp3); }), raw, "target < 10 ms");
+    row("MIDI, first of the run (loads the soundfont)", midiFirst, raw, "target < 100 ms");
+    row("MIDI", medianMs(runs, [&] { engine.load(mid); }), raw, "target < 100 ms");
+
+    std::printf("\nPlaySoundFile (asynchronous) to the first mixed sound, null output, "
+                "10 ms blocks (median of %d)\n", runs);
+    mdlSndAPI snd(engine);
+    engine.open("preloaded", engine.load(wav48));
+    auto latency = [&](const std::function<void()> &start) {
+        std::vector<double> t;
+        for (int i = 0; i < runs; ++i) {
+            t.push_back(first.measure(start));
+            snd.CloseAllSounds();
+            engine.stop("preloaded");
+            // Start at a different point of the block each time.
+            std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
+        }
+        return median(t);
+    };
+    const double preloaded = latency([&] { engine.play("preloaded"); });
+    row("WAV", latency([&] { snd.PlaySoundFile(wav, "S1", 0, 0); }), preloaded, "target < 25 ms");
+    row("MP3", latency([&] { snd.PlaySoundFile(mp3, "S1", 0, 0); }), preloaded, "target < 25 ms");
+    row("MIDI", latency([&] { snd.PlaySoundFile(mid, "S1", 0, 0); }), preloaded, "target < 100 ms");
+    std::printf("(baseline: playing a sound that is already open, i.e. the wait for the next block)\n");
+
+    {
+        // The same through the sound card or server, when there is one: the
+        // time to the callback that first mixes the sound (the device's own
+        // buffer comes on top).
+        FirstSound devFirst;
+        EngineOptions devOptions;
+        devOptions.tap = [&devFirst](const float *s, int n) { devFirst.tap(s, n); };
+        Engine device(devOptions);
+        if (device.hasDevice()) {
+            std::printf("\nThe same through the audio device (%s)\n", qPrintable(device.outputName()));
+            mdlSndAPI devSnd(device);
+            device.open("preloaded", device.load(wav48));
+            auto devLatency = [&](const std::function<void()> &start) {
+                std::vector<double> t;
+                for (int i = 0; i < runs; ++i) {
+                    t.push_back(devFirst.measure(start));
+                    devSnd.CloseAllSounds();
+                    device.stop("preloaded");
+                    std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
+                }
+                return median(t);
+            };
+            const double devPreloaded = devLatency([&] { device.play("preloaded"); });
+            row("WAV", devLatency([&] { devSnd.PlaySoundFile(wav, "S1", 0, 0); }), devPreloaded,
+                "target < 25 ms");
+            row("MP3", devLatency([&] { devSnd.PlaySoundFile(mp3, "S1", 0, 0); }), devPreloaded,
+                "target < 25 ms");
+        } else {
+            std::printf("\nNo audio device here (%s): the device figures are left out.\n",
+                        qPrintable(device.deviceError()));
+        }
+    }
+
+    std::printf("\nProcessor time of the engine (3 s each)\n");
+    const auto cpuOver = [](double seconds) {
+        const double c0 = cpuSeconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return (cpuSeconds() - c0) / seconds * 100;
+    };
+    const double idle = cpuOver(3.0);
+    const QString ten = dir.filePath("ten.wav");
+    testsounds::writeTone(ten, 440, 10.0, 44100, 2);
+    for (const char *c : {"S1", "S2", "S3", "S4"})
+        snd.PlaySoundFile(ten, QString::fromLatin1(c), 0, 0);
+    const double four = cpuOver(3.0);
+    snd.CloseAllSounds();
+    std::printf("%-44s %8.3f %% of one core   idle engine %6.3f %%   ratio %6.2f   target < 1 %%\n",
+                "four channels playing", four, idle, idle > 0 ? four / idle : 0.0);
+
+    // The mixer alone, pulled as fast as it goes.
+    Mixer mixer;
+    const PcmPtr tone = engine.load(ten);
+    for (const char *c : {"S1", "S2", "S3", "S4"}) {
+        mixer.open(c, tone);
+        mixer.playFromStart(c);
+    }
+    std::vector<float> block(480 * kOutputChannels);
+    const double c0 = cpuSeconds();
+    for (int i = 0; i < 1000; ++i) // 10 s of sound
+        mixer.mix(block.data(), 480);
+    const double mixCpu = cpuSeconds() - c0;
+    Mixer empty;
+    const double e0 = cpuSeconds();
+    for (int i = 0; i < 1000; ++i)
+        empty.mix(block.data(), 480);
+    const double emptyCpu = cpuSeconds() - e0;
+    std::printf("%-44s %8.3f %% of one core   no channel  %6.3f %%   ratio %6.2f   target < 1 %%\n",
+                "mixer alone, four channels", mixCpu / 10 * 100, emptyCpu / 10 * 100,
+                emptyCpu > 0 ? mixCpu / emptyCpu : 0.0);
+    return 0;
+}

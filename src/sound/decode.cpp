@@ -1,0 +1,238 @@
+#include "sound/decode.h"
+
+#include <QFile>
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <thread>
+
+namespace sound {
+
+namespace {
+
+// An MP3 decoder hands out the encoder's padding as leading near-silence;
+// a chime should start when the button is pressed, so at most this much of
+// it is dropped.
+constexpr double kMaxMp3Padding = 0.060;
+// The padding is not digital silence: the decoder rings in it at up to
+// about -43 dB.
+constexpr float kPaddingLevel = 1.0f / 64;
+// A sound file longer than this (ten minutes, 230 MB decoded) is refused
+// rather than filling the memory.
+constexpr double kMaxSeconds = 600.0;
+
+std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels, int rate)
+{
+    const std::int64_t limit = std::int64_t(kMaxMp3Padding * rate);
+    const std::int64_t frames = std::int64_t(interleaved.size()) / channels;
+    std::int64_t f = 0;
+    for (; f < frames && f < limit; ++f) {
+        bool quiet = true;
+        for (int c = 0; c < channels; ++c)
+            quiet = quiet && std::fabs(interleaved[size_t(f * channels + c)]) < kPaddingLevel;
+        if (!quiet)
+            break;
+    }
+    return f < limit ? f : 0;
+}
+
+} // namespace
+
+namespace {
+
+// Converts `frames` interleaved frames of `channels` (1 or 2) at the ratio
+// up/down. Long sounds are cut into pieces converted side by side on a few
+// threads: each piece starts on an input frame that lands exactly on an
+// output frame and is given some input either side, so that the pieces join
+// as one conversion would.
+bool resample(const float *in, std::int64_t frames, int channels, std::int64_t up, std::int64_t down,
+              std::vector<float> &out, int *rc)
+{
+    const double ratio = double(up) / double(down);
+    // The filter reaches a few dozen input frames either side.
+    const std::int64_t context = ((1024 + down - 1) / down) * down;
+    const std::int64_t minPiece = std::max<std::int64_t>(kOutputRate / 2, context * 4);
+    const int threads = int(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
+    std::int64_t piece = (frames + threads - 1) / threads;
+    piece = ((piece + down - 1) / down) * down;
+
+    struct Part
+    {
+        std::vector<float> out;
+        int rc = 0;
+    };
+    std::vector<Part> parts(static_cast<size_t>(threads));
+    auto convert = [&](int k) {
+        const std::int64_t a = std::min(frames, k * piece);
+        const std::int64_t b = std::min(frames, a + piece);
+        const std::int64_t from = std::max<std::int64_t>(0, a - context);
+        const std::int64_t to = b == frames ? frames : std::min(frames, b + context);
+        std::vector<float> buffer(size_t(std::ceil(double(to - from) * ratio) + 16) * size_t(channels));
+        SRC_DATA data{};
+        data.data_in = in + from * channels;
+        data.input_frames = long(to - from);
+        data.data_out = buffer.data();
+        data.output_frames = long(buffer.size() / size_t(channels));
+        data.src_ratio = ratio;
+        data.end_of_input = 1;
+        Part &part = parts[size_t(k)];
+        part.rc = to > from ? src_simple(&data, SRC_SINC_FASTEST, channels) : 0;
+        if (part.rc != 0 || to <= from)
+            return;
+        const std::int64_t first = (a - from) / down * up;
+        const std::int64_t last = b == frames ? data.output_frames_gen
+                                              : std::min<std::int64_t>(data.output_frames_gen,
+                                                                       (b - from) / down * up);
+        if (last > first)
+            part.out.assign(buffer.begin() + first * channels, buffer.begin() + last * channels);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < threads; ++k)
+        workers.emplace_back(convert, k);
+    convert(0);
+    for (std::thread &w : workers)
+        w.join();
+
+    out.clear();
+    for (const Part &part : parts) {
+        if (part.rc != 0) {
+            *rc = part.rc;
+            return false;
+        }
+        out.insert(out.end(), part.out.begin(), part.out.end());
+    }
+    return true;
+}
+
+} // namespace
+
+bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
+                    QString *error)
+{
+    if (channels < 1 || rate < 1) {
+        if (error)
+            *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(channels).arg(rate);
+        return false;
+    }
+    // Of more than two channels the first two are kept.
+    const int kept = std::min(channels, 2);
+    std::vector<float> narrowed;
+    if (channels > 2) {
+        narrowed.resize(size_t(frames) * 2);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            narrowed[size_t(2 * f)] = samples[f * channels];
+            narrowed[size_t(2 * f + 1)] = samples[f * channels + 1];
+        }
+        samples = narrowed.data();
+    }
+
+    std::vector<float> converted;
+    if (rate != kOutputRate && frames > 0) {
+        const std::int64_t g = std::gcd(std::int64_t(kOutputRate), std::int64_t(rate));
+        int rc = 0;
+        if (!resample(samples, frames, kept, kOutputRate / g, rate / g, converted, &rc)) {
+            if (error)
+                *error = QString::fromUtf8(src_strerror(rc));
+            return false;
+        }
+        samples = converted.data();
+        frames = std::int64_t(converted.size()) / kept;
+    }
+    out.samples.resize(size_t(frames) * kOutputChannels);
+    for (std::int64_t f = 0; f < frames; ++f) {
+        out.samples[size_t(2 * f)] = samples[f * kept];
+        out.samples[size_t(2 * f + 1)] = samples[f * kept + kept - 1];
+    }
+    return true;
+}
+
+PcmPtr decodeAudioFile(const QString &path, QString *error)
+{
+    SF_INFO info{};
+    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) {
+        if (error)
+            *error = QString::fromUtf8(sf_strerror(nullptr));
+        return nullptr;
+    }
+    if (info.channels < 1) {
+        sf_close(file);
+        if (error)
+            *error = QStringLiteral("no channels");
+        return nullptr;
+    }
+    // The frame count in the header is only an estimate for an MP3 without
+    // a length tag (and a broken WAV may promise more than it holds): read
+    // to the end instead.
+    std::vector<float> samples;
+    constexpr sf_count_t chunk = 16384;
+    for (;;) {
+        const size_t at = samples.size();
+        samples.resize(at + size_t(chunk) * size_t(info.channels));
+        const sf_count_t got = sf_readf_float(file, samples.data() + at, chunk);
+        samples.resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
+        if (got < chunk)
+            break;
+        if (samples.size() / size_t(info.channels) > size_t(kMaxSeconds * info.samplerate)) {
+            sf_close(file);
+            if (error)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSeconds);
+            return nullptr;
+        }
+    }
+    sf_close(file);
+    if (samples.empty()) {
+        if (error)
+            *error = QStringLiteral("no samples");
+        return nullptr;
+    }
+
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // Keep 2 ms before the sound and fade them in, so that the cut does
+        // not click.
+        const std::int64_t fade = info.samplerate / 500;
+        const std::int64_t skip =
+            std::max<std::int64_t>(0, leadingPadding(samples, info.channels, info.samplerate) - fade);
+        samples.erase(samples.begin(), samples.begin() + skip * info.channels);
+        if (skip > 0) {
+            for (std::int64_t f = 0; f < fade && f * info.channels < std::int64_t(samples.size()); ++f) {
+                for (int c = 0; c < info.channels; ++c)
+                    samples[size_t(f * info.channels + c)] *= float(f) / float(fade);
+            }
+        }
+    }
+
+    auto pcm = std::make_shared<Pcm>();
+    if (!toOutputFormat(samples.data(), std::int64_t(samples.size()) / info.channels, info.channels,
+                        info.samplerate, *pcm, error))
+        return nullptr;
+    return pcm;
+}
+
+bool looksLikeMidi(const QByteArray &head)
+{
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
+
+QByteArray standardMidiFile(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("RIFF"))
+        return bytes;
+    // Chunks: four-byte id, little-endian length, data padded to even size.
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at + 4);
+        const qsizetype length = qsizetype(p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24));
+        if (bytes.mid(at, 4) == "data")
+            return bytes.mid(at + 8, length);
+        at += 8 + length + (length & 1);
+    }
+    return {};
+}
+
+} // namespace sound

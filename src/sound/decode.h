@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sound/pcm.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace sound {
+
+// Converts interleaved float samples of any rate and channel count to the
+// output format (stereo, kOutputRate). Mono is spread to both sides; of more
+// than two channels the first two are kept.
+bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
+                    QString *error);
+
+// Decodes a file that libsndfile reads (WAV, MP3 and the rest of its formats;
+// it tells them apart by content, not by name).
+PcmPtr decodeAudioFile(const QString &path, QString *error);
+
+// True when the bytes begin like a Standard MIDI File, bare or wrapped in a
+// RIFF "RMID" file as Windows keeps them.
+bool looksLikeMidi(const QByteArray &head);
+// The Standard MIDI File inside the bytes (unwrapped from RIFF "RMID"), or
+// the bytes as they are.
+QByteArray standardMidiFile(const QByteArray &bytes);
+
+} // namespace sound

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "sound/midi.h"
+#include "sound/mixer.h"
+#include "sound/output.h"
+#include "sound/pcm.h"
+#include "sound/pcmstream.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace sound {
+
+// The executable's file name without its extension ("274" for 274 and
+// 274.exe), from the running program.
+QString executableBaseName();
+
+struct EngineOptions
+{
+    // Device: the sound card or server when one opens, else the null output.
+    // Null: always the null output (tests, benchmarks).
+    enum class Output { Device, Null };
+    Output output = Output::Device;
+    // Null output only: write everything mixed to this WAV file.
+    QString capturePath;
+    // Sees every mixed block on the output's thread.
+    MixTap tap;
+    QString soundFont = systemSoundFont();
+};
+
+// The program's sound: named channels mixed into one output. Open a file on
+// a channel (the file's content picks the decoder: WAV, MP3 and the other
+// formats of libsndfile, or a Standard MIDI File), play it from its start,
+// wait for its end, stop it, close it. Owned by the application and handed
+// to whoever plays sounds.
+class Engine
+{
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // "null" when no device opened, else the system's audio driver.
+    QString outputName() const;
+    bool hasDevice() const { return m_hasDevice; }
+    // Why no device opened, when none did.
+    QString deviceError() const { return m_deviceError; }
+
+    // Decodes a file into the output format; nothing, with a reason, when it
+    // cannot be played.
+    PcmPtr load(const QString &path, QString *error = nullptr);
+
+    // Opens the file on the channel, stopped at its start, ending the
+    // channel's sound. When the file cannot be opened the channel is left as
+    // it was and false returned.
+    bool open(const QString &channel, const QString &path, QString *error = nullptr);
+    void open(const QString &channel, PcmPtr pcm);
+    bool play(const QString &channel);
+    void stop(const QString &channel);
+    void close(const QString &channel);
+    bool isOpen(const QString &channel) const;
+    bool isPlaying(const QString &channel) const;
+    // Blocks until the channel's sound has ended; at once when it is not
+    // playing. When the device stops taking sound meanwhile, the engine
+    // goes on with the null output.
+    bool waitUntilEnded(const QString &channel);
+
+    // Starts a channel whose samples are pushed while it plays (speech);
+    // ends the channel's sound before it.
+    std::shared_ptr<PcmStream> openStream(const QString &channel, int rate, int channels);
+
+    std::int64_t framesMixed() const { return m_mixer.framesMixed(); }
+    Mixer &mixer() { return m_mixer; }
+
+private:
+    Mixer m_mixer;
+    MidiRenderer m_midi;
+    MixTap m_tap;
+    bool m_hasDevice = false;
+    QString m_deviceError;
+    std::unique_ptr<Output> m_output; // last: stops before the mixer goes
+};
+
+} // namespace sound

@@ -1,0 +1,205 @@
+#include "sound/midi.h"
+
+#include <QFile>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sound {
+
+namespace {
+
+// fluidsynth reports broken files only through its log, which is one for the
+// whole process; renders are serialised so the flag belongs to one of them.
+std::mutex g_logMutex;
+bool *g_errorFlag = nullptr;
+QString *g_errorText = nullptr;
+
+void onFluidError(int, const char *message, void *)
+{
+    if (g_errorFlag)
+        *g_errorFlag = true;
+    if (g_errorText && g_errorText->isEmpty())
+        *g_errorText = QString::fromUtf8(message);
+}
+
+void onFluidChatter(int, const char *, void *) {}
+
+void installLogHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_PANIC, onFluidError, nullptr);
+        fluid_set_log_function(FLUID_ERR, onFluidError, nullptr);
+        fluid_set_log_function(FLUID_WARN, onFluidChatter, nullptr);
+        fluid_set_log_function(FLUID_INFO, onFluidChatter, nullptr);
+        fluid_set_log_function(FLUID_DBG, onFluidChatter, nullptr);
+    });
+}
+
+// fluidsynth's own gain (0.2) is far below a WAV chime; this brings a
+// General MIDI phrase to a comparable level and the mixer's limiter keeps
+// full chords from clipping.
+constexpr double kSynthGain = 2.5;
+constexpr int kBlock = 512;
+// Release tails longer than this after the last event are cut.
+constexpr double kMaxTail = 3.0;
+// A released voice counts as sounding long after it has faded; below this
+// (about -66 dB) the piece has ended.
+constexpr float kQuiet = 0.0005f;
+
+float blockPeak(const float *block)
+{
+    float p = 0;
+    for (int i = 0; i < kBlock * kOutputChannels; ++i)
+        p = std::max(p, std::fabs(block[i]));
+    return p;
+}
+
+} // namespace
+
+QString systemSoundFont()
+{
+    static const char *const candidates[] = {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/usr/share/soundfonts/default.sf2",
+        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    };
+    for (const char *path : candidates) {
+        if (QFile::exists(QString::fromLatin1(path)))
+            return QString::fromLatin1(path);
+    }
+    return {};
+}
+
+MidiRenderer::MidiRenderer(QString soundFont) : m_soundFont(std::move(soundFont)) {}
+
+MidiRenderer::~MidiRenderer()
+{
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+}
+
+bool MidiRenderer::ensureSynth(QString *error)
+{
+    if (m_synth)
+        return true;
+    if (m_soundFont.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no General MIDI soundfont installed");
+        return false;
+    }
+    m_settings = new_fluid_settings();
+    fluid_settings_setnum(m_settings, "synth.sample-rate", kOutputRate);
+    fluid_settings_setnum(m_settings, "synth.gain", kSynthGain);
+    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+    // Dry: the effects' tails would run from one piece into the next, as
+    // the synthesiser is kept between pieces.
+    fluid_settings_setint(m_settings, "synth.reverb.active", 0);
+    fluid_settings_setint(m_settings, "synth.chorus.active", 0);
+    // The player must follow the rendered samples, not the wall clock.
+    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
+    m_synth = new_fluid_synth(m_settings);
+    if (!m_synth
+        || fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1) == FLUID_FAILED) {
+        if (error)
+            *error = QStringLiteral("cannot load the soundfont %1").arg(m_soundFont);
+        if (m_synth)
+            delete_fluid_synth(m_synth);
+        delete_fluid_settings(m_settings);
+        m_synth = nullptr;
+        m_settings = nullptr;
+        return false;
+    }
+    return true;
+}
+
+PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
+{
+    std::lock_guard lock(m_mutex);
+    installLogHandlers();
+    std::lock_guard logLock(g_logMutex);
+    bool failed = false;
+    QString message;
+    g_errorFlag = &failed;
+    g_errorText = &message;
+    struct Reset
+    {
+        ~Reset()
+        {
+            g_errorFlag = nullptr;
+            g_errorText = nullptr;
+        }
+    } reset;
+
+    if (!ensureSynth(error))
+        return nullptr;
+    fluid_synth_system_reset(m_synth);
+
+    fluid_player_t *player = new_fluid_player(m_synth);
+    if (!player) {
+        if (error)
+            *error = QStringLiteral("cannot create a MIDI player");
+        return nullptr;
+    }
+    auto pcm = std::make_shared<Pcm>();
+    const std::int64_t maxFrames = std::int64_t(kMaxSeconds * kOutputRate);
+    const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
+    bool ok = fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
+              && fluid_player_play(player) == FLUID_OK;
+    std::int64_t tailBlocks = 0;
+    while (ok) {
+        const size_t at = pcm->samples.size();
+        pcm->samples.resize(at + kBlock * kOutputChannels);
+        float *out = pcm->samples.data() + at;
+        fluid_synth_write_float(m_synth, kBlock, out, 0, 2, out, 1, 2);
+        // A truncated file is accepted by the player and reported here.
+        if (failed) {
+            ok = false;
+            break;
+        }
+        const int status = fluid_player_get_status(player);
+        const int total = fluid_player_get_total_ticks(player);
+        // The player idles for a while after the last event; the piece ends
+        // with its last tick once no voice sounds any more.
+        const bool lastTick = status != FLUID_PLAYER_PLAYING
+                              || (total > 0 && fluid_player_get_current_tick(player) >= total);
+        if (lastTick) {
+            if (fluid_synth_get_active_voice_count(m_synth) == 0 || blockPeak(out) < kQuiet)
+                break;
+            if (++tailBlocks * kBlock > maxTailFrames)
+                break;
+        }
+        if (pcm->frames() >= maxFrames)
+            break;
+    }
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    fluid_synth_system_reset(m_synth);
+
+    if (!ok) {
+        if (error)
+            *error = message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message;
+        return nullptr;
+    }
+    // Trim the silent end.
+    std::int64_t frames = pcm->frames();
+    while (frames > 0 && std::fabs(pcm->samples[size_t(2 * frames - 1)]) < kQuiet
+           && std::fabs(pcm->samples[size_t(2 * frames - 2)]) < kQuiet)
+        --frames;
+    pcm->samples.resize(size_t(frames) * kOutputChannels);
+    if (frames == 0) {
+        if (error)
+            *error = QStringLiteral("the MIDI file holds no sound");
+        return nullptr;
+    }
+    return pcm;
+}
+
+} // namespace sound

@@ -1,0 +1,185 @@
+#include "sound/output.h"
+
+#include "sound/mixer.h"
+
+#include <QFile>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <alsa/error.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace sound {
+
+namespace {
+
+// On a machine without a sound card ALSA explains at length on stderr why
+// it has none; the reason that matters is SDL's, kept in deviceError().
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+class DeviceOutput : public Output
+{
+public:
+    DeviceOutput(Mixer &mixer, MixTap tap) : m_mixer(mixer), m_tap(std::move(tap)) {}
+
+    ~DeviceOutput() override
+    {
+        if (m_device)
+            SDL_CloseAudioDevice(m_device); // waits for a running callback
+        if (m_initialised)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool open(const QString &appName, QString *error)
+    {
+        // SDL must leave Ctrl+C and SIGTERM to the program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const QByteArray name = appName.toUtf8();
+        SDL_SetHint(SDL_HINT_APP_NAME, name.constData());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        snd_lib_error_set_handler(quietAlsa);
+        const bool ok = start(error);
+        snd_lib_error_set_handler(nullptr);
+        return ok;
+    }
+
+    QString name() const override { return m_driver; }
+
+private:
+    bool start(QString *error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error)
+                *error = QString::fromUtf8(SDL_GetError());
+            return false;
+        }
+        m_initialised = true;
+        m_driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
+        // SDL's file and dummy drivers run at no steady pace; the null output
+        // does that job exactly.
+        if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
+            if (error)
+                *error = QStringLiteral("no audio device (driver %1)").arg(m_driver);
+            return false;
+        }
+        SDL_AudioSpec want{};
+        want.freq = kOutputRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = kOutputChannels;
+        // About 10 ms: a chime starts at once after its button.
+        want.samples = 512;
+        want.callback = &DeviceOutput::callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_device == 0) {
+            if (error)
+                *error = QString::fromUtf8(SDL_GetError());
+            return false;
+        }
+        SDL_PauseAudioDevice(m_device, 0);
+        return true;
+    }
+
+    static void callback(void *self, Uint8 *stream, int len)
+    {
+        auto *out = static_cast<DeviceOutput *>(self);
+        const int frames = len / int(sizeof(float) * kOutputChannels);
+        auto *samples = reinterpret_cast<float *>(stream);
+        out->m_mixer.mix(samples, frames);
+        if (out->m_tap)
+            out->m_tap(samples, frames);
+    }
+
+    Mixer &m_mixer;
+    MixTap m_tap;
+    SDL_AudioDeviceID m_device = 0;
+    bool m_initialised = false;
+    QString m_driver;
+};
+
+class NullOutput : public Output
+{
+public:
+    NullOutput(Mixer &mixer, MixTap tap, const QString &capturePath, int blockFrames)
+        : m_mixer(mixer), m_tap(std::move(tap)), m_blockFrames(blockFrames > 0 ? blockFrames : 480)
+    {
+        if (!capturePath.isEmpty()) {
+            SF_INFO info{};
+            info.samplerate = kOutputRate;
+            info.channels = kOutputChannels;
+            info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+            m_capture = sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~NullOutput() override
+    {
+        m_quit = true;
+        m_thread.join();
+        if (m_capture)
+            sf_close(m_capture);
+    }
+
+    QString name() const override { return QStringLiteral("null"); }
+
+private:
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::vector<float> block(size_t(m_blockFrames) * kOutputChannels);
+        // Deadlines count from one start so that rounding never adds up.
+        auto start = Clock::now();
+        std::int64_t blocks = 0;
+        while (!m_quit) {
+            ++blocks;
+            const auto deadline = start + std::chrono::nanoseconds(
+                                      blocks * m_blockFrames * std::int64_t(1000000000) / kOutputRate);
+            std::this_thread::sleep_until(deadline);
+            m_mixer.mix(block.data(), m_blockFrames);
+            if (m_capture)
+                sf_writef_float(m_capture, block.data(), m_blockFrames);
+            if (m_tap)
+                m_tap(block.data(), m_blockFrames);
+            // After a long stall (a suspended machine) start afresh instead
+            // of racing through the backlog.
+            if (Clock::now() - deadline > std::chrono::milliseconds(500)) {
+                start = Clock::now();
+                blocks = 0;
+            }
+        }
+    }
+
+    Mixer &m_mixer;
+    MixTap m_tap;
+    const int m_blockFrames;
+    SNDFILE *m_capture = nullptr;
+    std::atomic<bool> m_quit{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
+                                         QString *error)
+{
+    auto out = std::make_unique<DeviceOutput>(mixer, std::move(tap));
+    if (!out->open(appName, error))
+        return nullptr;
+    return out;
+}
+
+std::unique_ptr<Output> startNullOutput(Mixer &mixer, MixTap tap, const QString &capturePath,
+                                        int blockFrames)
+{
+    return std::make_unique<NullOutput>(mixer, std::move(tap), capturePath, blockFrames);
+}
+
+} // namespace sound

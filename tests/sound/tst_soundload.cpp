@@ -1,0 +1,267 @@
+#include "sound/decode.h"
+#include "sound/engine.h"
+#include "testsounds.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <cmath>
+
+using namespace sound;
+using namespace testsounds;
+
+namespace {
+
+std::vector<float> samples(const PcmPtr &pcm)
+{
+    return pcm ? pcm->samples : std::vector<float>{};
+}
+
+} // namespace
+
+class TestSoundLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        EngineOptions options;
+        options.output = EngineOptions::Output::Null;
+        m_engine = std::make_unique<Engine>(options);
+    }
+    void cleanupTestCase() { m_engine.reset(); }
+
+    void conversionInPiecesJoinsSeamlessly_data();
+    void conversionInPiecesJoinsSeamlessly();
+    void decodesToOutputFormat_data();
+    void decodesToOutputFormat();
+    void mp3StartsWithoutPadding_data();
+    void mp3StartsWithoutPadding();
+    void rendersMidi_data();
+    void rendersMidi();
+    void midiNeedsASoundFont();
+    void rejectsWhatCannotPlay_data();
+    void rejectsWhatCannotPlay();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Engine> m_engine;
+};
+
+void TestSoundLoad::conversionInPiecesJoinsSeamlessly_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("44.1 kHz mono") << 44100 << 1;
+    QTest::newRow("44.1 kHz stereo") << 44100 << 2;
+    QTest::newRow("22.05 kHz stereo") << 22050 << 2;
+    QTest::newRow("11.025 kHz mono") << 11025 << 1;
+    QTest::newRow("96 kHz stereo") << 96000 << 2;
+    QTest::newRow("odd rate 44101 Hz") << 44101 << 1;
+    QTest::newRow("six channels") << 32000 << 6;
+}
+
+// A long sound is converted in pieces on several threads; the result must be
+// the one conversion of the whole, with no click where pieces meet.
+void TestSoundLoad::conversionInPiecesJoinsSeamlessly()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    const long long frames = 4LL * rate + 123;
+    std::vector<float> in(size_t(frames * channels));
+    for (long long f = 0; f < frames; ++f) {
+        const double t = double(f) / rate;
+        for (int c = 0; c < channels; ++c) // a sweep, different on each side
+            in[size_t(f * channels + c)] = float(0.5 * std::sin(2 * M_PI * (200 + 300 * c + 400 * t) * t));
+    }
+    Pcm pcm;
+    QString error;
+    QVERIFY2(toOutputFormat(in.data(), frames, channels, rate, pcm, &error), qPrintable(error));
+
+    const int kept = std::min(channels, 2);
+    std::vector<float> narrow(size_t(frames * kept));
+    for (long long f = 0; f < frames; ++f)
+        for (int c = 0; c < kept; ++c)
+            narrow[size_t(f * kept + c)] = in[size_t(f * channels + c)];
+    std::vector<float> whole(size_t(double(frames) * kOutputRate / rate + 64) * size_t(kept));
+    SRC_DATA data{};
+    data.data_in = narrow.data();
+    data.input_frames = long(frames);
+    data.data_out = whole.data();
+    data.output_frames = long(whole.size()) / kept;
+    data.src_ratio = double(kOutputRate) / rate;
+    data.end_of_input = 1;
+    QCOMPARE(src_simple(&data, SRC_SINC_FASTEST, kept), 0);
+
+    QCOMPARE(pcm.frames(), std::int64_t(data.output_frames_gen));
+    double worst = 0;
+    for (long long f = 0; f < pcm.frames(); ++f)
+        for (int c = 0; c < 2; ++c)
+            worst = std::max(worst, double(std::fabs(pcm.samples[size_t(2 * f + c)]
+                                                     - whole[size_t(f * kept + std::min(c, kept - 1))])));
+    QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
+}
+
+void TestSoundLoad::decodesToOutputFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<double>("tolerance"); // of the tone's level
+
+    const int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    const int mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    QTest::newRow("wav 44.1 kHz mono") << "a.wav" << 44100 << 1 << pcm16 << 0.02;
+    QTest::newRow("wav 48 kHz stereo") << "b.wav" << 48000 << 2 << pcm16 << 0.02;
+    QTest::newRow("wav 22.05 kHz float") << "c.wav" << 22050 << 1 << (SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+                                         << 0.02;
+    QTest::newRow("wav 8 kHz 8-bit") << "d.wav" << 8000 << 1 << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8)
+                                     << 0.03;
+    QTest::newRow("mp3") << "e.mp3" << 44100 << 1 << mp3 << 0.1;
+    QTest::newRow("mp3 named wav") << "f.wav" << 44100 << 1 << mp3 << 0.1;
+}
+
+// Whatever the file's rate and channels, the sound comes out as stereo at the
+// output rate with its pitch, level and length kept.
+void TestSoundLoad::decodesToOutputFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, format);
+    QFETCH(double, tolerance);
+    QVERIFY(writeTone(path(name), 440, 1.0, rate, channels, format, 0.5));
+
+    QString error;
+    const PcmPtr pcm = m_engine->load(path(name), &error);
+    QVERIFY2(pcm, qPrintable(error));
+    const bool lossy = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    QVERIFY2(pcm->seconds() > 0.98 && pcm->seconds() < (lossy ? 1.08 : 1.01),
+             qPrintable(QString::number(pcm->seconds())));
+
+    const std::vector<float> s = samples(pcm);
+    const double level = toneLevel(s, 440, 4800, 43200);
+    QVERIFY2(std::abs(level - 0.5) < tolerance, qPrintable(QString::number(level)));
+    QVERIFY2(toneLevel(s, 880, 4800, 43200) < 0.02, "no octave appears");
+    for (long long f = 10000; f < 10100; ++f)
+        QCOMPARE(s[size_t(2 * f)], s[size_t(2 * f + 1)]);
+}
+
+void TestSoundLoad::mp3StartsWithoutPadding_data()
+{
+    QTest::addColumn<bool>("tagged");
+    QTest::newRow("with length tag") << true;
+    QTest::newRow("without length tag") << false;
+}
+
+// Without its length tag an MP3 decodes with the encoder's padding in front
+// and a header estimate of its length far too short; the whole second of
+// tone is kept and the padding dropped, so a chime starts with its button.
+void TestSoundLoad::mp3StartsWithoutPadding()
+{
+    QFETCH(bool, tagged);
+    QVERIFY(writeToneMp3(path("pad.mp3"), 440, 1.0));
+    if (!tagged)
+        QVERIFY(writeBytes(path("pad.mp3"), withoutLengthTag(readBytes(path("pad.mp3")))));
+    const PcmPtr pcm = m_engine->load(path("pad.mp3"));
+    QVERIFY(pcm);
+    const long long onset = firstLoud(pcm->samples, 0.05f);
+    QVERIFY2(onset >= 0 && onset < 48 * 5, qPrintable(QString::number(onset)));
+    const long long end = lastLoud(pcm->samples, 0.05f);
+    QVERIFY2(end - onset > 47000 && end - onset < 49000, qPrintable(QString::number(end - onset)));
+}
+
+void TestSoundLoad::rendersMidi_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray smf = midiPhrase(2);
+    auto le32 = [](qsizetype v) {
+        const quint32 le = qToLittleEndian(quint32(v));
+        return QByteArray(reinterpret_cast<const char *>(&le), 4);
+    };
+    const QByteArray rmid = "RIFF" + le32(4 + 8 + smf.size()) + "RMIDdata" + le32(smf.size()) + smf;
+    QTest::newRow("standard MIDI file") << smf;
+    QTest::newRow("RIFF RMID") << rmid;
+}
+
+// The phrase is two quarter notes at 120 BPM: one second of notes and the
+// piano's release, without the player's idle time after the last event.
+void TestSoundLoad::rendersMidi()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path("phrase.mid"), bytes));
+    QString error;
+    const PcmPtr pcm = m_engine->load(path("phrase.mid"), &error);
+    QVERIFY2(pcm, qPrintable(error));
+    QVERIFY2(pcm->seconds() > 1.0 && pcm->seconds() < 2.5, qPrintable(QString::number(pcm->seconds())));
+    const std::vector<float> s = pcm->samples;
+    QVERIFY2(firstLoud(s, 0.02f) < 48 * 20, "the first note starts at once");
+    QVERIFY2(peak(s, 0, 24000) > 0.1, qPrintable(QString::number(peak(s, 0, 24000))));
+    QVERIFY2(peak(s, 24000, 48000) > 0.1, "the second note sounds");
+    QVERIFY2(peak(s, 0, pcm->frames()) <= 1.0, "no clipping");
+
+    // A second render of the same file gives the same sound.
+    const PcmPtr again = m_engine->load(path("phrase.mid"));
+    QVERIFY(again);
+    QCOMPARE(again->frames(), pcm->frames());
+}
+
+// Without a soundfont a MIDI file fails to open like a broken one; other
+// sounds are not affected.
+void TestSoundLoad::midiNeedsASoundFont()
+{
+    EngineOptions options;
+    options.output = EngineOptions::Output::Null;
+    options.soundFont = path("none.sf2");
+    Engine engine(options);
+    QVERIFY(writeBytes(path("phrase.mid"), midiPhrase(2)));
+    QVERIFY(writeTone(path("tone.wav"), 440, 0.5));
+    QString error;
+    QVERIFY(!engine.load(path("phrase.mid"), &error));
+    QVERIFY2(error.contains("soundfont"), qPrintable(error));
+    QVERIFY(engine.load(path("tone.wav")));
+    QVERIFY(!engine.load(path("phrase.mid"))); // and again, without a crash
+}
+
+void TestSoundLoad::rejectsWhatCannotPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 7919 + 13) % 251));
+    const QByteArray midi = midiPhrase(4);
+
+    QTest::newRow("garbage wav") << "garbage.wav" << garbage;
+    QTest::newRow("garbage mid") << "garbage.mid" << garbage;
+    QTest::newRow("text named mp3") << "text.mp3" << QByteArray("これは音ではありません\r\n");
+    QTest::newRow("empty file") << "empty.wav" << QByteArray();
+    QTest::newRow("header-only wav") << "header.wav" << headerOnlyWav();
+    QTest::newRow("midi header then garbage") << "junk.mid" << (QByteArray("MThd") + garbage);
+    QTest::newRow("truncated midi") << "cut.mid" << midi.left(midi.size() - 9);
+    QTest::newRow("midi header only") << "head.mid" << midi.left(14);
+    QTest::newRow("RMID without data") << "empty.mid" << QByteArray("RIFF\x04\0\0\0RMID", 12);
+}
+
+void TestSoundLoad::rejectsWhatCannotPlay()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(name), bytes));
+    QString error;
+    QVERIFY(!m_engine->load(path(name), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSoundLoad)
+#include "tst_soundload.moc"
