@@ -4,8 +4,9 @@
 
 namespace app {
 
-Simulator::Simulator(panel::SoundOut &sound)
-    : options(boxes, choosers, shell), optionsReader(options), owner({boxes, pause, optionsReader, sound})
+Simulator::Simulator(sound::EngineOptions soundOptions)
+    : engine(std::move(soundOptions)), player(engine), soundOut(player), options(boxes, choosers, shell),
+      optionsReader(options), owner({boxes, pause, optionsReader, soundOut})
 {
     options.setApplyStep([this] { panel::SetProp(optionsReader, owner.board, owner.panel); });
 }

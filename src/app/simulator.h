@@ -2,21 +2,25 @@
 
 #include "app/optionsadapter.h"
 #include "app/owner.h"
+#include "app/soundadapter.h"
 #include "host/choosers.h"
 #include "host/messagebox.h"
 #include "host/pause.h"
 #include "host/shell.h"
 #include "settings/frmoption.h"
+#include "sound/engine.h"
+#include "sound/mdlsndapi.h"
 
 namespace app {
 
 // The whole simulator as the executable runs it: the real message boxes,
-// choosers and waits, the options dialog (created hidden, living to the
-// end) and the owner of the board and the control panel.
+// choosers and waits, the sound player with its channels, the options dialog
+// (created hidden, living to the end) and the owner of the board and the
+// control panel.
 class Simulator
 {
 public:
-    explicit Simulator(panel::SoundOut &sound);
+    explicit Simulator(sound::EngineOptions soundOptions = {});
 
     void start() { owner.start(); }
 
@@ -24,6 +28,9 @@ public:
     host::EventLoopPause pause;
     host::QtChooserService choosers;
     host::DesktopShellService shell;
+    sound::Engine engine;
+    sound::mdlSndAPI player;
+    SoundAdapter soundOut;
     settings::frmOption options;
     OptionsAdapter optionsReader;
     Owner owner;
