@@ -1,0 +1,54 @@
+// One step ("データ送り" until the board has repainted its 24 cells and the
+// stop name) next to one repaint of the unchanged board, in the same run.
+//
+//   bench_step [EXAMPLES_FOLDER]
+
+#include "../benchutil.h"
+
+#include "app/simulator.h"
+#include "host/fonts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    host::installFontSubstitutions();
+
+    sound::EngineOptions quiet;
+    quiet.output = sound::EngineOptions::Output::Null;
+    app::Simulator sim(quiet);
+    sim.options.Text2(0)->setText(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES));
+    sim.start();
+    board::Form1 &board = sim.owner.board;
+    panel::frmCtl &panel = sim.owner.panel;
+
+    QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
+    QTest::mouseClick(panel.CommandButton1[1], Qt::LeftButton);
+    QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
+    if (sim.owner.data.RowCount < 3) {
+        std::fprintf(stderr, "bench_step: route 1 did not load\n");
+        return 1;
+    }
+
+    const double repaintNs = bench::medianNs([&] { board.repaint(); });
+    // Forward and back in turn, so every step changes the stop.
+    bool forward = true;
+    const double stepNs = bench::medianNs([&] {
+        QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+        board.repaint();
+        forward = !forward;
+    });
+
+    std::printf("board repaint, unchanged : %8.3f ms\n", repaintNs / 1e6);
+    std::printf("one step until repainted : %8.3f ms  (%.2f x repaint, target <= 2; %.1f%% of a 16.7 ms frame)\n",
+                stepNs / 1e6, stepNs / repaintNs, 100.0 * stepNs / 1e6 / 16.7);
+    return 0;
+}
