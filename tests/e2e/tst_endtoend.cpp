@@ -188,14 +188,19 @@ void TstEndToEnd::routeOneStopThree()
     click(panel + QPoint(39, 102));
     click(panel + QPoint(70, 156));
     QThread::msleep(3800); // the lamp test
-    // データ送り twice: stop 3 of route 1, 本町二丁目, 170 in cell 1.
+    // データ送り twice: stop 3 of route 1, 本町二丁目, 170 in cells 1 and 2.
+    // With FAREBOARD_E2E_SHOTS set to a folder, the screens of stops 2 and 3
+    // are kept there.
+    const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     click(panel + QPoint(205, 58));
+    QThread::msleep(600);
+    if (!shots.isEmpty())
+        screen().save(QDir(shots).filePath(QStringLiteral("route1-stop2.png")));
     click(panel + QPoint(205, 58));
     QThread::msleep(600);
     const QImage after = screen();
-    after.save(m_dir.filePath(QStringLiteral("stop3.png")));
-    if (qEnvironmentVariableIsSet("FAREBOARD_E2E_SHOT"))
-        after.save(qEnvironmentVariable("FAREBOARD_E2E_SHOT"));
+    if (!shots.isEmpty())
+        after.save(QDir(shots).filePath(QStringLiteral("route1-stop3.png")));
 
     // Lit segments: cell 1 shows a fare it did not show before; the strip,
     // blank before, carries the dots of the stop name.
