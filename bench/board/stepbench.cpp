@@ -47,8 +47,19 @@ int main(int argc, char *argv[])
         forward = !forward;
     });
 
+    // The same with the step chime configured, played while the fares change.
+    const QString examples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES);
+    sim.options.txtSelectSound(7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
+    const double chimeNs = bench::medianNs([&] {
+        QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+        board.repaint();
+        forward = !forward;
+    });
+
     std::printf("board repaint, unchanged : %8.3f ms\n", repaintNs / 1e6);
     std::printf("one step until repainted : %8.3f ms  (%.2f x repaint, target <= 2; %.1f%% of a 16.7 ms frame)\n",
                 stepNs / 1e6, stepNs / repaintNs, 100.0 * stepNs / 1e6 / 16.7);
+    std::printf("  with the chime playing : %8.3f ms  (%.2f x repaint; %.1f%% of a frame)\n", chimeNs / 1e6,
+                chimeNs / repaintNs, 100.0 * chimeNs / 1e6 / 16.7);
     return 0;
 }
