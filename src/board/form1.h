@@ -47,6 +47,9 @@ public:
 
     QImage panelPicture() const { return m_picture; }
 
+    // The clock tick: hours and minutes into the clock cells.
+    void Timer1_Timer();
+
     // The cells and labels 0…24 (0 is the hidden one), the clock cells, the
     // strip and the picture holders.
     std::array<controls::K_DegitEm *, 25> Degit{};
@@ -84,7 +87,6 @@ protected:
 private:
     void buildCells();
     void buildLabels();
-    void Timer1_Timer();
     void Degit_DblClick(int index);
 
     host::MessageBoxService &m_boxes;

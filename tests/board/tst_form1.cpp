@@ -1,6 +1,7 @@
 #include "board/form1.h"
 #include "board/mdl274_000.h"
 #include "board/seiriken.h"
+#include "controls/kdegit.h"
 #include "controls/kdegitem.h"
 #include "host/digitdialog.h"
 #include "host/fonts.h"
@@ -26,6 +27,7 @@ private slots:
     void cellSettingsCopiedToAll_data();
     void cellSettingsCopiedToAll();
     void cellsShowValuesAndBlank();
+    void clockTick();
 };
 
 namespace {
@@ -200,6 +202,26 @@ void TstForm1::cellsShowValuesAndBlank()
     QVERIFY(f.Degit[1]->image() != shown);
     f.setCellValue(1, 170);
     QCOMPARE(f.Degit[1]->image(), shown);
+}
+
+void TstForm1::clockTick()
+{
+    host::RecordingMessageBoxService boxes;
+    Form1 f(boxes);
+    QVERIFY(!f.clockVisible());
+    QVERIFY(!f.Timer1.isActive());
+    QCOMPARE(f.Timer1.interval(), 1000);
+    const QTime before = QTime::currentTime();
+    f.Timer1_Timer();
+    const QTime after = QTime::currentTime();
+    const auto hours = f.TimeDegit[0]->Value().integer(), minutes = f.TimeDegit[1]->Value().integer();
+    QVERIFY(hours == before.hour() || hours == after.hour());
+    QVERIFY(minutes == before.minute() || minutes == after.minute());
+    f.startClock();
+    QVERIFY(f.Timer1.isActive());
+    f.stopClock();
+    QVERIFY(!f.Timer1.isActive());
+    QCOMPARE(f.TimeDegit[0]->Value(), controls::Value(QString()));
 }
 
 QTEST_MAIN(TstForm1)
