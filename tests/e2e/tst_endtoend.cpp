@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,8 @@ private:
     QPoint windowOrigin(const QString &id);
     void click(const QPoint &p);
     QImage screen();
+    // Screens until one satisfies `ok` or 15 s have passed; the last one.
+    QImage waitScreen(const std::function<bool(const QImage &)> &ok);
     void closeWindow(const QString &id);
 
     QProcess m_x;
@@ -138,6 +141,16 @@ QImage TstEndToEnd::screen()
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage TstEndToEnd::waitScreen(const std::function<bool(const QImage &)> &ok)
+{
+    QImage shot;
+    waitFor([&] {
+        shot = screen();
+        return !shot.isNull() && ok(shot);
+    }, 15000);
+    return shot;
+}
+
 // What the window manager's close box does: WM_DELETE_WINDOW to the window.
 void TstEndToEnd::closeWindow(const QString &id)
 {
@@ -176,42 +189,57 @@ void TstEndToEnd::routeOneStopThree()
 
     const QString panelId = findWindow(QStringLiteral("集中操作盤"));
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
-    QThread::msleep(500);
     const QPoint panel = windowOrigin(panelId);
     QCOMPARE(panel, QPoint(1280 - 353, 1024 - 173)); // bottom-right corner
 
-    const QImage before = screen();
-    const QRect cell1(53, 137, 51, 27), strip(47, 30, 432, 56);
+    // The board at the top-left corner, painted with its built-in panel.
+    const QImage face(QStringLiteral(FAREBOARD_PANEL_PICTURE));
+    QVERIFY(!face.isNull());
+    const QImage before = waitScreen([&face](const QImage &s) {
+        for (QPoint p : {QPoint(20, 270), QPoint(300, 265), QPoint(25, 42)})
+            if (s.pixel(p) != face.pixel(p))
+                return false;
+        return true;
+    });
+    QVERIFY2(before.pixel(300, 265) == face.pixel(300, 265), "the board did not paint its panel");
+
+    const QRect cell[4] = {{}, {53, 137, 51, 27}, {107, 137, 51, 27}, {162, 137, 51, 27}};
+    const QRect strip(47, 30, 432, 56);
+    auto same = [](const QImage &s, const QRect &a, const QRect &b) { return s.copy(a) == s.copy(b); };
+    auto stripLit = [&](const QImage &s) { return changedPixels(before, s, strip) > 300; };
 
     // 系統 1, then リセット on the keypad (empty 区間 is section 1).
     click(panel + QPoint(71, 130));
     click(panel + QPoint(39, 102));
     click(panel + QPoint(70, 156));
-    QThread::msleep(3800); // the lamp test
-    // データ送り twice: stop 3 of route 1, 本町二丁目, 170 in cells 1 and 2.
-    // With FAREBOARD_E2E_SHOTS set to a folder, the screens of stops 2 and 3
-    // are kept there.
+    QThread::msleep(3500); // the lamp test; a click meanwhile would only wait for its end
+
+    // データ送り: stop 2 of route 1, 中央通り, 170 in cell 1 and no fare (-1) in
+    // cells 2 and 3. With FAREBOARD_E2E_SHOTS set to a folder the screens of
+    // stops 2 and 3 are kept there.
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     click(panel + QPoint(205, 58));
-    QThread::msleep(600);
+    const QImage stop2 = waitScreen([&](const QImage &s) {
+        return !same(s, cell[1], cell[2]) && same(s, cell[2], cell[3]) && stripLit(s);
+    });
     if (!shots.isEmpty())
-        screen().save(QDir(shots).filePath(QStringLiteral("route1-stop2.png")));
-    click(panel + QPoint(205, 58));
-    QThread::msleep(600);
-    const QImage after = screen();
-    if (!shots.isEmpty())
-        after.save(QDir(shots).filePath(QStringLiteral("route1-stop3.png")));
+        stop2.save(QDir(shots).filePath(QStringLiteral("route1-stop2.png")));
+    QVERIFY2(!same(stop2, cell[1], cell[2]) && same(stop2, cell[2], cell[3]), "stop 2's fares are not on the board");
+    QVERIFY2(stripLit(stop2), "no stop name on the strip");
 
-    // Lit segments: cell 1 shows a fare it did not show before; the strip,
-    // blank before, carries the dots of the stop name.
-    const int cellChanged = changedPixels(before, after, cell1);
-    QVERIFY2(cellChanged > 40, qPrintable(QStringLiteral("cell 1 changed in %1 pixels").arg(cellChanged)));
-    const int dots = changedPixels(before, after, strip);
-    QVERIFY2(dots > 300, qPrintable(QStringLiteral("%1 strip pixels lit").arg(dots)));
-    // Cell 9 shows -1 (no fare) at every stop of route 1's start: the same
-    // segments in both screens would mean nothing was drawn; it differs from
-    // the blank cell before route setting.
-    QVERIFY(changedPixels(before, after, QRect(53, 185, 51, 27)) > 10);
+    // Again: stop 3, 本町二丁目, 170 in cells 1 and 2, -1 in cell 3.
+    click(panel + QPoint(205, 58));
+    const QImage stop3 = waitScreen([&](const QImage &s) {
+        return same(s, cell[1], cell[2]) && !same(s, cell[2], cell[3]) && stripLit(s);
+    });
+    if (!shots.isEmpty())
+        stop3.save(QDir(shots).filePath(QStringLiteral("route1-stop3.png")));
+    QVERIFY2(same(stop3, cell[1], cell[2]) && !same(stop3, cell[2], cell[3]), "stop 3's fares are not on the board");
+    // Cell 1 still shows 170, drawn as before; the strip shows another name.
+    QVERIFY(stop3.copy(cell[1]) == stop2.copy(cell[1]));
+    QVERIFY(changedPixels(stop2, stop3, strip) > 100);
+    // Lit segments: cell 1 differs from the blank cell before route setting.
+    QVERIFY(changedPixels(before, stop3, cell[1]) > 40);
 
     // Close box, then Yes (the default button) in the confirmation.
     closeWindow(panelId);
