@@ -1,0 +1,322 @@
+// The control panel's controls at their places, with their colours and captions.
+
+#include "frmctl.h"
+
+#include "controls/wincolor.h"
+#include "host/versionbox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace panel {
+
+namespace {
+
+// Positions are designed in twips, 15 to the pixel.
+constexpr int px(int twips)
+{
+    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
+}
+
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont face(const QString &family, double points, bool bold = false)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+void paintButton(QWidget *b, const QColor &face, const QColor &text = Qt::black)
+{
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Button, face);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    b->setPalette(pal);
+}
+
+void paintPlain(QWidget *w, const QColor &back, const QColor &text)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, text);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+template <typename W>
+W *place(W *w, const char *name, const QRect &r)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    return w;
+}
+
+QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
+}
+
+// A push button whose caption wraps onto more lines, as the tall step
+// buttons show "データ" over "戻し".
+class WrapButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
+        p.drawItemText(area, Qt::AlignCenter | Qt::TextWrapAnywhere, opt.palette, isEnabled(), caption,
+                       QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s(services)
+{
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    // A fixed dialog frame with a close box only, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(5295), px(2595));
+    paintPlain(this, Qt::black, Qt::white);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+
+    versionBox = host::Call_dlg110;
+    endProgram = [] { QCoreApplication::quit(); };
+
+    for (int i = 0; i < 2; ++i) {
+        Frame1[size_t(i)] = place(new QFrame(this), "", twipRect(30, -60, 1995, 2625));
+        Frame1[size_t(i)]->setObjectName(indexed("Frame1", i));
+        paintPlain(Frame1[size_t(i)], Qt::black, Qt::white);
+        Frame1[size_t(i)]->installEventFilter(this);
+    }
+    buildListPanel(Frame1[0]);
+    buildKeypadPanel(Frame1[1]);
+    // The keypad is in front at start: the list panel is the one sent back.
+    Frame1[0]->lower();
+
+    buildRightSide();
+}
+
+void frmCtl::buildListPanel(QFrame *f)
+{
+    Label5 = place(new QLabel(QStringLiteral("系統設定"), f), "Label5", twipRect(225, 255, 1530, 375));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setFont(face(PGothic, 14.25));
+    Label6 = place(new QLabel(QStringLiteral("系　統"), f), "Label6", twipRect(240, 705, 705, 240));
+    Label6->setAlignment(Qt::AlignCenter);
+    Label7 = place(new QLabel(QStringLiteral("区間"), f), "Label7", twipRect(1425, 705, 360, 240));
+
+    auto makeList = [f](const QString &name, const QRect &r, bool bar) {
+        auto *l = new QListWidget(f);
+        l->setObjectName(name);
+        l->setGeometry(r);
+        l->setFont(face(Gothic, 12.75));
+        for (int d = 0; d <= 9; ++d)
+            l->addItem(QString::number(d));
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        l->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setFrameShape(QFrame::Box);
+        l->setFocusPolicy(Qt::NoFocus);
+        return l;
+    };
+    // Each route list lies under its right-hand neighbour, so that only its
+    // digit column shows; the last one's bar goes under the black bar.
+    static const int routeLefts[5] = {90, 285, 480, 675, 870};
+    for (int i = 0; i < 5; ++i) {
+        List2[size_t(i)] = makeList(indexed("List2", i), twipRect(routeLefts[i], 915, 465, 315), true);
+        connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+    }
+    Picture1 = place(new QWidget(f), "Picture1", twipRect(1065, 825, 165, 465));
+    paintPlain(Picture1, Qt::black, Qt::white);
+    static const int sectionLefts[3] = {1230, 1470, 1710};
+    for (int i = 0; i < 3; ++i) {
+        List3[size_t(i)] = makeList(indexed("List3", i), twipRect(sectionLefts[i], 915, 225, 315), false);
+        connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+    }
+    Command1[0] = place(new QPushButton(QStringLiteral("リセット"), f), "Command1_0", twipRect(105, 1455, 1845, 315));
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+}
+
+void frmCtl::buildKeypadPanel(QFrame *f)
+{
+    Label9 = place(new QLabel(f), "Label9", twipRect(255, 165, 1545, 330));
+    Label9->setFrameShape(QFrame::Box);
+    QPalette framePal = Label9->palette();
+    framePal.setColor(QPalette::WindowText, Qt::white);
+    Label9->setPalette(framePal);
+
+    static const QRect readOuts[3] = {twipRect(225, 180, 810, 315), twipRect(1125, 180, 150, 150),
+                                      twipRect(1290, 180, 465, 270)};
+    for (int i = 0; i < 3; ++i) {
+        auto *l = place(new QLabel(i == 1 ? QStringLiteral("-") : QString(), f), "", readOuts[i]);
+        l->setObjectName(indexed("Label2", i));
+        l->setFont(face(Gothic, 14.25));
+        l->setAlignment(i == 1 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, controls::fromWinColor(0x0080FF));
+        l->setPalette(pal);
+        Label2[size_t(i)] = l;
+    }
+
+    // Keys 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
+    static const int lefts[3] = {330, 810, 1290};
+    static const int tops[4] = {570, 975, 1395, 1815};
+    static const int layout[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, 10, 11}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int key = layout[r][c];
+            const QString caption = key < 10 ? QString::number(key)
+                                             : (key == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
+            auto *b = new QPushButton(caption, f);
+            b->setObjectName(indexed("CommandButton1", key));
+            b->setGeometry(twipRect(lefts[c], tops[r], 450, key == 0 ? 405 : 390));
+            b->setFocusPolicy(Qt::NoFocus);
+            if (key < 10) {
+                b->setFont(face(PGothic, 15.75, true));
+                paintButton(b, QColor(0xd4, 0xd0, 0xc8));
+            } else {
+                b->setFont(face(PGothic, 8.25, true));
+                paintButton(b, QColor(0xff, 0xff, 0x00));
+            }
+            connect(b, &QPushButton::clicked, this, [this, key] { CommandButton1_Click(key); });
+            CommandButton1[size_t(key)] = b;
+        }
+    }
+    Command1[1] = place(new QPushButton(QStringLiteral("リセット"), f), "Command1_1", twipRect(330, 2250, 1380, 315));
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+}
+
+void frmCtl::buildRightSide()
+{
+    Check1 = place(new QPushButton(QStringLiteral("表示消去"), this), "Check1", twipRect(2130, 75, 1275, 375));
+    Check1->setCheckable(true);
+    Check1->setEnabled(false);
+    connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
+
+    Command2[0] = place(new WrapButton(QStringLiteral("データ戻し"), this), "Command2_0", twipRect(2070, 495, 645, 750));
+    Command2[1] = place(new WrapButton(QStringLiteral("データ送り"), this), "Command2_1", twipRect(2730, 495, 690, 750));
+    for (int i = 0; i < 2; ++i) {
+        paintButton(Command2[size_t(i)], QColor(0xff, 0xff, 0x00));
+        Command2[size_t(i)]->setEnabled(false);
+        connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+
+    grpK_Tape = place(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpK_Tape", twipRect(2085, 1260, 1290, 1275));
+    paintPlain(grpK_Tape, controls::fromWinColor(0x969696), QColor(0xff, 0xff, 0x00));
+    cmdTapeBack = place(new QPushButton(QStringLiteral("戻し"), grpK_Tape), "cmdTapeBack", twipRect(75, 225, 585, 690));
+    cmdTapeNext = place(new QPushButton(QStringLiteral("送り"), grpK_Tape), "cmdTapeNext", twipRect(660, 225, 570, 690));
+    cmdTapeStop = place(new QPushButton(QStringLiteral("■"), grpK_Tape), "cmdTapeStop", twipRect(75, 930, 585, 300));
+    cmdTapeSet = place(new QPushButton(QStringLiteral("調整"), grpK_Tape), "cmdTapeSet", twipRect(660, 930, 570, 300));
+    paintButton(cmdTapeBack, controls::fromWinColor(0x00C000));
+    paintButton(cmdTapeNext, controls::fromWinColor(0x00C000));
+    for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(false);
+    // Speech announcements are not available in this build.
+    grpK_Tape->setEnabled(false);
+
+    Frame2 = place(new QGroupBox(QStringLiteral("バックライト"), this), "Frame2", twipRect(3465, 60, 1695, 720));
+    auto *lights = new QButtonGroup(this);
+    lights->setExclusive(true);
+    static const char16_t *const lightCaptions[3] = {u"OFF", u"ON1", u"ON2"};
+    static const int lightLefts[3] = {75, 615, 1140};
+    const QColor lightText[3] = {Qt::black, QColor(0xff, 0, 0), QColor(0, 0, 0xff)};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(QString::fromUtf16(lightCaptions[i]), Frame2);
+        b->setObjectName(indexed("Option4", i));
+        b->setGeometry(twipRect(lightLefts[i], 330, 510, 330));
+        b->setCheckable(true);
+        paintButton(b, QColor(0xd4, 0xd0, 0xc8), lightText[i]);
+        lights->addButton(b, i);
+        connect(b, &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
+        Option4[size_t(i)] = b;
+    }
+    Option4[0]->setChecked(true);
+
+    Frame6 = place(new QFrame(this), "Frame6", twipRect(3450, 780, 1725, 1410));
+    paintPlain(Frame6, Qt::black, Qt::white);
+    Label3[0] = place(new QLabel(QStringLiteral("ｽｸﾛｰﾙ速度"), Frame6), "Label3_0", twipRect(60, 150, 975, 210));
+    Label3[1] = place(new QLabel(QStringLiteral("ｽｸﾛｰﾙ間隔"), Frame6), "Label3_1", twipRect(60, 645, 960, 210));
+    const QRect valueRects[2] = {twipRect(1050, 135, 570, 240), twipRect(1050, 615, 570, 240)};
+    const QRect barRects[2] = {twipRect(120, 405, 1440, 180), twipRect(135, 900, 1410, 180)};
+    const int barMax[2] = {2000, 3000}, barMin[2] = {1, 0};
+    for (int i = 0; i < 2; ++i) {
+        Label3[size_t(i)]->setAlignment(Qt::AlignCenter);
+        QFont small = Label3[size_t(i)]->font();
+        small.setPointSizeF(8);
+        Label3[size_t(i)]->setFont(small);
+        auto *v = place(new QLabel(QString::number(barMin[i]), Frame6), "", valueRects[i]);
+        v->setObjectName(indexed("Label1", i));
+        v->setFrameShape(QFrame::Box);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paintPlain(v, Qt::black, controls::fromWinColor(0x80C0FF));
+        Label1[size_t(i)] = v;
+        auto *bar = place(new ReversedBar(barMax[i], barMin[i], Frame6), "", barRects[i]);
+        bar->setObjectName(indexed("HScroll1", i));
+        bar->setBarValue(barMin[i]);
+        connect(bar, &ReversedBar::barValueChanged, this, [this, i] { HScroll1_Change(i); });
+        HScroll1[size_t(i)] = bar;
+    }
+    Check2 = place(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", twipRect(105, 1125, 1515, 270));
+    paintPlain(Check2, controls::fromWinColor(0x800000), controls::fromWinColor(0xC0FFFF));
+    paintButton(Check2, controls::fromWinColor(0x800000), controls::fromWinColor(0xC0FFFF));
+
+    Command4 = place(new QPushButton(QStringLiteral("設定..."), this), "Command4", twipRect(3450, 2250, 840, 300));
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    Command8 = place(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", twipRect(4290, 2250, 870, 300));
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+
+    // The ticket preview, beyond the normal width of the window.
+    Check4 = place(new QPushButton(QStringLiteral(">>"), this), "Check4", twipRect(4935, 45, 330, 300));
+    Check4->setCheckable(true);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    Label4 = place(new QLabel(QStringLiteral("整理券プレビュー"), this), "Label4", twipRect(5370, 135, 1800, 240));
+    picSeirikenPrev = place(new QLabel(this), "picSeirikenPrev", twipRect(5415, 390, 3450, 1710));
+    paintPlain(picSeirikenPrev, Qt::white, Qt::black);
+    Combo1 = place(new QComboBox(this), "Combo1", twipRect(5430, 2160, 3420, 315));
+}
+
+bool frmCtl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i)
+            if (watched == Frame1[size_t(i)]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace panel
