@@ -94,6 +94,8 @@ private slots:
     void shellButtons();
     void okAppliesThenHides();
     void noCancel();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
     void accessorsReadControls();
     void controlsDoNotOverlap_data();
     void controlsDoNotOverlap();
@@ -643,6 +645,52 @@ void TestFrmOption::noCancel()
     QVERIFY(f.dialog.isVisible());
     QVERIFY(!f.dialog.close());
     QVERIFY(f.dialog.isVisible());
+}
+
+void TestFrmOption::enterPressesOnlyAFocusedButton_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("soundFrame");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("chooserCalls");
+    QTest::newRow("folder field") << 0 << 1 << "Text2(1)" << 0;
+    QTest::newRow("check box") << 1 << 1 << "Check1" << 0;
+    QTest::newRow("cell list") << 2 << 1 << "Combo4(0)" << 0;
+    QTest::newRow("font list") << 3 << 1 << "Combo3" << 0;
+    QTest::newRow("sound field") << 4 << 1 << "txtSelectSound(8)" << 0;
+    QTest::newRow("announcement sound field") << 4 << 0 << "txtSelectSound(3)" << 0;
+    QTest::newRow("date option") << 5 << 1 << "Option4(2)" << 0;
+    QTest::newRow("focused picker button") << 4 << 1 << "cmdSelectSound(1)" << 1;
+    QTest::newRow("focused colour button") << 3 << 1 << "Command9(2)" << 1;
+}
+
+// Enter never jumps to another page nor opens a chooser on its own; only
+// a focused push button takes it as a click.
+void TestFrmOption::enterPressesOnlyAFocusedButton()
+{
+    QFETCH(int, page);
+    QFETCH(int, soundFrame);
+    QFETCH(QString, focus);
+    QFETCH(int, chooserCalls);
+    Fixture f;
+    frmOption &d = f.dialog;
+    int applied = 0;
+    d.setApplyStep([&] { ++applied; });
+    d.Check3(0)->setChecked(true);
+    d.chkUseSeiriPrev->setChecked(true);
+    d.Option1(page)->setChecked(true);
+    d.Option5(soundFrame)->setChecked(true);
+    QWidget *w = f.control(focus);
+    QVERIFY(w);
+    w->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(w, key);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pageStack->currentWidget(), d.Frame1(page));
+        QCOMPARE(d.soundStack->currentWidget(), d.Frame2(soundFrame));
+    }
+    QCOMPARE(int(f.choosers.calls().size()), 2 * chooserCalls);
+    QCOMPARE(applied, 0);
 }
 
 void TestFrmOption::accessorsReadControls()
