@@ -97,6 +97,7 @@ private slots:
     void enterPressesOnlyAFocusedButton_data();
     void enterPressesOnlyAFocusedButton();
     void accessorsReadControls();
+    void yellowBarBehindFirstLineOfPanelNote();
     void controlsDoNotOverlap_data();
     void controlsDoNotOverlap();
 };
@@ -746,6 +747,40 @@ void TestFrmOption::accessorsReadControls()
     QCOMPARE(d.TsugiwaMode(), 2);
     QCOMPARE(d.TsugiwaFontMode(), 1);
     QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
+}
+
+// The yellow (0x00FFFF) bar lies behind the first line of the panel note
+// only; the text stays readable on it.
+void TestFrmOption::yellowBarBehindFirstLineOfPanelNote()
+{
+    Fixture f;
+    frmOption &d = f.dialog;
+    f.click(d.Option1(1));
+    QLabel *note = d.Label5(1);
+    QVERIFY(note && d.Label12->text().isEmpty());
+    QCOMPARE(d.Label12->parentWidget(), note->parentWidget());
+    const QImage shot = note->parentWidget()->grab().toImage();
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    const int line = note->fontMetrics().height();
+    QVERIFY(note->height() >= 2 * line); // the note wraps
+    auto yellowShare = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            n += shot.pixelColor(x, y) == yellow;
+        return double(n) / shot.width();
+    };
+    auto darkPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y).lightness() < 80;
+        return n;
+    };
+    const int top = note->geometry().top();
+    QVERIFY(yellowShare(top + 1) > 0.5);
+    QVERIFY(yellowShare(top + line - 2) > 0.5);
+    QCOMPARE(yellowShare(top + line + line / 2), 0.0);
+    QVERIFY(darkPixels(top, top + line) > 20); // the first line is drawn over the bar
 }
 
 void TestFrmOption::controlsDoNotOverlap_data()
