@@ -79,6 +79,8 @@ private slots:
     void enablingRules_data();
     void enablingRules();
     void disablingKeepsValues();
+    void restoredOptionFlags_data();
+    void restoredOptionFlags();
     void listsSitOverBlankRoom_data();
     void listsSitOverBlankRoom();
     void folderPicker_data();
@@ -384,6 +386,65 @@ void TestFrmOption::disablingKeepsValues()
     QVERIFY(!d.UseSeiriPreview());
     QCOMPARE(d.TicketDate(), TicketDateChoice::Fixed);
     QCOMPARE(d.SeiriPluginPath(), QStringLiteral("/plugins/a.4SP"));
+}
+
+void TestFrmOption::restoredOptionFlags_data()
+{
+    QTest::addColumn<QStringList>("stored"); // "name=flag" in the order they are restored
+    QTest::addColumn<QStringList>("clicks"); // the operator's clicks afterwards
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QStringList>("unselected");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList frames6 = {"Frame6(0)", "Frame6(1)", "Frame6(2)"};
+    QTest::newRow("panels: none selected shows the frames")
+        << QStringList{"Option3(0)=0", "Option3(1)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option3(0)", "Option3(1)"} << frames6;
+    QTest::newRow("panels: the second selected")
+        << QStringList{"Option3(0)=0", "Option3(1)=1"} << QStringList{} << QStringList{"Option3(1)"}
+        << QStringList{"Option3(0)"} << frames6;
+    QTest::newRow("panel picture: none in a frame")
+        << QStringList{"Option3(7)=0", "Option3(6)=0"} << QStringList{} << QStringList{"Option3(0)"}
+        << QStringList{"Option3(7)", "Option3(6)"} << QStringList{};
+    QTest::newRow("step play: none (a group by its frame)")
+        << QStringList{"Option6(0)=0", "Option6(1)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option6(0)", "Option6(1)"} << QStringList{};
+    QTest::newRow("ticket date: none")
+        << QStringList{"Option4(0)=0", "Option4(1)=0", "Option4(2)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option4(0)", "Option4(1)", "Option4(2)"} << QStringList{};
+    QTest::newRow("selecting still unselects the other")
+        << QStringList{"Option2(1)=1", "Option7(1)=1"} << QStringList{}
+        << QStringList{"Option2(1)", "Option7(1)"} << QStringList{"Option2(0)", "Option7(0)"} << QStringList{};
+    QTest::newRow("clicks after none stay one of a group")
+        << QStringList{"Option2(2)=0", "Option2(3)=0", "Option6(1)=0", "Option6(0)=0"}
+        << QStringList{"Option2(3)", "Option2(2)", "Option6(0)", "Option6(1)"}
+        << QStringList{"Option2(2)", "Option6(1)"} << QStringList{"Option2(3)", "Option6(0)"} << QStringList{};
+}
+
+// A settings file of zeros (an empty or short file) leaves option groups
+// with none selected; restoring that must work and keep the rules.
+void TestFrmOption::restoredOptionFlags()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, unselected);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    for (const QString &assignment : stored) {
+        const QStringList parts = assignment.split(QLatin1Char('='));
+        auto *option = qobject_cast<QAbstractButton *>(f.control(parts[0]));
+        QVERIFY(option);
+        setOptionChecked(option, parts[1] != QLatin1String("0"));
+    }
+    for (const QString &name : clicks)
+        f.click(name);
+    for (const QString &name : selected)
+        QVERIFY2(qobject_cast<QAbstractButton *>(f.control(name))->isChecked(), qPrintable(name));
+    for (const QString &name : unselected)
+        QVERIFY2(!qobject_cast<QAbstractButton *>(f.control(name))->isChecked(), qPrintable(name));
+    for (const QString &name : shown)
+        QVERIFY2(!f.control(name)->isHidden() && f.control(name)->isEnabled(), qPrintable(name));
 }
 
 void TestFrmOption::listsSitOverBlankRoom_data()
