@@ -6,11 +6,20 @@
 
 namespace host {
 
+QUrl shellOpenTarget(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return {};
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    return QUrl::fromLocalFile(target.absoluteFilePath());
+}
+
 bool DesktopShellService::ShellExecuteOpen(QWidget *, const QString &path)
 {
-    if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl target = shellOpenTarget(path);
+    return target.isValid() && QDesktopServices::openUrl(target);
 }
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 class QWidget;
 
@@ -15,6 +16,11 @@ public:
     virtual ~ShellService() = default;
     virtual bool ShellExecuteOpen(QWidget *owner, const QString &path) = 0;
 };
+
+// What the shell is asked to open for `path`: the file or folder as an
+// absolute file URL, a relative path taken from the working folder as the
+// shell takes it; an empty URL for an empty or missing path.
+QUrl shellOpenTarget(const QString &path);
 
 // Through QDesktopServices. An empty or missing path is refused before the
 // desktop is asked, so that no desktop error window appears either.

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -81,7 +82,6 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     Command4 = new QPushButton(QStringLiteral("OK"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
     Command4->setMinimumWidth(90);
-    Command4->setAutoDefault(false);
     bottom->addWidget(Command4);
     right->addLayout(bottom);
     outer->addLayout(right, 1);
@@ -124,6 +124,10 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     for (QPushButton *b : findChildren<QPushButton *>())
         if (!qobject_cast<WrapPushButton *>(b) && !qobject_cast<ColorButton *>(b))
             b->setFixedHeight(20);
+    // The dialog has no default button: otherwise Qt makes the first page
+    // button the default, and Enter in any field would jump back to page 0.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     // "about 9570 × 5610 twips": the size the controls need, never less.
     // Wrapped captions are measured at the width the dialog really has.
@@ -143,6 +147,20 @@ void frmOption::AddComboItem()
 void frmOption::closeEvent(QCloseEvent *e)
 {
     e->ignore();
+}
+
+void frmOption::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(e);
+        return;
+    }
+    // Enter presses the focused button ("...", "OK", a colour); in a field,
+    // a list or an option it does nothing, and a page button keeps its page.
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (button && !button->isCheckable() && button->isEnabled())
+        button->click();
+    e->accept();
 }
 
 void frmOption::showPage(int index)

@@ -3,6 +3,7 @@
 #include "host/choosers.h"
 #include "optiontexts.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QEvent>
@@ -12,6 +13,26 @@
 #include <QStylePainter>
 
 namespace settings {
+
+void setOptionChecked(QAbstractButton *option, bool selected)
+{
+    if (!option || option->isChecked() == selected)
+        return;
+    if (selected) {
+        option->setChecked(true);
+        return;
+    }
+    QButtonGroup *group = option->group();
+    const bool exclusive = group && group->exclusive();
+    const bool autoExclusive = option->autoExclusive();
+    if (exclusive)
+        group->setExclusive(false);
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(autoExclusive);
+    if (exclusive)
+        group->setExclusive(true);
+}
 
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent)
 {

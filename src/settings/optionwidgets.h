@@ -6,9 +6,17 @@
 
 #include <QList>
 
+class QAbstractButton;
 class QLabel;
 
 namespace settings {
+
+// Sets an option button the way a stored flag restores it: selecting one
+// unselects the others of its group, and unselecting the selected one leaves
+// its group with none selected (as a settings file of zeros does), which Qt
+// on its own refuses. Either way the button's change handlers run when its
+// state changes.
+void setOptionChecked(QAbstractButton *option, bool selected);
 
 // A flat, captionless button whose background colour is a setting
 // (0x00BBGGRR). Clicking it is left to the owner (the colour picker).

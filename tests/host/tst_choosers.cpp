@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +28,8 @@ private slots:
     void colorChooserCancelLeavesColor();
     void dateChooser_data();
     void dateChooser();
-    void shellRefusesEmptyOrMissingPath();
+    void shellOpenTarget_data();
+    void shellOpenTarget();
 };
 
 // Runs `act` on the first modal dialog of type T once it is up.
@@ -191,13 +193,41 @@ void TestChoosers::dateChooser()
     }
 }
 
-void TestChoosers::shellRefusesEmptyOrMissingPath()
+void TestChoosers::shellOpenTarget_data()
 {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("target"); // relative to the working folder; empty: refused
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ") << QString();
+    QTest::newRow("missing") << QStringLiteral("無い") << QString();
+    QTest::newRow("relative folder") << QStringLiteral("運賃") << QStringLiteral("運賃");
+    QTest::newRow("dot folder") << QStringLiteral("./放送/") << QStringLiteral("放送");
+    QTest::newRow("absolute folder") << QStringLiteral("<abs>運賃") << QStringLiteral("運賃");
+}
+
+// The folder of a data field may be typed relative to the working folder, as
+// the shell resolves it; the desktop must be given the full path. Refused
+// paths are never handed to the desktop, so no error window can appear.
+void TestChoosers::shellOpenTarget()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, target);
     QTemporaryDir dir;
-    DesktopShellService shell;
-    QVERIFY(!shell.ShellExecuteOpen(nullptr, QString()));
-    QVERIFY(!shell.ShellExecuteOpen(nullptr, QStringLiteral("   ")));
-    QVERIFY(!shell.ShellExecuteOpen(nullptr, dir.filePath(QStringLiteral("無い"))));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("運賃")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("放送")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    path.replace(QStringLiteral("<abs>"), dir.path() + QLatin1Char('/'));
+    const QUrl url = host::shellOpenTarget(path);
+    if (target.isEmpty()) {
+        QVERIFY(url.isEmpty());
+        DesktopShellService shell;
+        QVERIFY(!shell.ShellExecuteOpen(nullptr, path));
+    } else {
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(QDir::cleanPath(url.toLocalFile()), QDir(dir.path()).filePath(target));
+    }
+    QVERIFY(QDir::setCurrent(before));
 }
 
 QTEST_MAIN(TestChoosers)

@@ -79,6 +79,8 @@ private slots:
     void enablingRules_data();
     void enablingRules();
     void disablingKeepsValues();
+    void restoredOptionFlags_data();
+    void restoredOptionFlags();
     void listsSitOverBlankRoom_data();
     void listsSitOverBlankRoom();
     void folderPicker_data();
@@ -94,7 +96,10 @@ private slots:
     void shellButtons();
     void okAppliesThenHides();
     void noCancel();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
     void accessorsReadControls();
+    void yellowBarBehindFirstLineOfPanelNote();
     void controlsDoNotOverlap_data();
     void controlsDoNotOverlap();
 };
@@ -383,6 +388,65 @@ void TestFrmOption::disablingKeepsValues()
     QCOMPARE(d.SeiriPluginPath(), QStringLiteral("/plugins/a.4SP"));
 }
 
+void TestFrmOption::restoredOptionFlags_data()
+{
+    QTest::addColumn<QStringList>("stored"); // "name=flag" in the order they are restored
+    QTest::addColumn<QStringList>("clicks"); // the operator's clicks afterwards
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QStringList>("unselected");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList frames6 = {"Frame6(0)", "Frame6(1)", "Frame6(2)"};
+    QTest::newRow("panels: none selected shows the frames")
+        << QStringList{"Option3(0)=0", "Option3(1)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option3(0)", "Option3(1)"} << frames6;
+    QTest::newRow("panels: the second selected")
+        << QStringList{"Option3(0)=0", "Option3(1)=1"} << QStringList{} << QStringList{"Option3(1)"}
+        << QStringList{"Option3(0)"} << frames6;
+    QTest::newRow("panel picture: none in a frame")
+        << QStringList{"Option3(7)=0", "Option3(6)=0"} << QStringList{} << QStringList{"Option3(0)"}
+        << QStringList{"Option3(7)", "Option3(6)"} << QStringList{};
+    QTest::newRow("step play: none (a group by its frame)")
+        << QStringList{"Option6(0)=0", "Option6(1)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option6(0)", "Option6(1)"} << QStringList{};
+    QTest::newRow("ticket date: none")
+        << QStringList{"Option4(0)=0", "Option4(1)=0", "Option4(2)=0"} << QStringList{} << QStringList{}
+        << QStringList{"Option4(0)", "Option4(1)", "Option4(2)"} << QStringList{};
+    QTest::newRow("selecting still unselects the other")
+        << QStringList{"Option2(1)=1", "Option7(1)=1"} << QStringList{}
+        << QStringList{"Option2(1)", "Option7(1)"} << QStringList{"Option2(0)", "Option7(0)"} << QStringList{};
+    QTest::newRow("clicks after none stay one of a group")
+        << QStringList{"Option2(2)=0", "Option2(3)=0", "Option6(1)=0", "Option6(0)=0"}
+        << QStringList{"Option2(3)", "Option2(2)", "Option6(0)", "Option6(1)"}
+        << QStringList{"Option2(2)", "Option6(1)"} << QStringList{"Option2(3)", "Option6(0)"} << QStringList{};
+}
+
+// A settings file of zeros (an empty or short file) leaves option groups
+// with none selected; restoring that must work and keep the rules.
+void TestFrmOption::restoredOptionFlags()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, unselected);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    for (const QString &assignment : stored) {
+        const QStringList parts = assignment.split(QLatin1Char('='));
+        auto *option = qobject_cast<QAbstractButton *>(f.control(parts[0]));
+        QVERIFY(option);
+        setOptionChecked(option, parts[1] != QLatin1String("0"));
+    }
+    for (const QString &name : clicks)
+        f.click(name);
+    for (const QString &name : selected)
+        QVERIFY2(qobject_cast<QAbstractButton *>(f.control(name))->isChecked(), qPrintable(name));
+    for (const QString &name : unselected)
+        QVERIFY2(!qobject_cast<QAbstractButton *>(f.control(name))->isChecked(), qPrintable(name));
+    for (const QString &name : shown)
+        QVERIFY2(!f.control(name)->isHidden() && f.control(name)->isEnabled(), qPrintable(name));
+}
+
 void TestFrmOption::listsSitOverBlankRoom_data()
 {
     QTest::addColumn<QString>("caption");
@@ -645,6 +709,52 @@ void TestFrmOption::noCancel()
     QVERIFY(f.dialog.isVisible());
 }
 
+void TestFrmOption::enterPressesOnlyAFocusedButton_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("soundFrame");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("chooserCalls");
+    QTest::newRow("folder field") << 0 << 1 << "Text2(1)" << 0;
+    QTest::newRow("check box") << 1 << 1 << "Check1" << 0;
+    QTest::newRow("cell list") << 2 << 1 << "Combo4(0)" << 0;
+    QTest::newRow("font list") << 3 << 1 << "Combo3" << 0;
+    QTest::newRow("sound field") << 4 << 1 << "txtSelectSound(8)" << 0;
+    QTest::newRow("announcement sound field") << 4 << 0 << "txtSelectSound(3)" << 0;
+    QTest::newRow("date option") << 5 << 1 << "Option4(2)" << 0;
+    QTest::newRow("focused picker button") << 4 << 1 << "cmdSelectSound(1)" << 1;
+    QTest::newRow("focused colour button") << 3 << 1 << "Command9(2)" << 1;
+}
+
+// Enter never jumps to another page nor opens a chooser on its own; only
+// a focused push button takes it as a click.
+void TestFrmOption::enterPressesOnlyAFocusedButton()
+{
+    QFETCH(int, page);
+    QFETCH(int, soundFrame);
+    QFETCH(QString, focus);
+    QFETCH(int, chooserCalls);
+    Fixture f;
+    frmOption &d = f.dialog;
+    int applied = 0;
+    d.setApplyStep([&] { ++applied; });
+    d.Check3(0)->setChecked(true);
+    d.chkUseSeiriPrev->setChecked(true);
+    d.Option1(page)->setChecked(true);
+    d.Option5(soundFrame)->setChecked(true);
+    QWidget *w = f.control(focus);
+    QVERIFY(w);
+    w->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(w, key);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pageStack->currentWidget(), d.Frame1(page));
+        QCOMPARE(d.soundStack->currentWidget(), d.Frame2(soundFrame));
+    }
+    QCOMPARE(int(f.choosers.calls().size()), 2 * chooserCalls);
+    QCOMPARE(applied, 0);
+}
+
 void TestFrmOption::accessorsReadControls()
 {
     Fixture f;
@@ -698,6 +808,40 @@ void TestFrmOption::accessorsReadControls()
     QCOMPARE(d.TsugiwaMode(), 2);
     QCOMPARE(d.TsugiwaFontMode(), 1);
     QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
+}
+
+// The yellow (0x00FFFF) bar lies behind the first line of the panel note
+// only; the text stays readable on it.
+void TestFrmOption::yellowBarBehindFirstLineOfPanelNote()
+{
+    Fixture f;
+    frmOption &d = f.dialog;
+    f.click(d.Option1(1));
+    QLabel *note = d.Label5(1);
+    QVERIFY(note && d.Label12->text().isEmpty());
+    QCOMPARE(d.Label12->parentWidget(), note->parentWidget());
+    const QImage shot = note->parentWidget()->grab().toImage();
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    const int line = note->fontMetrics().height();
+    QVERIFY(note->height() >= 2 * line); // the note wraps
+    auto yellowShare = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            n += shot.pixelColor(x, y) == yellow;
+        return double(n) / shot.width();
+    };
+    auto darkPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y).lightness() < 80;
+        return n;
+    };
+    const int top = note->geometry().top();
+    QVERIFY(yellowShare(top + 1) > 0.5);
+    QVERIFY(yellowShare(top + line - 2) > 0.5);
+    QCOMPARE(yellowShare(top + line + line / 2), 0.0);
+    QVERIFY(darkPixels(top, top + line) > 20); // the first line is drawn over the bar
 }
 
 void TestFrmOption::controlsDoNotOverlap_data()
