@@ -214,7 +214,7 @@ void TstEndToEnd::routeOneStopThree()
     click(panel + QPoint(70, 156));
     QThread::msleep(3500); // the lamp test; a click meanwhile would only wait for its end
 
-    // データ送り: stop 2 of route 1, 中央通り, 170 in cell 1 and no fare (-1) in
+    // データ送り: stop 2 of route 1, 中央通り, 170 in cell 1 and no fare (0, blank) in
     // cells 2 and 3. With FAREBOARD_E2E_SHOTS set to a folder the screens of
     // stops 2 and 3 are kept there.
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
@@ -227,7 +227,7 @@ void TstEndToEnd::routeOneStopThree()
     QVERIFY2(!same(stop2, cell[1], cell[2]) && same(stop2, cell[2], cell[3]), "stop 2's fares are not on the board");
     QVERIFY2(stripLit(stop2), "no stop name on the strip");
 
-    // Again: stop 3, 本町二丁目, 170 in cells 1 and 2, -1 in cell 3.
+    // Again: stop 3, 本町二丁目, 170 in cells 1 and 2, none in cell 3.
     click(panel + QPoint(205, 58));
     const QImage stop3 = waitScreen([&](const QImage &s) {
         return same(s, cell[1], cell[2]) && !same(s, cell[2], cell[3]) && stripLit(s);
