@@ -97,6 +97,8 @@ private slots:
     void newCellAndKetaZeroShowOnlyBackground();
     void propertyWrites_data();
     void propertyWrites();
+    void clampsUseKetaOfTheMoment_data();
+    void clampsUseKetaOfTheMoment();
     void zeroModeWaitsForNextRedraw();
     void lampTest_data();
     void lampTest();
@@ -202,7 +204,7 @@ void TestKDegitEm::propertyWrites_data()
     QTest::newRow("DegitSize 9 kept") << "DegitSize" << 9 << 9 << true;
     QTest::newRow("DegitStyle 7 kept") << "DegitStyle" << 7 << 7 << true;
     QTest::newRow("UserSet") << "UserSet" << 0 << 0 << false;
-    QTest::newRow("BackColor") << "BackColor" << 0x808080 << 0x808080 << true;
+    QTest::newRow("BackColor") << "BackColor" << 0x203040 << 0x203040 << true;
     QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x969696 << 0x969696 << true;
 }
 
@@ -226,6 +228,36 @@ void TestKDegitEm::propertyWrites()
         const QString blank(cell->Keta(), QChar(u'·'));
         QCOMPARE(shown(*cell) != blank, redraws);
     }
+}
+
+void TestKDegitEm::clampsUseKetaOfTheMoment_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("laterKeta");
+
+    QTest::newRow("Shift kept when Keta drops") << 5 << "Shift" << 4 << 4 << 3;
+    QTest::newRow("Shift not raised when Keta grows") << 3 << "Shift" << 9 << 2 << 10;
+    QTest::newRow("FillZero kept when Keta drops") << 5 << "FillZero" << 5 << 5 << 2;
+    QTest::newRow("Shift at Keta 0") << 0 << "Shift" << 3 << 0 << 3;
+    QTest::newRow("Shift at the lowest Keta") << -32768 << "Shift" << 3 << 0 << 3;
+    QTest::newRow("FillZero at the lowest Keta") << -32768 << "FillZero" << 3 << -32768 << 3;
+}
+
+void TestKDegitEm::clampsUseKetaOfTheMoment()
+{
+    QFETCH(int, keta);
+    QFETCH(QString, property);
+    QFETCH(int, written);
+    QFETCH(int, laterKeta);
+    auto cell = fareCell();
+    cell->setKeta(qint16(keta));
+    write(*cell, property, written);
+    QTEST(read(*cell, property), "stored");
+    cell->setKeta(qint16(laterKeta));
+    QTEST(read(*cell, property), "stored");
 }
 
 void TestKDegitEm::zeroModeWaitsForNextRedraw()
