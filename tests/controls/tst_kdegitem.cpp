@@ -105,6 +105,7 @@ private slots:
     void settingsDialog_data();
     void settingsDialog();
     void doubleClickRaisesDblClick();
+    void membersByName();
     void layoutRoundTrip_data();
     void layoutRoundTrip();
     void layoutOmitsDefaultsAndIgnoresCase();
@@ -349,6 +350,26 @@ void TestKDegitEm::doubleClickRaisesDblClick()
     QSignalSpy spy(cell.get(), &K_DegitEm::DblClick);
     QTest::mouseDClick(cell.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestKDegitEm::membersByName()
+{
+    auto cell = fareCell();
+    const QMetaObject *mo = cell->metaObject()->superClass(); // the shared members
+    QStringList names;
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        names << QString::fromLatin1(mo->property(i).name());
+    QCOMPARE(names, QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta",
+                                 "DegitSize", "DegitStyle", "Value", "UserSet", "hwnd", "BackColor"}));
+
+    // A write by name goes through the property write and redraws.
+    QVERIFY(cell->setProperty("Value", QVariant(QStringLiteral("12"))));
+    QCOMPARE(cell->Value(), Value("12"));
+    QCOMPARE(shown(*cell), QString("·12"));
+    QVERIFY(cell->setProperty("Value", QVariant(7)));
+    QCOMPARE(cell->property("Value"), QVariant(qlonglong(7)));
+    QCOMPARE(shown(*cell), QString("··7"));
+    QVERIFY(!cell->setProperty("hwnd", QVariant(1)));
 }
 
 void TestKDegitEm::layoutRoundTrip_data()
