@@ -66,6 +66,7 @@ void write(K_DegitEm &c, const QString &property, int v)
     else if (property == "UserSet") c.setUserSet(v != 0);
     else if (property == "BackColor") c.setBackColor(quint32(v));
     else if (property == "BaseForeColor") c.setBaseForeColor(quint32(v));
+    else if (property == "DegitForeColor") c.setDegitForeColor(quint32(v));
     else QFAIL(qPrintable("no property " + property));
 }
 
@@ -80,6 +81,7 @@ int read(const K_DegitEm &c, const QString &property)
     if (property == "UserSet") return c.UserSet();
     if (property == "BackColor") return int(c.BackColor());
     if (property == "BaseForeColor") return int(c.BaseForeColor());
+    if (property == "DegitForeColor") return int(c.DegitForeColor());
     return -9999;
 }
 
@@ -206,7 +208,9 @@ void TestKDegitEm::propertyWrites_data()
     QTest::newRow("DegitStyle 7 kept") << "DegitStyle" << 7 << 7 << true;
     QTest::newRow("UserSet") << "UserSet" << 0 << 0 << false;
     QTest::newRow("BackColor") << "BackColor" << 0x203040 << 0x203040 << true;
-    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x969696 << 0x969696 << true;
+    // Colours near the defaults, so the segment reader still knows them.
+    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x9A9A9A << 0x9A9A9A << true;
+    QTest::newRow("DegitForeColor") << "DegitForeColor" << 0x74D4FA << 0x74D4FA << true;
 }
 
 void TestKDegitEm::propertyWrites()
