@@ -118,6 +118,7 @@ private slots:
     void standsStillForTheWaitThenMoves();
     void lateFramesCatchUp();
     void passEndsAndStartsAgainAfterTheWait();
+    void barsActOnARunningScroll();
     void newNameStopsTheScroll();
     void emptyNameLeavesTheScrollRunning();
     void zeroSpeedReadsOneOnceMoving();
@@ -540,6 +541,32 @@ void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
     QVERIFY(frameAt(clock, 300));
     QCOMPARE(c.stripLeft(), -28);
     QCOMPARE(c.scrollState().passes(), 1);
+}
+
+void TestChimeiCtl::barsActOnARunningScroll()
+{
+    // The control panel's speed and interval bars write Speed and
+    // ScrollStartWait while a name scrolls: the speed counts from the next
+    // step, the wait from the next pass.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // one pixel a step
+    c.setScrollStartWait(100);
+    c.SetChimei(Long); // strip 540: a pass is 972 pixels
+    clock.advance(100);
+    QVERIFY(frameAt(clock, 116));
+    QCOMPARE(c.stripLeft(), -160);
+    c.setSpeed(400);
+    c.setScrollStartWait(20);
+    QVERIFY(frameAt(clock, 140));
+    QCOMPARE(c.stripLeft(), -640);
+    // 166 more steps end the pass at 156.6 ms; the new 20 ms wait follows.
+    QVERIFY(frameAt(clock, 170));
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(c.scrollState().waiting());
+    QCOMPARE(clock.dueNs(), qint64(177) * 1000000);
+    QVERIFY(frameAt(clock, 177));
+    QCOMPARE(c.stripLeft(), -8);
 }
 
 void TestChimeiCtl::newNameStopsTheScroll()
