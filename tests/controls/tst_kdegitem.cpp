@@ -96,6 +96,8 @@ private slots:
     void drawsPositions_data();
     void drawsPositions();
     void stretchesWithWidth();
+    void faceByDegitStyle_data();
+    void faceByDegitStyle();
     void newCellAndKetaZeroShowOnlyBackground();
     void propertyWrites_data();
     void propertyWrites();
@@ -171,6 +173,39 @@ void TestKDegitEm::stretchesWithWidth()
     QVERIFY(n5.first > 30);
     QVERIFY2(std::abs(w5.first - 2 * n5.first) <= 3, qPrintable(QString("%1 %2").arg(w5.first).arg(n5.first)));
     QVERIFY(std::abs((w5.second - w5.first) - 2 * (n5.second - n5.first)) <= 3);
+}
+
+void TestKDegitEm::faceByDegitStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("face"); // 0 K_DegitA, 1 K_DegitB, 2 K_DegitC
+    QTest::newRow("0 A") << 0 << 0;
+    QTest::newRow("1 B") << 1 << 1;
+    QTest::newRow("2 C") << 2 << 2;
+    QTest::newRow("3 A") << 3 << 0;
+    QTest::newRow("-1 A") << -1 << 0;
+}
+
+void TestKDegitEm::faceByDegitStyle()
+{
+    QFETCH(int, style);
+    QFETCH(int, face);
+    const QString names[] = {"K_DegitA", "K_DegitB", "K_DegitC"};
+    auto drawn = [](int s) {
+        auto cell = fareCell({102, 54});
+        cell->setDegitStyle(qint16(s));
+        cell->setValue(190);
+        return cell->grab().toImage();
+    };
+    const QImage faces[] = {drawn(0), drawn(1), drawn(2)};
+    QVERIFY2(faces[0] != faces[1] && faces[1] != faces[2] && faces[0] != faces[2],
+             "styles 0, 1 and 2 draw three different faces");
+
+    auto cell = fareCell({102, 54});
+    cell->setDegitStyle(qint16(style));
+    cell->setValue(190);
+    QCOMPARE(cell->font().family(), names[face]);
+    QVERIFY(cell->grab().toImage() == faces[face]);
 }
 
 void TestKDegitEm::newCellAndKetaZeroShowOnlyBackground()
