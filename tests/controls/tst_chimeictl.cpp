@@ -107,6 +107,7 @@ private slots:
     void fontModeAndBoldChooseTheGlyph();
     void tsugiwaModesAndFonts_data();
     void tsugiwaModesAndFonts();
+    void unlistedTsugiwaFontModeKeepsTheLastFace();
     void coloursTakeEffectAtTheNextName();
     void backColorErasesTheDots();
     void tsugiwaModeOutOfRangeStoresZero_data();
@@ -341,6 +342,25 @@ void TestChimeiCtl::tsugiwaModesAndFonts()
     QCOMPARE(cellAt(c, 54), ha);
     // The name after the prefix is printed at full size, bold by FontBold.
     QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore, nameBold));
+}
+
+void TestChimeiCtl::unlistedTsugiwaFontModeKeepsTheLastFace()
+{
+    // Only a saved layout can hold a prefix font mode outside the list; the
+    // prefix then takes the face the work surface was left with, which is
+    // the face of the last character printed.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    controls::PropertyBag bag;
+    bag.write(QStringLiteral("TsugiwaMode"), 2);
+    bag.write(QStringLiteral("TsugiwaFontMode"), 7);
+    bag.write(QStringLiteral("FontMode"), 1);
+    c.loadLayout(bag);
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Gothic, Tsugi));
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Mincho, Tsugi));
+    QCOMPARE(cellAt(c, 54), referenceCell(QStringLiteral("は"), GlyphFace::Mincho, Tsugi));
 }
 
 void TestChimeiCtl::coloursTakeEffectAtTheNextName()
