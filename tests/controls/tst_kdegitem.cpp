@@ -173,6 +173,10 @@ void TestKDegitEm::stretchesWithWidth()
     QVERIFY(n5.first > 30);
     QVERIFY2(std::abs(w5.first - 2 * n5.first) <= 3, qPrintable(QString("%1 %2").arg(w5.first).arg(n5.first)));
     QVERIFY(std::abs((w5.second - w5.first) - 2 * (n5.second - n5.first)) <= 3);
+
+    // Widening a drawn cell redraws it as if it had been that wide all along.
+    narrow->resize(102, 27);
+    QCOMPARE(narrow->grab().toImage(), wide->grab().toImage());
 }
 
 void TestKDegitEm::faceByDegitStyle_data()
