@@ -94,11 +94,14 @@ void DegitControl::setZeroMode(qint16 mode)
 
 void DegitControl::setShift(qint16 n)
 {
-    if (n > m_keta - 1)
-        n = qint16(m_keta - 1);
-    if (n < 0)
-        n = 0;
-    m_shift = n;
+    // Keta - 1 in full width: for the lowest Keta it does not fit 16 bits,
+    // and a wrapped bound would store 32767.
+    int v = n;
+    if (v > m_keta - 1)
+        v = m_keta - 1;
+    if (v < 0)
+        v = 0;
+    m_shift = qint16(v);
     markChanged(kShift);
     if (shiftWriteRedraws())
         DrawDegit();

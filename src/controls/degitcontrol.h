@@ -31,7 +31,9 @@ class DegitControl : public QWidget
     Q_PROPERTY(qint16 Keta READ Keta WRITE setKeta)
     Q_PROPERTY(qint16 DegitSize READ DegitSize WRITE setDegitSize)
     Q_PROPERTY(qint16 DegitStyle READ DegitStyle WRITE setDegitStyle)
+    Q_PROPERTY(QVariant Value READ valueVariant WRITE setValueVariant)
     Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
+    Q_PROPERTY(WId hwnd READ hwnd)
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
 public:
     static constexpr quint32 kDefaultBaseForeColor = 0x969696;
@@ -65,6 +67,9 @@ public:
     // Always redraws, also for an equal value: the board re-assigns a cell's
     // value to show it with new settings.
     void setValue(const controls::Value &v);
+    // Value by name: a whole number, a fraction, a text or a null variant.
+    QVariant valueVariant() const { return m_value.toVariant(); }
+    void setValueVariant(const QVariant &v) { setValue(controls::Value::fromVariant(v)); }
 
     // nMode true: every position lit ("8" in each); false: every position
     // unlit. Shift, ZeroMode and FillZero are set to 0 for the test and

@@ -49,13 +49,14 @@ QString withoutLeadingZeros(const QString &digits)
     return digits.mid(i);
 }
 
+// `negative` is the sign of the value before rounding: -0.4 filled to two
+// digits is -00, as the fill pattern puts the sign of every negative number.
 QString zeroFilled(bool negative, const QString &digits, int width)
 {
     QString whole = withoutLeadingZeros(digits);
     if (whole.size() < width)
         whole = QString(width - whole.size(), QLatin1Char('0')) + whole;
-    // A value rounded to zero shows no sign.
-    if (negative && !allZeros(whole))
+    if (negative)
         whole.prepend(QLatin1Char('-'));
     return whole;
 }
@@ -167,16 +168,18 @@ Value applyFillZero(const Value &v, int width)
         if (!std::isfinite(x))
             return v;
         const double r = std::round(x); // half away from zero
-        return Value(zeroFilled(r < 0, QString::number(std::fabs(r), 'f', 0), width));
+        return Value(zeroFilled(x < 0, QString::number(std::fabs(r), 'f', 0), width));
     }
     case Value::Kind::Text: {
         const auto d = readDecimal(v.text());
         if (!d)
             return v;
         QString whole = d->whole;
+        // "-0" and "-0.00" read as zero, which has no sign.
+        const bool negative = d->negative && !(allZeros(d->whole) && allZeros(d->fraction));
         if (!d->fraction.isEmpty() && d->fraction[0] >= QLatin1Char('5'))
             whole = incremented(whole);
-        return Value(zeroFilled(d->negative, whole, width));
+        return Value(zeroFilled(negative, whole, width));
     }
     case Value::Kind::Unset:
         break;

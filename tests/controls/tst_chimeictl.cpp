@@ -107,6 +107,7 @@ private slots:
     void fontModeAndBoldChooseTheGlyph();
     void tsugiwaModesAndFonts_data();
     void tsugiwaModesAndFonts();
+    void unlistedTsugiwaFontModeKeepsTheLastFace();
     void coloursTakeEffectAtTheNextName();
     void backColorErasesTheDots();
     void tsugiwaModeOutOfRangeStoresZero_data();
@@ -118,6 +119,7 @@ private slots:
     void standsStillForTheWaitThenMoves();
     void lateFramesCatchUp();
     void passEndsAndStartsAgainAfterTheWait();
+    void barsActOnARunningScroll();
     void newNameStopsTheScroll();
     void emptyNameLeavesTheScrollRunning();
     void zeroSpeedReadsOneOnceMoving();
@@ -342,6 +344,25 @@ void TestChimeiCtl::tsugiwaModesAndFonts()
     QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore, nameBold));
 }
 
+void TestChimeiCtl::unlistedTsugiwaFontModeKeepsTheLastFace()
+{
+    // Only a saved layout can hold a prefix font mode outside the list; the
+    // prefix then takes the face the work surface was left with, which is
+    // the face of the last character printed.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    controls::PropertyBag bag;
+    bag.write(QStringLiteral("TsugiwaMode"), 2);
+    bag.write(QStringLiteral("TsugiwaFontMode"), 7);
+    bag.write(QStringLiteral("FontMode"), 1);
+    c.loadLayout(bag);
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Gothic, Tsugi));
+    c.SetChimei(QStringLiteral("駅"));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Mincho, Tsugi));
+    QCOMPARE(cellAt(c, 54), referenceCell(QStringLiteral("は"), GlyphFace::Mincho, Tsugi));
+}
+
 void TestChimeiCtl::coloursTakeEffectAtTheNextName()
 {
     ManualScrollClock clock;
@@ -540,6 +561,32 @@ void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
     QVERIFY(frameAt(clock, 300));
     QCOMPARE(c.stripLeft(), -28);
     QCOMPARE(c.scrollState().passes(), 1);
+}
+
+void TestChimeiCtl::barsActOnARunningScroll()
+{
+    // The control panel's speed and interval bars write Speed and
+    // ScrollStartWait while a name scrolls: the speed counts from the next
+    // step, the wait from the next pass.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // one pixel a step
+    c.setScrollStartWait(100);
+    c.SetChimei(Long); // strip 540: a pass is 972 pixels
+    clock.advance(100);
+    QVERIFY(frameAt(clock, 116));
+    QCOMPARE(c.stripLeft(), -160);
+    c.setSpeed(400);
+    c.setScrollStartWait(20);
+    QVERIFY(frameAt(clock, 140));
+    QCOMPARE(c.stripLeft(), -640);
+    // 166 more steps end the pass at 156.6 ms; the new 20 ms wait follows.
+    QVERIFY(frameAt(clock, 170));
+    QCOMPARE(c.stripLeft(), 0);
+    QVERIFY(c.scrollState().waiting());
+    QCOMPARE(clock.dueNs(), qint64(177) * 1000000);
+    QVERIFY(frameAt(clock, 177));
+    QCOMPARE(c.stripLeft(), -8);
 }
 
 void TestChimeiCtl::newNameStopsTheScroll()

@@ -118,7 +118,10 @@ void TestDisplayText::fareCellText_data()
     QTest::newRow("-2.5 rounds away from 0") << Value(-2.5) << 0 << 2 << 0 << 3 << "-03";
     QTest::newRow("2.4 rounds down") << Value(2.4) << 0 << 1 << 0 << 3 << "  2";
     QTest::newRow("text 9.5 carries") << Value("9.5") << 0 << 1 << 0 << 3 << " 10";
-    QTest::newRow("text -0.4 shows no sign") << Value("-0.4") << 0 << 2 << 0 << 3 << " 00";
+    QTest::newRow("text -0.4 keeps its sign") << Value("-0.4") << 0 << 2 << 0 << 3 << "-00";
+    QTest::newRow("-0.4 keeps its sign") << Value(-0.4) << 0 << 2 << 0 << 3 << "-00";
+    QTest::newRow("-0.0 has no sign") << Value(-0.0) << -1 << 2 << 0 << 3 << " 00";
+    QTest::newRow("text -0 has no sign") << Value("-0") << -1 << 2 << 0 << 3 << " 00";
     QTest::newRow("1.5 unfilled") << Value(1.5) << 0 << 0 << 0 << 3 << "1.5";
     QTest::newRow("long text filled exactly") << Value("12345678901234567890.5") << 0 << 1 << 0
                                               << 21 << " 12345678901234567891";

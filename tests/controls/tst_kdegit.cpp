@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using controls::K_Degit;
@@ -24,11 +25,23 @@ std::unique_ptr<K_Degit> clockDigits()
     return std::make_unique<K_Degit>();
 }
 
-// Size class 0: 13-pixel positions, figures 16 pixels tall standing one
-// pixel high in the 24-pixel text cell of an 18-point face (units 3 to 19).
+// Positions one digit width of the size class apart (13 pixels for class 0);
+// figures standing one pixel high in units 3 to 19 of the text cell of the
+// class's point size (24 pixels for 18 points).
+// Digit width in twips and font size in points of size classes 0 to 3.
+const int kDigitTwips[] = {195, 255, 285, 165};
+const int kPoints[] = {18, 24, 27, 14};
+
+double textCell(int degitSize)
+{
+    return kPoints[degitSize] * 96.0 / 72.0;
+}
+
 QString shown(K_Degit &d)
 {
-    const segments::Layout layout{0, 13, 2, 16, d.Keta()};
+    const double cell = textCell(d.DegitSize());
+    const segments::Layout layout{0, kDigitTwips[d.DegitSize()] / 15.0, cell * 3 / 24 - 1, cell * 16 / 24,
+                                  d.Keta()};
     return segments::read(d.grab().toImage(), layout, kLit, kUnlit);
 }
 
@@ -44,6 +57,8 @@ private slots:
     void clampsAndSizesItself();
     void drawsRightAligned_data();
     void drawsRightAligned();
+    void drawsAtEachSizeClass_data();
+    void drawsAtEachSizeClass();
     void shiftWaitsForNextRedraw();
     void lampTestKeepsEightsUnshifted();
     void osRule_data();
@@ -110,6 +125,48 @@ void TestKDegit::drawsRightAligned()
     d->setFillZero(qint16(fillZero));
     d->setValue(value);
     QTEST(shown(*d), "expected");
+}
+
+void TestKDegit::drawsAtEachSizeClass_data()
+{
+    QTest::addColumn<int>("degitSize");
+    QTest::addColumn<bool>("readable"); // segments wide enough for the reader
+    QTest::newRow("0: 18 pt") << 0 << true;
+    QTest::newRow("1: 24 pt") << 1 << true;
+    QTest::newRow("2: 27 pt") << 2 << true;
+    QTest::newRow("3: 14 pt") << 3 << false;
+}
+
+void TestKDegit::drawsAtEachSizeClass()
+{
+    QFETCH(int, degitSize);
+    QFETCH(bool, readable);
+    auto d = clockDigits();
+    d->setDegitSize(qint16(degitSize));
+    d->setValue(Value("123"));
+
+    // The figures fill units 3 to 19 of the point size's text cell, one
+    // pixel high: the rows with ink tell the point size.
+    const QImage img = d->grab().toImage();
+    const QRgb back = controls::fromWinColor(K_Degit::kDefaultBackColor).rgb();
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != back) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    const double cell = textCell(degitSize);
+    QVERIFY2(std::abs(first - (cell * 3 / 24 - 1)) <= 1, qPrintable(QString::number(first)));
+    QVERIFY2(std::abs(last + 1 - (cell * 19 / 24 - 1)) <= 1, qPrintable(QString::number(last)));
+
+    if (readable) {
+        QCOMPARE(shown(*d), QString("·123"));
+        d->setValue(Value("4567"));
+        QCOMPARE(shown(*d), QString("4567"));
+    }
 }
 
 void TestKDegit::shiftWaitsForNextRedraw()

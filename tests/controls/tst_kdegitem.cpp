@@ -66,6 +66,7 @@ void write(K_DegitEm &c, const QString &property, int v)
     else if (property == "UserSet") c.setUserSet(v != 0);
     else if (property == "BackColor") c.setBackColor(quint32(v));
     else if (property == "BaseForeColor") c.setBaseForeColor(quint32(v));
+    else if (property == "DegitForeColor") c.setDegitForeColor(quint32(v));
     else QFAIL(qPrintable("no property " + property));
 }
 
@@ -80,6 +81,7 @@ int read(const K_DegitEm &c, const QString &property)
     if (property == "UserSet") return c.UserSet();
     if (property == "BackColor") return int(c.BackColor());
     if (property == "BaseForeColor") return int(c.BaseForeColor());
+    if (property == "DegitForeColor") return int(c.DegitForeColor());
     return -9999;
 }
 
@@ -94,15 +96,20 @@ private slots:
     void drawsPositions_data();
     void drawsPositions();
     void stretchesWithWidth();
+    void faceByDegitStyle_data();
+    void faceByDegitStyle();
     void newCellAndKetaZeroShowOnlyBackground();
     void propertyWrites_data();
     void propertyWrites();
+    void clampsUseKetaOfTheMoment_data();
+    void clampsUseKetaOfTheMoment();
     void zeroModeWaitsForNextRedraw();
     void lampTest_data();
     void lampTest();
     void settingsDialog_data();
     void settingsDialog();
     void doubleClickRaisesDblClick();
+    void membersByName();
     void layoutRoundTrip_data();
     void layoutRoundTrip();
     void layoutOmitsDefaultsAndIgnoresCase();
@@ -166,6 +173,43 @@ void TestKDegitEm::stretchesWithWidth()
     QVERIFY(n5.first > 30);
     QVERIFY2(std::abs(w5.first - 2 * n5.first) <= 3, qPrintable(QString("%1 %2").arg(w5.first).arg(n5.first)));
     QVERIFY(std::abs((w5.second - w5.first) - 2 * (n5.second - n5.first)) <= 3);
+
+    // Widening a drawn cell redraws it as if it had been that wide all along.
+    narrow->resize(102, 27);
+    QCOMPARE(narrow->grab().toImage(), wide->grab().toImage());
+}
+
+void TestKDegitEm::faceByDegitStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("face"); // 0 K_DegitA, 1 K_DegitB, 2 K_DegitC
+    QTest::newRow("0 A") << 0 << 0;
+    QTest::newRow("1 B") << 1 << 1;
+    QTest::newRow("2 C") << 2 << 2;
+    QTest::newRow("3 A") << 3 << 0;
+    QTest::newRow("-1 A") << -1 << 0;
+}
+
+void TestKDegitEm::faceByDegitStyle()
+{
+    QFETCH(int, style);
+    QFETCH(int, face);
+    const QString names[] = {"K_DegitA", "K_DegitB", "K_DegitC"};
+    auto drawn = [](int s) {
+        auto cell = fareCell({102, 54});
+        cell->setDegitStyle(qint16(s));
+        cell->setValue(190);
+        return cell->grab().toImage();
+    };
+    const QImage faces[] = {drawn(0), drawn(1), drawn(2)};
+    QVERIFY2(faces[0] != faces[1] && faces[1] != faces[2] && faces[0] != faces[2],
+             "styles 0, 1 and 2 draw three different faces");
+
+    auto cell = fareCell({102, 54});
+    cell->setDegitStyle(qint16(style));
+    cell->setValue(190);
+    QCOMPARE(cell->font().family(), names[face]);
+    QVERIFY(cell->grab().toImage() == faces[face]);
 }
 
 void TestKDegitEm::newCellAndKetaZeroShowOnlyBackground()
@@ -202,8 +246,10 @@ void TestKDegitEm::propertyWrites_data()
     QTest::newRow("DegitSize 9 kept") << "DegitSize" << 9 << 9 << true;
     QTest::newRow("DegitStyle 7 kept") << "DegitStyle" << 7 << 7 << true;
     QTest::newRow("UserSet") << "UserSet" << 0 << 0 << false;
-    QTest::newRow("BackColor") << "BackColor" << 0x808080 << 0x808080 << true;
-    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x969696 << 0x969696 << true;
+    QTest::newRow("BackColor") << "BackColor" << 0x203040 << 0x203040 << true;
+    // Colours near the defaults, so the segment reader still knows them.
+    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x9A9A9A << 0x9A9A9A << true;
+    QTest::newRow("DegitForeColor") << "DegitForeColor" << 0x74D4FA << 0x74D4FA << true;
 }
 
 void TestKDegitEm::propertyWrites()
@@ -226,6 +272,36 @@ void TestKDegitEm::propertyWrites()
         const QString blank(cell->Keta(), QChar(u'·'));
         QCOMPARE(shown(*cell) != blank, redraws);
     }
+}
+
+void TestKDegitEm::clampsUseKetaOfTheMoment_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("laterKeta");
+
+    QTest::newRow("Shift kept when Keta drops") << 5 << "Shift" << 4 << 4 << 3;
+    QTest::newRow("Shift not raised when Keta grows") << 3 << "Shift" << 9 << 2 << 10;
+    QTest::newRow("FillZero kept when Keta drops") << 5 << "FillZero" << 5 << 5 << 2;
+    QTest::newRow("Shift at Keta 0") << 0 << "Shift" << 3 << 0 << 3;
+    QTest::newRow("Shift at the lowest Keta") << -32768 << "Shift" << 3 << 0 << 3;
+    QTest::newRow("FillZero at the lowest Keta") << -32768 << "FillZero" << 3 << -32768 << 3;
+}
+
+void TestKDegitEm::clampsUseKetaOfTheMoment()
+{
+    QFETCH(int, keta);
+    QFETCH(QString, property);
+    QFETCH(int, written);
+    QFETCH(int, laterKeta);
+    auto cell = fareCell();
+    cell->setKeta(qint16(keta));
+    write(*cell, property, written);
+    QTEST(read(*cell, property), "stored");
+    cell->setKeta(qint16(laterKeta));
+    QTEST(read(*cell, property), "stored");
 }
 
 void TestKDegitEm::zeroModeWaitsForNextRedraw()
@@ -317,6 +393,26 @@ void TestKDegitEm::doubleClickRaisesDblClick()
     QSignalSpy spy(cell.get(), &K_DegitEm::DblClick);
     QTest::mouseDClick(cell.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(spy.count(), 1);
+}
+
+void TestKDegitEm::membersByName()
+{
+    auto cell = fareCell();
+    const QMetaObject *mo = cell->metaObject()->superClass(); // the shared members
+    QStringList names;
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        names << QString::fromLatin1(mo->property(i).name());
+    QCOMPARE(names, QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta",
+                                 "DegitSize", "DegitStyle", "Value", "UserSet", "hwnd", "BackColor"}));
+
+    // A write by name goes through the property write and redraws.
+    QVERIFY(cell->setProperty("Value", QVariant(QStringLiteral("12"))));
+    QCOMPARE(cell->Value(), Value("12"));
+    QCOMPARE(shown(*cell), QString("·12"));
+    QVERIFY(cell->setProperty("Value", QVariant(7)));
+    QCOMPARE(cell->property("Value"), QVariant(qlonglong(7)));
+    QCOMPARE(shown(*cell), QString("··7"));
+    QVERIFY(!cell->setProperty("hwnd", QVariant(1)));
 }
 
 void TestKDegitEm::layoutRoundTrip_data()
