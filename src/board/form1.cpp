@@ -8,6 +8,7 @@
 #include "controls/wincolor.h"
 #include "host/messagebox.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +138,13 @@ QPoint Form1::GetFormInfo() const
 void Form1::SetFormInfo(const QPoint &twips)
 {
     move(twips.x() / 15, twips.y() / 15);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The board has no close box of its own; the program ends only through
+    // the control panel's close query.
+    event->ignore();
 }
 
 void Form1::paintEvent(QPaintEvent *event)

@@ -47,6 +47,12 @@ void TstStartup::windowsComeUpWithDefaults()
     for (int k : {1, 24})
         QCOMPARE(owner.board.Degit[k]->Value(), controls::Value(QString()));
     QVERIFY(boxes.boxes().isEmpty());
+
+    // The board is never closed on its own: the program ends only through
+    // the control panel's close query.
+    QVERIFY(!owner.board.close());
+    QVERIFY(owner.board.isVisible());
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 QTEST_MAIN(TstStartup)

@@ -241,10 +241,22 @@ void TstEndToEnd::routeOneStopThree()
     // Lit segments: cell 1 differs from the blank cell before route setting.
     QVERIFY(changedPixels(before, stop3, cell[1]) > 40);
 
-    // Close box, then Yes (the default button) in the confirmation.
+    // A close request to the board itself (Alt+F4 under a window manager)
+    // neither closes it nor ends the program: only the panel's close box does.
+    const QString boardTitle = QStringLiteral("コルネアケーション - 型番:274");
+    const QString boardId = findWindow(boardTitle);
+    QVERIFY2(!boardId.isEmpty(), "the board has not its caption");
+    closeWindow(boardId);
+
+    // Close box, then Yes (the default button) in the confirmation. The box
+    // comes after the board's close request has been handled.
     closeWindow(panelId);
     const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
+    QVERIFY2(!run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--name"), boardTitle})
+                  .isEmpty(),
+             "the board closed on its own");
     run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
