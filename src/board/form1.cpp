@@ -155,8 +155,9 @@ void Form1::paintEvent(QPaintEvent *event)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
-    // Only the left button drags the board.
-    if (event->button() != Qt::LeftButton)
+    // Only the left button on the board's background drags it; a press that a
+    // fare cell or the strip leaves unused is not the background's.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
         return;
     if (windowHandle() && windowHandle()->startSystemMove())
         return;

@@ -22,6 +22,7 @@ private slots:
     void numberingOnTheLabels();
     void builtInPanelIsTheFace();
     void userPanelCutOrGreyMargined();
+    void onlyTheLeftButtonDrags_data();
     void onlyTheLeftButtonDrags();
     void formInfoInTwips();
     void cellSettingsCopiedToAll_data();
@@ -125,8 +126,23 @@ void TstForm1::userPanelCutOrGreyMargined()
     QCOMPARE(shot.pixelColor(3, 275), margin);
 }
 
+void TstForm1::onlyTheLeftButtonDrags_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("where"); // a child's object name, or empty for the background
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("left on the background") << int(Qt::LeftButton) << QString() << true;
+    QTest::newRow("left on a ticket label") << int(Qt::LeftButton) << "lblSeiriNum_9" << true;
+    QTest::newRow("right on the background") << int(Qt::RightButton) << QString() << false;
+    QTest::newRow("left on a fare cell") << int(Qt::LeftButton) << "Degit_1" << false;
+    QTest::newRow("left on the strip") << int(Qt::LeftButton) << "ChimeiCtl" << false;
+}
+
 void TstForm1::onlyTheLeftButtonDrags()
 {
+    QFETCH(int, button);
+    QFETCH(QString, where);
+    QFETCH(bool, moves);
     host::RecordingMessageBoxService boxes;
     Form1 f(boxes);
     f.move(100, 100);
@@ -134,15 +150,19 @@ void TstForm1::onlyTheLeftButtonDrags()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QPoint start = f.pos();
 
-    QTest::mousePress(&f, Qt::RightButton, {}, QPoint(5, 270));
-    QTest::mouseMove(&f, QPoint(45, 275));
-    QTest::mouseRelease(&f, Qt::RightButton, {}, QPoint(45, 275));
-    QCOMPARE(f.pos(), start);
-
-    QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(5, 270));
-    QTest::mouseMove(&f, QPoint(35, 275));
-    QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(35, 275));
-    QCOMPARE(f.pos(), start + QPoint(30, 5));
+    QWidget *target = &f;
+    QPoint at(5, 270);
+    if (!where.isEmpty()) {
+        // Pressed on the child: the press that it leaves reaches the board.
+        target = f.findChild<QWidget *>(where);
+        QVERIFY(target);
+        at = target->rect().center();
+    }
+    const auto b = Qt::MouseButton(button);
+    QTest::mousePress(target, b, {}, at);
+    QTest::mouseMove(target, at + QPoint(30, 5));
+    QTest::mouseRelease(target, b, {}, at + QPoint(30, 5));
+    QCOMPARE(f.pos(), moves ? start + QPoint(30, 5) : start);
 }
 
 void TstForm1::formInfoInTwips()
