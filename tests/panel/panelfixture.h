@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -30,12 +31,14 @@ public:
     int tsugiwa = 0;
     int speed = -1, startWait = -1;
     bool clockRunning = false, clockShown = false;
-    QImage builtin = solid(Qt::cyan);
+    // imgRes(0…2), told apart so that a state showing another's picture shows.
+    QImage builtin[3] = {solid(Qt::cyan), solid(Qt::magenta), solid(Qt::yellow)};
     QImage picture;
     QColor labelColor;
     bool labelsVisible = false;
     QList<QPair<int, int>> numbering;
     int rgnDeleted = 0;
+    QStringList *log = nullptr; // the order of the shut-down steps, when set
 
     static QImage solid(const QColor &c)
     {
@@ -52,20 +55,30 @@ public:
         cells[cell] = QVariant();
         ++(lit ? litCount : blankCount);
     }
-    void setChimei(const QString &name) override { names.append({name, tsugiwa}); }
+    void setChimei(const QString &name) override
+    {
+        names.append({name, tsugiwa});
+        if (log)
+            *log << QStringLiteral("SetChimei(%1)").arg(name);
+    }
     int tsugiwaMode() const override { return tsugiwa; }
     void setTsugiwaMode(int mode) override { tsugiwa = mode; }
     void setScroll(int s, int w) override { speed = s, startWait = w; }
     void stopClock() override { clockRunning = false; }
     bool clockVisible() const override { return clockShown; }
     void startClock() override { clockRunning = true; }
-    QImage builtinPanel(int) const override { return builtin; }
+    QImage builtinPanel(int i) const override { return builtin[i]; }
     void setPanelPicture(const QImage &p) override { picture = p; }
     void setLabelColor(const QColor &c) override { labelColor = c; }
     void setLabelsVisible(bool v) override { labelsVisible = v; }
     void SeirikenNumSet(int mode, int pad) override { numbering.append({mode, pad}); }
     void applyLook(const board::BoardLook &) override {}
-    void DeleteRgn() override { ++rgnDeleted; }
+    void DeleteRgn() override
+    {
+        ++rgnDeleted;
+        if (log)
+            *log << QStringLiteral("DeleteRgn");
+    }
 };
 
 class FakeOptions : public panel::PanelOptions
@@ -125,11 +138,17 @@ class RecordingSound : public panel::SoundOut
 public:
     QList<PlayedSound> played;
     int closed = 0;
+    QStringList *log = nullptr;
     void PlaySoundFile(const QString &path, const QString &channel, bool sync, int) override
     {
         played.append({path, channel, sync});
     }
-    void CloseAllSounds() override { ++closed; }
+    void CloseAllSounds() override
+    {
+        ++closed;
+        if (log)
+            *log << QStringLiteral("CloseAllSounds");
+    }
 };
 
 // A route of `count` stops "停留所1"…: stop r has ticket number r, fare

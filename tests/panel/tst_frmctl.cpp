@@ -455,14 +455,14 @@ void TstFrmCtl::backlightBuiltIn()
         rig.board.picture = QImage();
         rig.click(rig.ctl->Option4[size_t(i)]);
         QCOMPARE(rig.ctl->backlightIndex(), i);
-        QCOMPARE(rig.board.picture, rig.board.builtin);
+        QCOMPARE(rig.board.picture, rig.board.builtin[i]);
         QCOMPARE(rig.board.labelColor, rig.options.colors[i]);
     }
     // 個別に設定する with 内蔵 for a state: the built-in panel too.
     rig.options.perState = true;
     rig.board.picture = QImage();
     rig.click(rig.ctl->Option4[2]);
-    QCOMPARE(rig.board.picture, rig.board.builtin);
+    QCOMPARE(rig.board.picture, rig.board.builtin[2]);
     QVERIFY(rig.boxes.boxes().isEmpty());
 }
 
@@ -512,7 +512,7 @@ void TstFrmCtl::setPropAppliesCurrentState()
     QVERIFY(rig.board.labelsVisible);
     QCOMPARE(rig.board.numbering.size(), 1);
     QCOMPARE(rig.board.labelColor, rig.options.colors[1]);
-    QCOMPARE(rig.board.picture, rig.board.builtin);
+    QCOMPARE(rig.board.picture, rig.board.builtin[1]);
 }
 
 void TstFrmCtl::optionsButtonRedrawsName()
@@ -564,13 +564,16 @@ void TstFrmCtl::closeQuery()
     QCOMPARE(rig.ended, 0);
     QVERIFY(rig.board.names.isEmpty());
 
+    // Yes: the strip blanks, the shape goes, the channels close, the
+    // settings are written and the program ends, in that order.
+    QStringList log;
+    rig.board.log = &log;
+    rig.sound.log = &log;
+    rig.ctl->saveSettings = [&log] { log << QStringLiteral("SaveSettings"); };
+    rig.ctl->endProgram = [&log] { log << QStringLiteral("End"); };
     rig.boxes.scriptAnswers({host::MsgAnswer::Yes});
     QVERIFY(rig.ctl->close());
-    QCOMPARE(rig.board.lastName(), QString());
-    QCOMPARE(rig.board.rgnDeleted, 1);
-    QCOMPARE(rig.sound.closed, 1);
-    QCOMPARE(rig.saved, 1);
-    QCOMPARE(rig.ended, 1);
+    QCOMPARE(log, (QStringList{"SetChimei()", "DeleteRgn", "CloseAllSounds", "SaveSettings", "End"}));
 }
 
 QTEST_MAIN(TstFrmCtl)
