@@ -3,9 +3,11 @@
 #include "host/cp932.h"
 #include "host/messagebox.h"
 #include "host/pause.h"
+#include "host/versionbox.h"
 #include "panel/frmctl.h"
 #include "panel/setprop.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -549,6 +552,22 @@ void TstFrmCtl::versionBox()
     rig.click(rig.ctl->Command8);
     QVERIFY(rig.versionText.startsWith(host::toCp932(QStringLiteral("機種：tst_frmctl\r\n"))));
     QVERIFY(rig.board.win.isEnabled());
+
+    // The suite's box shows the text line by line, modal to the panel.
+    QString shown;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        owner = box->parentWidget();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("text")))
+            shown = label->text();
+        box->close();
+    });
+    host::Call_dlg110(rig.ctl.get(), 1, rig.versionText);
+    QCOMPARE(owner, rig.ctl.get());
+    QCOMPARE(shown.split(QLatin1Char('\n')).mid(0, 3),
+             (QStringList{QStringLiteral("機種：tst_frmctl"), QStringLiteral("バージョン：4.0.0  ServiceRelease 1"), QString()}));
 }
 
 void TstFrmCtl::closeQuery()
