@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +86,8 @@ class TstFrmCtl : public QObject
 private slots:
     void keypadReadOuts();
     void routeSettingRunsLampTestThenFirstStop();
+    void ticketDateKeptAtRouteSetting_data();
+    void ticketDateKeptAtRouteSetting();
     void sectionFromKeypad_data();
     void sectionFromKeypad();
     void listsWithoutSelectionRead0();
@@ -160,6 +163,34 @@ void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
     QVERIFY(rig.ctl->Check1->isEnabled());
     // The read-outs keep their text.
     QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("00012"));
+}
+
+void TstFrmCtl::ticketDateKeptAtRouteSetting_data()
+{
+    QTest::addColumn<int>("choice"); // Option4(0…2) of the options dialog
+    QTest::newRow("system date at each print") << 0;
+    QTest::newRow("system date kept") << 1;
+    QTest::newRow("fixed date") << 2;
+}
+
+void TstFrmCtl::ticketDateKeptAtRouteSetting()
+{
+    QFETCH(int, choice);
+    Rig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
+    rig.options.date = choice;
+    // mm-dd-yyyy, as 03-05-2009 for 5 March 2009.
+    auto mmddyyyy = [] {
+        const QDate d = QDate::currentDate();
+        return QStringLiteral("%1-%2-%3").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.year());
+    };
+    const QString before = mmddyyyy();
+    rig.setRoute(QStringLiteral("1"), QString());
+    const QString after = mmddyyyy();
+    if (choice == 2)
+        QCOMPARE(rig.ctl->TicketDate, rig.options.fixedDate());
+    else
+        QVERIFY2(rig.ctl->TicketDate == before || rig.ctl->TicketDate == after, qPrintable(rig.ctl->TicketDate));
 }
 
 void TstFrmCtl::sectionFromKeypad_data()
