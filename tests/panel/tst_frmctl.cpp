@@ -413,6 +413,20 @@ void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
     QCOMPARE(rig.board.cells[10], before);
     QVERIFY(rig.board.names.isEmpty());
     QVERIFY(rig.sound.played.isEmpty());
+
+    // Met by route setting's first stop, the same box ends route setting
+    // there: after the lamp test, with the step buttons enabled.
+    Rig first;
+    recs[0].Cols[4] = -20000;
+    writeRoute(first.dir.path(), QStringLiteral("1"), recs);
+    first.ctl->Check2->setChecked(true);
+    first.setRoute(QStringLiteral("1"), QString());
+    QCOMPARE(first.boxes.boxes().size(), 1);
+    QCOMPARE(first.boxes.last().text, QStringLiteral("オーバーフローしました。"));
+    QCOMPARE(first.boxes.last().title, QStringLiteral("コルネアVav4"));
+    QCOMPARE(first.board.litCount, 24);
+    QCOMPARE(first.board.cells[5], QVariant(0));
+    QVERIFY(first.ctl->Command2[1]->isEnabled());
 }
 
 void TstFrmCtl::displayClearBlanksAndLocks()
