@@ -49,11 +49,18 @@ public:
     QString lastName() const { return names.isEmpty() ? QString() : names.last().name; }
 
     QWidget *window() override { return &win; }
-    void setCellValue(int cell, const QVariant &value) override { cells[cell] = value; }
+    void setCellValue(int cell, const QVariant &value) override
+    {
+        cells[cell] = value;
+        if (log)
+            *log << QStringLiteral("Value");
+    }
     void resetCell(int cell, bool lit) override
     {
         cells[cell] = QVariant();
         ++(lit ? litCount : blankCount);
+        if (log)
+            *log << (lit ? QStringLiteral("ResetDegit(True)") : QStringLiteral("ResetDegit(False)"));
     }
     void setChimei(const QString &name) override
     {

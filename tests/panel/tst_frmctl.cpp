@@ -24,11 +24,33 @@ using panel::frmCtl;
 
 namespace {
 
+// An instant wait that notes itself in a log of the board's calls.
+struct LoggingPause : host::InstantPause
+{
+    QStringList *log = nullptr;
+    void pause(int ms) override
+    {
+        if (log)
+            *log << QStringLiteral("Pause(%1)").arg(ms);
+        InstantPause::pause(ms);
+    }
+};
+
+// The log with runs of one call (the 24 cells) folded into one entry.
+QStringList folded(const QStringList &log)
+{
+    QStringList out;
+    for (const QString &entry : log)
+        if (out.isEmpty() || out.last() != entry)
+            out << entry;
+    return out;
+}
+
 struct Rig
 {
     QTemporaryDir dir;
     host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
+    LoggingPause pause;
     route::DataIo data{boxes};
     RecordingBoard board;
     FakeOptions options;
@@ -138,7 +160,14 @@ void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
     rig.keyRoute(QStringLiteral("00012"), QStringLiteral("1"));
     rig.sound.played.clear();
     rig.board.tsugiwa = 2;
+    QStringList log;
+    rig.board.log = &log;
+    rig.pause.log = &log;
     rig.click(rig.ctl->Command1[1]);
+    // Notice, lamp test, the wait, the cells to 0, then the first stop.
+    QCOMPARE(folded(log), (QStringList{"SetChimei(系統設定)", "ResetDegit(True)", "Pause(3000)", "Value",
+                                       "SetChimei(停留所1)"}));
+    QCOMPARE(log.count(QStringLiteral("Value")), 48);
 
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(rig.data.RouteNo, QStringLiteral("00012"));
