@@ -23,7 +23,7 @@ QString executableBaseName()
 }
 
 Engine::Engine(EngineOptions options)
-    : m_midi(options.soundFont), m_cache(options.cacheBytes), m_tap(options.tap)
+    : m_midi(options.soundFont, options.synthLibrary), m_cache(options.cacheBytes), m_tap(options.tap)
 {
     if (options.output == EngineOptions::Output::Device) {
         QString name = executableBaseName();

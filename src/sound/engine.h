@@ -28,6 +28,7 @@ struct EngineOptions
     // Sees every mixed block on the output's thread.
     MixTap tap;
     QString soundFont = systemSoundFont();
+    QString synthLibrary = defaultSynthLibrary();
     // Bound of the decoded sounds kept for the next open of the same file;
     // 0 keeps none.
     std::size_t cacheBytes = SoundCache::kDefaultMaxBytes;
