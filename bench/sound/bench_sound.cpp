@@ -11,6 +11,8 @@
 
 #include <sndfile.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -126,6 +128,11 @@ int main(int argc, char *argv[])
     options.cacheBytes = 0; // every open decodes: what the cache saves
     Engine engine(options);
     const double raw = medianMs(runs, [&] { rawRead(wav48); });
+    // The synthesiser library is opened by the first MIDI file, no longer at
+    // every start; opened here first to see its share.
+    const auto openLibrary = Clock::now();
+    void *synth = dlopen(QFile::encodeName(defaultSynthLibrary()).constData(), RTLD_NOW);
+    const double libraryMs = ms(Clock::now() - openLibrary);
     const auto firstMidi = Clock::now();
     engine.load(mid);
     const double midiFirst = ms(Clock::now() - firstMidi);
@@ -133,6 +140,11 @@ int main(int argc, char *argv[])
     row("WAV 48 kHz stereo", medianMs(runs, [&] { engine.load(wav48); }), raw, "target < 10 ms");
     row("MP3 44.1 kHz", medianMs(runs, [&] { engine.load(mp3); }), raw, "target < 10 ms");
     row("MIDI, first of the run (loads the soundfont)", midiFirst, raw, "target < 100 ms");
+    if (synth)
+        std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   (the first MIDI's soundfont)\n",
+                    "opening the synthesiser library", libraryMs, midiFirst, libraryMs / midiFirst);
+    else
+        std::printf("the synthesiser library %s is missing: %s\n", qPrintable(defaultSynthLibrary()), dlerror());
     row("MIDI", medianMs(runs, [&] { engine.load(mid); }), raw, "target < 100 ms");
 
     // Opening again what was opened before: from the cache of decoded
