@@ -281,6 +281,9 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             *error = QStringLiteral("the MIDI file holds no sound");
         return nullptr;
     }
+    // Grown block by block, the buffer may hold up to twice the sound; it
+    // is kept for the next play of the file.
+    pcm->samples.shrink_to_fit();
     return pcm;
 }
 

@@ -348,6 +348,11 @@ void TestSoundCache::secondPlayIsServedWithoutDecoding()
     const std::int64_t end = rig.now();
     QCOMPARE(rig.engine->cacheStats().decodes, 1u);
     QCOMPARE(rig.engine->cacheStats().hits, 1u);
+    // What is kept is the sound and no more.
+    const PcmPtr sound = rig.engine->load(path);
+    QVERIFY(sound);
+    QCOMPARE(rig.engine->cacheStats().bytes,
+             sizeof(Pcm) + size_t(sound->frames()) * kOutputChannels * sizeof(float));
 
     // Asynchronous, over a sound that still plays: cut and started again.
     rig.api->PlaySoundFile(path, "S2", 0, 0);
