@@ -11,6 +11,8 @@
 
 #include <sndfile.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -122,8 +125,14 @@ int main(int argc, char *argv[])
     EngineOptions options;
     options.output = EngineOptions::Output::Null;
     options.tap = [&first](const float *s, int n) { first.tap(s, n); };
+    options.cacheBytes = 0; // every open decodes: what the cache saves
     Engine engine(options);
     const double raw = medianMs(runs, [&] { rawRead(wav48); });
+    // The synthesiser library is opened by the first MIDI file, no longer at
+    // every start; opened here first to see its share.
+    const auto openLibrary = Clock::now();
+    void *synth = dlopen(QFile::encodeName(defaultSynthLibrary()).constData(), RTLD_NOW);
+    const double libraryMs = ms(Clock::now() - openLibrary);
     const auto firstMidi = Clock::now();
     engine.load(mid);
     const double midiFirst = ms(Clock::now() - firstMidi);
@@ -131,28 +140,88 @@ int main(int argc, char *argv[])
     row("WAV 48 kHz stereo", medianMs(runs, [&] { engine.load(wav48); }), raw, "target < 10 ms");
     row("MP3 44.1 kHz", medianMs(runs, [&] { engine.load(mp3); }), raw, "target < 10 ms");
     row("MIDI, first of the run (loads the soundfont)", midiFirst, raw, "target < 100 ms");
+    if (synth)
+        std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   (the first MIDI's soundfont)\n",
+                    "opening the synthesiser library", libraryMs, midiFirst, libraryMs / midiFirst);
+    else
+        std::printf("the synthesiser library %s is missing: %s\n", qPrintable(defaultSynthLibrary()), dlerror());
     row("MIDI", medianMs(runs, [&] { engine.load(mid); }), raw, "target < 100 ms");
+
+    // Opening again what was opened before: from the cache of decoded
+    // sounds, next to an engine that keeps none and decodes every time.
+    std::printf("\nOpening the same 3 s sound again on a channel (median of %d)  "
+                "baseline = the same on an engine without the cache\n", runs);
+    FirstSound cachedFirst;
+    EngineOptions cachedOptions = options;
+    cachedOptions.tap = [&cachedFirst](const float *s, int n) { cachedFirst.tap(s, n); };
+    cachedOptions.cacheBytes = SoundCache::kDefaultMaxBytes;
+    auto cachedEngine = std::make_unique<Engine>(cachedOptions);
+    Engine &cached = *cachedEngine;
+    struct Kind
+    {
+        const char *name;
+        QString path;
+    };
+    const Kind kinds[] = {{"WAV 44.1 kHz mono", wav}, {"MP3 44.1 kHz", mp3}, {"MIDI", mid}};
+    for (const Kind &k : kinds) {
+        cached.open("S1", k.path);
+        engine.open("S1", k.path);
+        const double hit = medianMs(runs, [&] { cached.open("S1", k.path); });
+        const double miss = medianMs(runs, [&] { engine.open("S1", k.path); });
+        std::printf("%-44s %9.3f ms   baseline %8.3f ms   ratio %7.3f\n", k.name, hit, miss, hit / miss);
+    }
+    cached.close("S1");
+    engine.close("S1");
+
+    std::printf("\nPlaySoundFile (asynchronous), time until it returns, the same file each time "
+                "(median of %d)  baseline = without the cache\n", runs);
+    mdlSndAPI snd(engine);
+    auto cachedApi = std::make_unique<mdlSndAPI>(cached);
+    mdlSndAPI &cachedSnd = *cachedApi;
+    for (const Kind &k : kinds) {
+        cachedSnd.PlaySoundFile(k.path, "S2", 0, 0);
+        const double hit = medianMs(runs, [&] { cachedSnd.PlaySoundFile(k.path, "S2", 0, 0); });
+        const double miss = medianMs(runs, [&] { snd.PlaySoundFile(k.path, "S2", 0, 0); });
+        std::printf("%-44s %9.3f ms   baseline %8.3f ms   ratio %7.3f\n", k.name, hit, miss, hit / miss);
+    }
+    snd.CloseAllSounds();
+    cachedSnd.CloseAllSounds();
 
     std::printf("\nPlaySoundFile (asynchronous) to the first mixed sound, null output, "
                 "10 ms blocks (median of %d)\n", runs);
-    mdlSndAPI snd(engine);
-    engine.open("preloaded", engine.load(wav48));
-    auto latency = [&](const std::function<void()> &start) {
-        std::vector<double> t;
-        for (int i = 0; i < runs; ++i) {
-            t.push_back(first.measure(start));
-            snd.CloseAllSounds();
-            engine.stop("preloaded");
-            // Start at a different point of the block each time.
-            std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
-        }
-        return median(t);
+    const auto latencyOn = [&](Engine &e, mdlSndAPI &api, FirstSound &f) {
+        return [&e, &api, &f, runs](const std::function<void()> &start) {
+            std::vector<double> t;
+            for (int i = 0; i < runs; ++i) {
+                t.push_back(f.measure(start));
+                api.CloseAllSounds();
+                e.stop("preloaded");
+                // Start at a different point of the block each time.
+                std::this_thread::sleep_for(std::chrono::microseconds(15000 + 10000 * i / runs));
+            }
+            return median(t);
+        };
     };
+    engine.open("preloaded", engine.load(wav48));
+    const auto latency = latencyOn(engine, snd, first);
     const double preloaded = latency([&] { engine.play("preloaded"); });
+    std::printf("first play of a file (decoded; engine without the cache)\n");
     row("WAV", latency([&] { snd.PlaySoundFile(wav, "S1", 0, 0); }), preloaded, "target < 25 ms");
     row("MP3", latency([&] { snd.PlaySoundFile(mp3, "S1", 0, 0); }), preloaded, "target < 25 ms");
     row("MIDI", latency([&] { snd.PlaySoundFile(mid, "S1", 0, 0); }), preloaded, "target < 100 ms");
+    std::printf("played again (from the cache)\n");
+    cached.open("preloaded", cached.load(wav48));
+    const auto cachedLatency = latencyOn(cached, cachedSnd, cachedFirst);
+    const double cachedPreloaded = cachedLatency([&] { cached.play("preloaded"); });
+    row("WAV", cachedLatency([&] { cachedSnd.PlaySoundFile(wav, "S1", 0, 0); }), cachedPreloaded,
+        "target < 25 ms");
+    row("MP3", cachedLatency([&] { cachedSnd.PlaySoundFile(mp3, "S1", 0, 0); }), cachedPreloaded,
+        "target < 25 ms");
+    row("MIDI", cachedLatency([&] { cachedSnd.PlaySoundFile(mid, "S1", 0, 0); }), cachedPreloaded,
+        "target < 100 ms");
     std::printf("(baseline: playing a sound that is already open, i.e. the wait for the next block)\n");
+    cachedApi.reset();
+    cachedEngine.reset(); // one engine's output for the processor figures below
 
     {
         // The same through the sound card or server, when there is one: the
@@ -161,9 +230,11 @@ int main(int argc, char *argv[])
         FirstSound devFirst;
         EngineOptions devOptions;
         devOptions.tap = [&devFirst](const float *s, int n) { devFirst.tap(s, n); };
+        devOptions.cacheBytes = 0; // first plays, as above
         Engine device(devOptions);
         if (device.hasDevice()) {
-            std::printf("\nThe same through the audio device (%s)\n", qPrintable(device.outputName()));
+            std::printf("\nThe same through the audio device (%s), first play of a file\n",
+                        qPrintable(device.outputName()));
             mdlSndAPI devSnd(device);
             device.open("preloaded", device.load(wav48));
             auto devLatency = [&](const std::function<void()> &start) {

@@ -22,7 +22,8 @@ QString executableBaseName()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-Engine::Engine(EngineOptions options) : m_midi(options.soundFont), m_tap(options.tap)
+Engine::Engine(EngineOptions options)
+    : m_midi(options.soundFont, options.synthLibrary), m_cache(options.cacheBytes), m_tap(options.tap)
 {
     if (options.output == EngineOptions::Output::Device) {
         QString name = executableBaseName();
@@ -60,7 +61,8 @@ PcmPtr Engine::load(const QString &path, QString *error)
 
 bool Engine::open(const QString &channel, const QString &path, QString *error)
 {
-    PcmPtr pcm = load(path, error);
+    PcmPtr pcm = m_cache.get(
+        path, [this](const QString &p, QString *e) { return load(p, e); }, error);
     if (!pcm)
         return false;
     open(channel, std::move(pcm));

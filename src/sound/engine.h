@@ -5,6 +5,7 @@
 #include "sound/output.h"
 #include "sound/pcm.h"
 #include "sound/pcmstream.h"
+#include "sound/soundcache.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ struct EngineOptions
     // Sees every mixed block on the output's thread.
     MixTap tap;
     QString soundFont = systemSoundFont();
+    QString synthLibrary = defaultSynthLibrary();
+    // Bound of the decoded sounds kept for the next open of the same file;
+    // 0 keeps none.
+    std::size_t cacheBytes = SoundCache::kDefaultMaxBytes;
 };
 
 // The program's sound: named channels mixed into one output. Open a file on
@@ -48,13 +53,14 @@ public:
     // Why no device opened, when none did.
     QString deviceError() const { return m_deviceError; }
 
-    // Decodes a file into the output format; nothing, with a reason, when it
-    // cannot be played.
+    // Decodes a file into the output format, always afresh; nothing, with a
+    // reason, when it cannot be played.
     PcmPtr load(const QString &path, QString *error = nullptr);
 
     // Opens the file on the channel, stopped at its start, ending the
     // channel's sound. When the file cannot be opened the channel is left as
-    // it was and false returned.
+    // it was and false returned. A file opened before and unchanged on disk
+    // since is not decoded again (see SoundCache).
     bool open(const QString &channel, const QString &path, QString *error = nullptr);
     void open(const QString &channel, PcmPtr pcm);
     bool play(const QString &channel);
@@ -73,10 +79,12 @@ public:
 
     std::int64_t framesMixed() const { return m_mixer.framesMixed(); }
     Mixer &mixer() { return m_mixer; }
+    SoundCache::Stats cacheStats() const { return m_cache.stats(); }
 
 private:
     Mixer m_mixer;
     MidiRenderer m_midi;
+    SoundCache m_cache;
     MixTap m_tap;
     bool m_hasDevice = false;
     QString m_deviceError;

@@ -2,14 +2,83 @@
 
 #include <QFile>
 
-#include <fluidsynth.h>
+#include <fluidsynth.h> // declarations only; the library is opened at run time
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace sound {
 
+#define FAREBOARD_FLUID_FUNCTIONS(X)                                                                 \
+    X(new_fluid_settings)                                                                          \
+    X(delete_fluid_settings)                                                                       \
+    X(fluid_settings_setint)                                                                       \
+    X(fluid_settings_setnum)                                                                       \
+    X(fluid_settings_setstr)                                                                       \
+    X(new_fluid_synth)                                                                             \
+    X(delete_fluid_synth)                                                                          \
+    X(fluid_synth_sfload)                                                                          \
+    X(fluid_synth_system_reset)                                                                    \
+    X(fluid_synth_write_float)                                                                     \
+    X(fluid_synth_get_active_voice_count)                                                          \
+    X(new_fluid_player)                                                                            \
+    X(delete_fluid_player)                                                                         \
+    X(fluid_player_add_mem)                                                                        \
+    X(fluid_player_play)                                                                           \
+    X(fluid_player_stop)                                                                           \
+    X(fluid_player_get_status)                                                                     \
+    X(fluid_player_get_current_tick)                                                               \
+    X(fluid_player_get_total_ticks)                                                                \
+    X(fluid_set_log_function)
+
+// The synthesiser's functions, looked up in its library.
+struct FluidApi
+{
+#define FAREBOARD_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+    FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_MEMBER)
+#undef FAREBOARD_FLUID_MEMBER
+    std::once_flag logInstalled;
+};
+
 namespace {
+
+// Opens the library once for the whole process and keeps it to the end:
+// its log functions are installed into it. A library that is missing is
+// tried again on the next MIDI file.
+FluidApi *openFluid(const QString &library, QString *error)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<FluidApi>> opened;
+    std::lock_guard lock(mutex);
+    if (auto it = opened.find(library); it != opened.end())
+        return it->second.get();
+
+    void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error)
+            *error = QStringLiteral("the MIDI synthesiser %1 is not installed (%2)")
+                         .arg(library, QString::fromLocal8Bit(dlerror()));
+        return nullptr;
+    }
+    auto api = std::make_unique<FluidApi>();
+    const char *missing = nullptr;
+#define FAREBOARD_FLUID_LOOKUP(name)                                                                \
+    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                         \
+    if (!api->name && !missing)                                                                    \
+        missing = #name;
+    FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_LOOKUP)
+#undef FAREBOARD_FLUID_LOOKUP
+    if (missing) {
+        dlclose(handle);
+        if (error)
+            *error = QStringLiteral("the MIDI synthesiser %1 has no %2").arg(library, QLatin1String(missing));
+        return nullptr;
+    }
+    return opened.emplace(library, std::move(api)).first->second.get();
+}
 
 // fluidsynth reports broken files only through its log, which is one for the
 // whole process; renders are serialised so the flag belongs to one of them.
@@ -27,15 +96,14 @@ void onFluidError(int, const char *message, void *)
 
 void onFluidChatter(int, const char *, void *) {}
 
-void installLogHandlers()
+void installLogHandlers(FluidApi &fluid)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        fluid_set_log_function(FLUID_PANIC, onFluidError, nullptr);
-        fluid_set_log_function(FLUID_ERR, onFluidError, nullptr);
-        fluid_set_log_function(FLUID_WARN, onFluidChatter, nullptr);
-        fluid_set_log_function(FLUID_INFO, onFluidChatter, nullptr);
-        fluid_set_log_function(FLUID_DBG, onFluidChatter, nullptr);
+    std::call_once(fluid.logInstalled, [&fluid] {
+        fluid.fluid_set_log_function(FLUID_PANIC, onFluidError, nullptr);
+        fluid.fluid_set_log_function(FLUID_ERR, onFluidError, nullptr);
+        fluid.fluid_set_log_function(FLUID_WARN, onFluidChatter, nullptr);
+        fluid.fluid_set_log_function(FLUID_INFO, onFluidChatter, nullptr);
+        fluid.fluid_set_log_function(FLUID_DBG, onFluidChatter, nullptr);
     });
 }
 
@@ -75,14 +143,22 @@ QString systemSoundFont()
     return {};
 }
 
-MidiRenderer::MidiRenderer(QString soundFont) : m_soundFont(std::move(soundFont)) {}
+QString defaultSynthLibrary()
+{
+    return QStringLiteral(FAREBOARD_FLUIDSYNTH_SONAME);
+}
+
+MidiRenderer::MidiRenderer(QString soundFont, QString library)
+    : m_soundFont(std::move(soundFont)), m_library(std::move(library))
+{
+}
 
 MidiRenderer::~MidiRenderer()
 {
     if (m_synth)
-        delete_fluid_synth(m_synth);
+        m_fluid->delete_fluid_synth(m_synth);
     if (m_settings)
-        delete_fluid_settings(m_settings);
+        m_fluid->delete_fluid_settings(m_settings);
 }
 
 bool MidiRenderer::ensureSynth(QString *error)
@@ -94,25 +170,31 @@ bool MidiRenderer::ensureSynth(QString *error)
             *error = QStringLiteral("no General MIDI soundfont installed");
         return false;
     }
-    m_settings = new_fluid_settings();
-    fluid_settings_setnum(m_settings, "synth.sample-rate", kOutputRate);
-    fluid_settings_setnum(m_settings, "synth.gain", kSynthGain);
-    fluid_settings_setint(m_settings, "synth.lock-memory", 0);
-    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+    if (!m_fluid)
+        m_fluid = openFluid(m_library, error);
+    if (!m_fluid)
+        return false;
+    installLogHandlers(*m_fluid);
+    const FluidApi &f = *m_fluid;
+    m_settings = f.new_fluid_settings();
+    f.fluid_settings_setnum(m_settings, "synth.sample-rate", kOutputRate);
+    f.fluid_settings_setnum(m_settings, "synth.gain", kSynthGain);
+    f.fluid_settings_setint(m_settings, "synth.lock-memory", 0);
+    f.fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
     // Dry: the effects' tails would run from one piece into the next, as
     // the synthesiser is kept between pieces.
-    fluid_settings_setint(m_settings, "synth.reverb.active", 0);
-    fluid_settings_setint(m_settings, "synth.chorus.active", 0);
+    f.fluid_settings_setint(m_settings, "synth.reverb.active", 0);
+    f.fluid_settings_setint(m_settings, "synth.chorus.active", 0);
     // The player must follow the rendered samples, not the wall clock.
-    fluid_settings_setstr(m_settings, "player.timing-source", "sample");
-    m_synth = new_fluid_synth(m_settings);
+    f.fluid_settings_setstr(m_settings, "player.timing-source", "sample");
+    m_synth = f.new_fluid_synth(m_settings);
     if (!m_synth
-        || fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1) == FLUID_FAILED) {
+        || f.fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1) == FLUID_FAILED) {
         if (error)
             *error = QStringLiteral("cannot load the soundfont %1").arg(m_soundFont);
         if (m_synth)
-            delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
+            f.delete_fluid_synth(m_synth);
+        f.delete_fluid_settings(m_settings);
         m_synth = nullptr;
         m_settings = nullptr;
         return false;
@@ -123,7 +205,6 @@ bool MidiRenderer::ensureSynth(QString *error)
 PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
 {
     std::lock_guard lock(m_mutex);
-    installLogHandlers();
     std::lock_guard logLock(g_logMutex);
     bool failed = false;
     QString message;
@@ -140,9 +221,10 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
 
     if (!ensureSynth(error))
         return nullptr;
-    fluid_synth_system_reset(m_synth);
+    const FluidApi &f = *m_fluid;
+    f.fluid_synth_system_reset(m_synth);
 
-    fluid_player_t *player = new_fluid_player(m_synth);
+    fluid_player_t *player = f.new_fluid_player(m_synth);
     if (!player) {
         if (error)
             *error = QStringLiteral("cannot create a MIDI player");
@@ -151,27 +233,27 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
     auto pcm = std::make_shared<Pcm>();
     const std::int64_t maxFrames = std::int64_t(kMaxSeconds * kOutputRate);
     const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
-    bool ok = fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
-              && fluid_player_play(player) == FLUID_OK;
+    bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
+              && f.fluid_player_play(player) == FLUID_OK;
     std::int64_t tailBlocks = 0;
     while (ok) {
         const size_t at = pcm->samples.size();
         pcm->samples.resize(at + kBlock * kOutputChannels);
         float *out = pcm->samples.data() + at;
-        fluid_synth_write_float(m_synth, kBlock, out, 0, 2, out, 1, 2);
+        f.fluid_synth_write_float(m_synth, kBlock, out, 0, 2, out, 1, 2);
         // A truncated file is accepted by the player and reported here.
         if (failed) {
             ok = false;
             break;
         }
-        const int status = fluid_player_get_status(player);
-        const int total = fluid_player_get_total_ticks(player);
+        const int status = f.fluid_player_get_status(player);
+        const int total = f.fluid_player_get_total_ticks(player);
         // The player idles for a while after the last event; the piece ends
         // with its last tick once no voice sounds any more.
         const bool lastTick = status != FLUID_PLAYER_PLAYING
-                              || (total > 0 && fluid_player_get_current_tick(player) >= total);
+                              || (total > 0 && f.fluid_player_get_current_tick(player) >= total);
         if (lastTick) {
-            if (fluid_synth_get_active_voice_count(m_synth) == 0 || blockPeak(out) < kQuiet)
+            if (f.fluid_synth_get_active_voice_count(m_synth) == 0 || blockPeak(out) < kQuiet)
                 break;
             if (++tailBlocks * kBlock > maxTailFrames)
                 break;
@@ -179,9 +261,9 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
         if (pcm->frames() >= maxFrames)
             break;
     }
-    fluid_player_stop(player);
-    delete_fluid_player(player);
-    fluid_synth_system_reset(m_synth);
+    f.fluid_player_stop(player);
+    f.delete_fluid_player(player);
+    f.fluid_synth_system_reset(m_synth);
 
     if (!ok) {
         if (error)
@@ -199,6 +281,9 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             *error = QStringLiteral("the MIDI file holds no sound");
         return nullptr;
     }
+    // Grown block by block, the buffer may hold up to twice the sound; it
+    // is kept for the next play of the file.
+    pcm->samples.shrink_to_fit();
     return pcm;
 }
 

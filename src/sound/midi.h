@@ -15,13 +15,24 @@ namespace sound {
 // The General MIDI soundfont installed on the system, or an empty text.
 QString systemSoundFont();
 
+// The versioned name of the synthesiser library (fluidsynth) opened on the
+// first MIDI file. It is not linked: it and the libraries it pulls in cost
+// every start of the program time and memory, and most boards never play
+// MIDI.
+QString defaultSynthLibrary();
+
+struct FluidApi;
+
 // Renders a whole Standard MIDI File to memory at kOutputRate when it is
 // opened, so that playing it costs no more than playing a WAV. The synthesiser
 // and its soundfont are loaded on the first render and kept for the next.
+// Without the synthesiser library or a soundfont every MIDI file fails to
+// open, with a reason, and nothing else is affected.
 class MidiRenderer
 {
 public:
-    explicit MidiRenderer(QString soundFont = systemSoundFont());
+    explicit MidiRenderer(QString soundFont = systemSoundFont(),
+                          QString library = defaultSynthLibrary());
     ~MidiRenderer();
     MidiRenderer(const MidiRenderer &) = delete;
     MidiRenderer &operator=(const MidiRenderer &) = delete;
@@ -35,7 +46,9 @@ private:
     bool ensureSynth(QString *error);
 
     QString m_soundFont;
+    QString m_library;
     std::mutex m_mutex;
+    FluidApi *m_fluid = nullptr; // opened on the first render
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
 };

@@ -2,12 +2,15 @@
 #include "sound/engine.h"
 #include "testsounds.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
 
 #include <samplerate.h>
 #include <sndfile.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -37,6 +40,7 @@ private slots:
     }
     void cleanupTestCase() { m_engine.reset(); }
 
+    void synthesiserOpensWithTheFirstMidiFile();
     void conversionInPiecesJoinsSeamlessly_data();
     void conversionInPiecesJoinsSeamlessly();
     void decodesToOutputFormat_data();
@@ -45,6 +49,7 @@ private slots:
     void mp3StartsWithoutPadding();
     void rendersMidi_data();
     void rendersMidi();
+    void midiNeedsASoundFont_data();
     void midiNeedsASoundFont();
     void rejectsWhatCannotPlay_data();
     void rejectsWhatCannotPlay();
@@ -55,6 +60,26 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Engine> m_engine;
 };
+
+// Runs first: no MIDI file has been opened in this process yet.
+void TestSoundLoad::synthesiserOpensWithTheFirstMidiFile()
+{
+    const QByteArray library = QFile::encodeName(defaultSynthLibrary());
+    QVERIFY(library.startsWith("libfluidsynth.so."));
+    const auto isLoaded = [&] {
+        void *h = dlopen(library.constData(), RTLD_NOW | RTLD_NOLOAD);
+        if (h)
+            dlclose(h); // only the reference NOLOAD took
+        return h != nullptr;
+    };
+    QVERIFY2(!isLoaded(), "the synthesiser is not part of the program's start");
+    QVERIFY(writeTone(path("first.wav"), 440, 0.2));
+    QVERIFY(m_engine->load(path("first.wav")));
+    QVERIFY(!isLoaded());
+    QVERIFY(writeBytes(path("first.mid"), midiPhrase(1)));
+    QVERIFY(m_engine->load(path("first.mid")));
+    QVERIFY(isLoaded());
+}
 
 void TestSoundLoad::conversionInPiecesJoinsSeamlessly_data()
 {
@@ -215,19 +240,34 @@ void TestSoundLoad::rendersMidi()
     QCOMPARE(again->frames(), pcm->frames());
 }
 
-// Without a soundfont a MIDI file fails to open like a broken one; other
-// sounds are not affected.
+void TestSoundLoad::midiNeedsASoundFont_data()
+{
+    QTest::addColumn<QString>("soundFont"); // in the test's folder; empty: the system's
+    QTest::addColumn<QString>("library");   // empty: the system's
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no soundfont") << "none.sf2" << "" << "soundfont";
+    QTest::newRow("no synthesiser library") << "" << "libno-such-synth.so.9" << "libno-such-synth.so.9";
+}
+
+// Without a soundfont, or without the synthesiser library, a MIDI file fails
+// to open like a broken one, with a reason; other sounds are not affected.
 void TestSoundLoad::midiNeedsASoundFont()
 {
+    QFETCH(QString, soundFont);
+    QFETCH(QString, library);
+    QFETCH(QString, reason);
     EngineOptions options;
     options.output = EngineOptions::Output::Null;
-    options.soundFont = path("none.sf2");
+    if (!soundFont.isEmpty())
+        options.soundFont = path(soundFont);
+    if (!library.isEmpty())
+        options.synthLibrary = library;
     Engine engine(options);
     QVERIFY(writeBytes(path("phrase.mid"), midiPhrase(2)));
     QVERIFY(writeTone(path("tone.wav"), 440, 0.5));
     QString error;
     QVERIFY(!engine.load(path("phrase.mid"), &error));
-    QVERIFY2(error.contains("soundfont"), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(engine.load(path("tone.wav")));
     QVERIFY(!engine.load(path("phrase.mid"))); // and again, without a crash
 }
