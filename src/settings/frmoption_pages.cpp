@@ -26,7 +26,7 @@ using namespace pages;
 
 QWidget *frmOption::buildPage0()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("運賃データと放送用データ")), "Frame1", 0);
+    auto *page = named(new QGroupBox(QStringLiteral("運賃データと放送用データ"), pageStack), "Frame1", 0);
     Frame1.add(0, page);
     auto *v = column(page);
     const QString labels[2] = {QStringLiteral("運賃データ(*.hy3)のあるフォルダー："),
@@ -54,7 +54,7 @@ QWidget *frmOption::buildPage0()
 
 QWidget *frmOption::buildPage1()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("パネルと整理券番号表示")), "Frame1", 1);
+    auto *page = named(new QGroupBox(QStringLiteral("パネルと整理券番号表示"), pageStack), "Frame1", 1);
     Frame1.add(1, page);
     auto *v = column(page);
     auto *columns = row();
@@ -166,7 +166,7 @@ QWidget *frmOption::buildPage1()
 
 QWidget *frmOption::buildPage2()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("デジタル部品と情報用数字")), "Frame1", 2);
+    auto *page = named(new QGroupBox(QStringLiteral("デジタル部品と情報用数字"), pageStack), "Frame1", 2);
     Frame1.add(2, page);
     auto *v = column(page);
 
@@ -228,7 +228,7 @@ QWidget *frmOption::buildPage2()
 
 QWidget *frmOption::buildPage3()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("停名の設定")), "Frame1", 3);
+    auto *page = named(new QGroupBox(QStringLiteral("停名の設定"), pageStack), "Frame1", 3);
     Frame1.add(3, page);
     auto *v = column(page);
 

@@ -40,7 +40,8 @@ QWidget *frmOption::soundRow(int index, const QString &label, QWidget *parent)
 QWidget *frmOption::buildPage4()
 {
     auto *page = named(new QGroupBox(QStringLiteral(
-                           "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）")),
+                           "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"),
+                                   pageStack),
                        "Frame1", 4);
     Frame1.add(4, page);
     auto *v = column(page);
@@ -69,7 +70,7 @@ QWidget *frmOption::buildPage4()
     soundStack = named(new QStackedWidget(page), "Frame2Stack");
 
     // Frame2(1): the step sound.
-    auto *step = named(new QGroupBox(QStringLiteral("送り・戻し時のサウンド")), "Frame2", 1);
+    auto *step = named(new QGroupBox(QStringLiteral("送り・戻し時のサウンド"), soundStack), "Frame2", 1);
     Frame2.add(1, step);
     auto *sv = column(step);
     sv->setContentsMargins(6, 2, 6, 2);
@@ -127,7 +128,8 @@ QWidget *frmOption::buildPage4()
 
     // Frame2(0): the sound before a voice announcement.
     auto *pre = named(new QGroupBox(QStringLiteral(
-                          "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。")),
+                          "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+                                  soundStack),
                       "Frame2", 0);
     Frame2.add(0, pre);
     auto *pv = column(pre);
@@ -185,7 +187,7 @@ QWidget *frmOption::buildPage4()
 
 QWidget *frmOption::buildPage5()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("整理券プレビュー")), "Frame1", 5);
+    auto *page = named(new QGroupBox(QStringLiteral("整理券プレビュー"), pageStack), "Frame1", 5);
     Frame1.add(5, page);
     auto *v = column(page);
     chkUseSeiriPrev = named(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
