@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace settings {
 
 frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
@@ -129,12 +131,37 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible && !m_fitted)
+        fitToControls();
+    QDialog::setVisible(visible);
+}
+
+void frmOption::fitToControls()
+{
+    // Measuring every caption of all six pages is the dearest part of the
+    // dialog, and nothing needs its size while it stays hidden, so this
+    // waits for the first showing.
+    m_fitted = true;
+    // The size is that of the dialog as it is built, with the frames that
+    // the options fold away folded, whatever has been switched on since.
+    QWidget *const foldable[] = {Frame6(0), Frame6(1), Frame6(2), Frame10, Frame7};
+    bool shown[std::size(foldable)];
+    for (size_t i = 0; i < std::size(foldable); ++i) {
+        shown[i] = !foldable[i]->isHidden();
+        foldable[i]->setVisible(false);
+    }
     // "about 9570 × 5610 twips": the size the controls need, never less.
     // Wrapped captions are measured at the width the dialog really has.
     const int w = qMax(sizeHint().width(), 9570 / 15);
     const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
                                                 : sizeHint().height();
     setFixedSize(w, qMax(h, 5610 / 15 - 30));
+    for (size_t i = 0; i < std::size(foldable); ++i)
+        foldable[i]->setVisible(shown[i]);
 }
 
 void frmOption::AddComboItem()
