@@ -75,9 +75,12 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     pageStack = new QStackedWidget(this);
     pageStack->setObjectName(QStringLiteral("Frame1Stack"));
     pageStack->setMinimumSize(8000 / 15, 5000 / 15);
-    for (QWidget *page : {buildPage0(), buildPage1(), buildPage2(), buildPage3(), buildPage4(),
-                          buildPage5()})
-        pageStack->addWidget(page);
+    buildPage0();
+    buildPage1();
+    buildPage2();
+    buildPage3();
+    buildPage4();
+    buildPage5();
     right->addWidget(pageStack, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -162,6 +165,17 @@ void frmOption::fitToControls()
     setFixedSize(w, qMax(h, 5610 / 15 - 30));
     for (size_t i = 0; i < std::size(foldable); ++i)
         foldable[i]->setVisible(shown[i]);
+}
+
+QGroupBox *frmOption::addPage(int index, const QString &title)
+{
+    auto *page = new QGroupBox(title, pageStack);
+    page->setObjectName(QStringLiteral("Frame1(%1)").arg(index));
+    Frame1.add(index, page);
+    // The page joins the stack while still empty: the stack shows its first
+    // page at once, and showing lays a page out, which costs nothing yet.
+    pageStack->addWidget(page);
+    return page;
 }
 
 void frmOption::AddComboItem()

@@ -186,6 +186,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    QGroupBox *addPage(int index, const QString &title);
     QWidget *buildPage0();
     QWidget *buildPage1();
     QWidget *buildPage2();
