@@ -65,8 +65,10 @@ QWidget *frmOption::buildPage4()
     v->addLayout(switcher);
 
     soundStack = named(new QStackedWidget(page), "Frame2Stack");
-    // Both frames join the stack while still empty: the stack shows its first
-    // frame at once, and showing lays it out, which costs nothing yet.
+    // Both frames join the stack while still empty, and the step sound's,
+    // which the dialog starts with, is brought to the front before either is
+    // filled: bringing a frame to the front lays it out, which costs nothing
+    // yet.
     auto *pre = named(new QGroupBox(QStringLiteral(
                           "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
                                   soundStack),
@@ -77,6 +79,7 @@ QWidget *frmOption::buildPage4()
     // The stack's page order follows the frame index.
     soundStack->addWidget(pre);
     soundStack->addWidget(step);
+    soundStack->setCurrentWidget(step);
 
     // Frame2(1): the step sound.
     auto *sv = column(step);
