@@ -1,5 +1,7 @@
 // The simulator's start-up as the executable runs it, reporting on stdout the
-// moment both of its windows have painted. Started by bench_startup.
+// moment both of its windows have painted. Started by bench_startup. Built
+// twice: with a silent sound output, and (BENCH_REAL_AUDIO) with the audio
+// device the executable opens.
 
 #include "paintwatch.h"
 
@@ -12,9 +14,11 @@ int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     host::installFontSubstitutions();
-    sound::EngineOptions quiet;
-    quiet.output = sound::EngineOptions::Output::Null;
-    app::Simulator sim(quiet);
+    sound::EngineOptions sound;
+#ifndef BENCH_REAL_AUDIO
+    sound.output = sound::EngineOptions::Output::Null;
+#endif
+    app::Simulator sim(sound);
     PaintWatch watch({&sim.owner.board, &sim.owner.panel});
     sim.start();
     return qapp.exec();

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstdint>
 
 namespace board {
 
@@ -13,6 +17,24 @@ bool FileExists(const QString &path)
         return false;
     const QFileInfo fi(path);
     return fi.exists() && fi.isFile() && !fi.isHidden();
+}
+
+QImage BuiltinPanelPicture()
+{
+    const QResource raw(QStringLiteral(":/board/panel.rgb32"));
+    const uchar *data = raw.data();
+    const qint64 size = raw.size();
+    if (!data || raw.compressionAlgorithm() != QResource::NoCompression || size < 8)
+        return {};
+    const quint32 width = qFromLittleEndian<quint32>(data);
+    const quint32 height = qFromLittleEndian<quint32>(data + 4);
+    if (width == 0 || height == 0 || width > 4096 || height > 4096 || size != 8 + qint64(width) * height * 4)
+        return {};
+    const uchar *pixels = data + 8;
+    const QImage view(pixels, int(width), int(height), int(width) * 4, QImage::Format_RGB32);
+    // The program's data lives as long as the program; the picture is only
+    // read, so it can stay there unless the rows are not word-aligned.
+    return reinterpret_cast<std::uintptr_t>(pixels) % 4 == 0 ? view : view.copy();
 }
 
 int LoadPanelPicture(const QString &path, QImage &picture)

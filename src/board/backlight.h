@@ -13,6 +13,10 @@ bool FileExists(const QString &path);
 // box: 53 no such file, 75 the file cannot be read, 481 not a picture.
 int LoadPanelPicture(const QString &path, QImage &picture);
 
+// The built-in panel picture, shown straight from the program's own data.
+// Null if the embedded picture is missing or cut short.
+QImage BuiltinPanelPicture();
+
 // "エラーです。" and the text that the code selects.
 QString BacklightErrorText(int code);
 

@@ -55,7 +55,7 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    imgRes[0] = QImage(QStringLiteral(":/board/panel.png")).convertToFormat(QImage::Format_RGB32);
+    imgRes[0] = BuiltinPanelPicture();
     setPanelPicture(imgRes[0]);
 
     ChimeiCtl = new controls::ChimeiCtl_C2(this);

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace settings {
 
 frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
@@ -73,9 +75,12 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     pageStack = new QStackedWidget(this);
     pageStack->setObjectName(QStringLiteral("Frame1Stack"));
     pageStack->setMinimumSize(8000 / 15, 5000 / 15);
-    for (QWidget *page : {buildPage0(), buildPage1(), buildPage2(), buildPage3(), buildPage4(),
-                          buildPage5()})
-        pageStack->addWidget(page);
+    buildPage0();
+    buildPage1();
+    buildPage2();
+    buildPage3();
+    buildPage4();
+    buildPage5();
     right->addWidget(pageStack, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -129,12 +134,48 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible && !m_fitted)
+        fitToControls();
+    QDialog::setVisible(visible);
+}
+
+void frmOption::fitToControls()
+{
+    // Measuring every caption of all six pages is the dearest part of the
+    // dialog, and nothing needs its size while it stays hidden, so this
+    // waits for the first showing.
+    m_fitted = true;
+    // The size is that of the dialog as it is built, with the frames that
+    // the options fold away folded, whatever has been switched on since.
+    QWidget *const foldable[] = {Frame6(0), Frame6(1), Frame6(2), Frame10, Frame7};
+    bool shown[std::size(foldable)];
+    for (size_t i = 0; i < std::size(foldable); ++i) {
+        shown[i] = !foldable[i]->isHidden();
+        foldable[i]->setVisible(false);
+    }
     // "about 9570 × 5610 twips": the size the controls need, never less.
     // Wrapped captions are measured at the width the dialog really has.
     const int w = qMax(sizeHint().width(), 9570 / 15);
     const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
                                                 : sizeHint().height();
     setFixedSize(w, qMax(h, 5610 / 15 - 30));
+    for (size_t i = 0; i < std::size(foldable); ++i)
+        foldable[i]->setVisible(shown[i]);
+}
+
+QGroupBox *frmOption::addPage(int index, const QString &title)
+{
+    auto *page = new QGroupBox(title, pageStack);
+    page->setObjectName(QStringLiteral("Frame1(%1)").arg(index));
+    Frame1.add(index, page);
+    // The page joins the stack while still empty: the stack shows its first
+    // page at once, and showing lays a page out, which costs nothing yet.
+    pageStack->addWidget(page);
+    return page;
 }
 
 void frmOption::AddComboItem()

@@ -174,6 +174,9 @@ public:
     QLabel *Label10;
     QPushButton *Command7;
 
+    // The dialog takes its size when it is first shown (see fitToControls).
+    void setVisible(bool visible) override;
+
 public slots:
     // No Cancel: Escape and the window manager's close leave the dialog open.
     void reject() override {}
@@ -183,6 +186,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    QGroupBox *addPage(int index, const QString &title);
     QWidget *buildPage0();
     QWidget *buildPage1();
     QWidget *buildPage2();
@@ -192,6 +196,7 @@ private:
     QWidget *soundRow(int index, const QString &label, QWidget *parent);
     void AddComboItem();
     void connectPickers();
+    void fitToControls();
 
     // Enabling rules, one per control that drives them; each is run on the
     // user's change and on any assignment that changes the control's state.
@@ -214,6 +219,7 @@ private:
     host::ShellService &m_shell;
     std::function<void()> m_apply;
     host::CustomColorTable m_customColors{};
+    bool m_fitted = false;
 };
 
 } // namespace settings

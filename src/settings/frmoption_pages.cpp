@@ -26,8 +26,7 @@ using namespace pages;
 
 QWidget *frmOption::buildPage0()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("運賃データと放送用データ")), "Frame1", 0);
-    Frame1.add(0, page);
+    auto *page = addPage(0, QStringLiteral("運賃データと放送用データ"));
     auto *v = column(page);
     const QString labels[2] = {QStringLiteral("運賃データ(*.hy3)のあるフォルダー："),
                                QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー：")};
@@ -54,8 +53,7 @@ QWidget *frmOption::buildPage0()
 
 QWidget *frmOption::buildPage1()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("パネルと整理券番号表示")), "Frame1", 1);
-    Frame1.add(1, page);
+    auto *page = addPage(1, QStringLiteral("パネルと整理券番号表示"));
     auto *v = column(page);
     auto *columns = row();
     columns->setSpacing(8);
@@ -166,8 +164,7 @@ QWidget *frmOption::buildPage1()
 
 QWidget *frmOption::buildPage2()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("デジタル部品と情報用数字")), "Frame1", 2);
-    Frame1.add(2, page);
+    auto *page = addPage(2, QStringLiteral("デジタル部品と情報用数字"));
     auto *v = column(page);
 
     auto *upper = new QGroupBox(
@@ -228,8 +225,7 @@ QWidget *frmOption::buildPage2()
 
 QWidget *frmOption::buildPage3()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("停名の設定")), "Frame1", 3);
-    Frame1.add(3, page);
+    auto *page = addPage(3, QStringLiteral("停名の設定"));
     auto *v = column(page);
 
     auto *name = new QGroupBox(QStringLiteral("停名部分の設定"), page);

@@ -39,10 +39,8 @@ QWidget *frmOption::soundRow(int index, const QString &label, QWidget *parent)
 
 QWidget *frmOption::buildPage4()
 {
-    auto *page = named(new QGroupBox(QStringLiteral(
-                           "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）")),
-                       "Frame1", 4);
-    Frame1.add(4, page);
+    auto *page = addPage(4, QStringLiteral(
+                           "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
     auto *v = column(page);
 
     auto *top = new QGridLayout;
@@ -67,10 +65,23 @@ QWidget *frmOption::buildPage4()
     v->addLayout(switcher);
 
     soundStack = named(new QStackedWidget(page), "Frame2Stack");
+    // Both frames join the stack while still empty, and the step sound's,
+    // which the dialog starts with, is brought to the front before either is
+    // filled: bringing a frame to the front lays it out, which costs nothing
+    // yet.
+    auto *pre = named(new QGroupBox(QStringLiteral(
+                          "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+                                  soundStack),
+                      "Frame2", 0);
+    Frame2.add(0, pre);
+    auto *step = named(new QGroupBox(QStringLiteral("送り・戻し時のサウンド"), soundStack), "Frame2", 1);
+    Frame2.add(1, step);
+    // The stack's page order follows the frame index.
+    soundStack->addWidget(pre);
+    soundStack->addWidget(step);
+    soundStack->setCurrentWidget(step);
 
     // Frame2(1): the step sound.
-    auto *step = named(new QGroupBox(QStringLiteral("送り・戻し時のサウンド")), "Frame2", 1);
-    Frame2.add(1, step);
     auto *sv = column(step);
     sv->setContentsMargins(6, 2, 6, 2);
     sv->setSpacing(2);
@@ -126,10 +137,6 @@ QWidget *frmOption::buildPage4()
     sv->addStretch();
 
     // Frame2(0): the sound before a voice announcement.
-    auto *pre = named(new QGroupBox(QStringLiteral(
-                          "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。")),
-                      "Frame2", 0);
-    Frame2.add(0, pre);
     auto *pv = column(pre);
     pv->setContentsMargins(6, 2, 6, 2);
     pv->setSpacing(2);
@@ -173,9 +180,6 @@ QWidget *frmOption::buildPage4()
     pv->addLayout(preCases);
     pv->addStretch();
 
-    // The stack's page order follows the frame index.
-    soundStack->addWidget(pre);
-    soundStack->addWidget(step);
     v->addWidget(soundStack, 1);
     v->addWidget(note(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
                                      "あらかじめご了承ください。"),
@@ -185,8 +189,7 @@ QWidget *frmOption::buildPage4()
 
 QWidget *frmOption::buildPage5()
 {
-    auto *page = named(new QGroupBox(QStringLiteral("整理券プレビュー")), "Frame1", 5);
-    Frame1.add(5, page);
+    auto *page = addPage(5, QStringLiteral("整理券プレビュー"));
     auto *v = column(page);
     chkUseSeiriPrev = named(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
                             "chkUseSeiriPrev");

@@ -95,6 +95,10 @@ void TstForm1::builtInPanelIsTheFace()
     Form1 f(boxes);
     const QImage builtin = f.builtinPanel(0);
     QCOMPARE(builtin.size(), QSize(507, 281));
+    // The embedded pixels are exactly the artwork's.
+    const QImage art(QStringLiteral(FAREBOARD_PANEL_ART));
+    QVERIFY(!art.isNull());
+    QVERIFY(builtin == art.convertToFormat(QImage::Format_RGB32));
     const QImage shot = f.grab().toImage();
     // A corner of the face and the middle of 次 come from the built-in picture.
     for (QPoint p : {QPoint(20, 270), QPoint(25, 42), QPoint(300, 265)})

@@ -75,6 +75,7 @@ private slots:
     void pageButtons_data();
     void pageButtons();
     void pageKeptWhenHiddenAndShown();
+    void sizeIndependentOfOptionsBeforeFirstShowing();
     void soundFrames();
     void enablingRules_data();
     void enablingRules();
@@ -252,6 +253,24 @@ void TestFrmOption::pageKeptWhenHiddenAndShown()
     f.dialog.show();
     QCOMPARE(f.dialog.pageStack->currentWidget(), f.dialog.Frame1(3));
     QVERIFY(f.dialog.Option1(3)->isChecked());
+}
+
+void TestFrmOption::sizeIndependentOfOptionsBeforeFirstShowing()
+{
+    // The dialog is sized on its first showing; frames that options switched
+    // on while it was hidden (as restored settings do) must not widen it.
+    host::RecordingMessageBoxService boxes;
+    host::ScriptedChooserService choosers;
+    host::RecordingShellService shell;
+    frmOption plain(boxes, choosers, shell), unfolded(boxes, choosers, shell);
+    unfolded.Option3(1)->setChecked(true);
+    unfolded.chkUseSeiriPrev->setChecked(true);
+    plain.show();
+    unfolded.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&unfolded));
+    QCOMPARE(unfolded.size(), plain.size());
+    QVERIFY(!unfolded.Frame6(0)->isHidden() && !unfolded.Frame10->isHidden());
+    QVERIFY(plain.width() >= 9570 / 15);
 }
 
 void TestFrmOption::soundFrames()
