@@ -1,8 +1,10 @@
 // degitbench [rounds]: the cost of a stop change on the board, 24 fare cells
-// each assigned a new Value (each assignment redraws its cell), next to
-// painting the same 24 texts with one plain QPainter::drawText each into
-// images of the cell size, measured in the same run. Prints both medians
-// and their ratio.
+// each assigned a new Value and their pictures brought up to date (as the
+// next paint does), next to painting the same 24 texts with one plain
+// QPainter::drawText each into images of the cell size, measured in the same
+// run. A second figure applies the digit colours and then the value to each
+// cell, as the board does when its settings change: four redrawing writes
+// in a row for one picture. Prints the medians and their ratios.
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 
@@ -59,15 +61,37 @@ int main(int argc, char *argv[])
     face.setPixelSize(20);
     face.setBold(true);
 
-    std::vector<double> cellTimes, plainTimes;
+    // Keeps the compiler from dropping the picture reads.
+    qint64 seen = 0;
+    auto bringUpToDate = [&] {
+        for (controls::K_DegitEm *c : cells)
+            seen += c->image().cacheKey();
+    };
+
+    std::vector<double> cellTimes, settingsTimes, plainTimes;
     int flip = 0;
     QElapsedTimer t;
     for (int r = 0; r < rounds; ++r) {
         t.start();
-        for (int k = 0; k < kRepeats; ++k, flip ^= 1)
+        for (int k = 0; k < kRepeats; ++k, flip ^= 1) {
             for (int i = 0; i < kCells; ++i)
                 cells[i]->setValue(150 + 10 * i + 10 * flip);
+            bringUpToDate();
+        }
         cellTimes.push_back(double(t.nsecsElapsed()) / kRepeats);
+
+        t.start();
+        for (int k = 0; k < kRepeats; ++k, flip ^= 1) {
+            for (int i = 0; i < kCells; ++i) {
+                controls::K_DegitEm *c = cells[i];
+                c->setBackColor(0x808080 + flip);
+                c->setBaseForeColor(0x969696 + flip);
+                c->setDegitForeColor(0x72D2F8 + flip);
+                c->setValue(150 + 10 * i + 10 * flip);
+            }
+            bringUpToDate();
+        }
+        settingsTimes.push_back(double(t.nsecsElapsed()) / kRepeats);
 
         t.start();
         for (int k = 0; k < kRepeats; ++k, flip ^= 1)
@@ -81,12 +105,17 @@ int main(int argc, char *argv[])
     }
 
     const double cellsUs = median(cellTimes) / 1000.0;
+    const double settingsUs = median(settingsTimes) / 1000.0;
     const double plainUs = median(plainTimes) / 1000.0;
     QTextStream out(stdout);
-    out << "24 fare cells redrawn (assigning Value): " << QString::number(cellsUs, 'f', 1)
+    out << "24 fare cells, Value assigned and pictures current: " << QString::number(cellsUs, 'f', 1)
         << " us per stop change (target: under 2000 us)\n";
-    out << "baseline, 24 plain drawText calls:     " << QString::number(plainUs, 'f', 1) << " us\n";
-    out << "ratio cells / baseline: " << QString::number(cellsUs / plainUs, 'f', 2)
+    out << "24 fare cells, three colours and Value, then current: " << QString::number(settingsUs, 'f', 1)
+        << " us\n";
+    out << "baseline, 24 plain drawText calls:                 " << QString::number(plainUs, 'f', 1)
+        << " us\n";
+    out << "ratio stop change / baseline: " << QString::number(cellsUs / plainUs, 'f', 2)
         << " (target: at most 3)\n";
-    return 0;
+    out << "ratio colours and value / baseline: " << QString::number(settingsUs / plainUs, 'f', 2) << "\n";
+    return seen == 42 ? 1 : 0;
 }
