@@ -219,25 +219,67 @@ void DegitControl::loadLayout(const PropertyBag &bag)
     sizeChanged();
 }
 
-QImage &DegitControl::clearedImage()
+DegitControl::Picture DegitControl::capture() const
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize px = size() * dpr;
+    Picture p;
+    p.value = m_value;
+    p.rules = rules();
+    // A negative Keta draws as none.
+    p.keta = qMax<int>(0, m_keta);
+    p.degitStyle = m_degitStyle;
+    p.degitSize = m_degitSize;
+    p.baseForeColor = m_baseForeColor;
+    p.degitForeColor = m_degitForeColor;
+    p.backColor = m_backColor;
+    p.size = size();
+    p.devicePixelRatio = devicePixelRatioF();
+    return p;
+}
+
+void DegitControl::DrawDegit()
+{
+    updateOwnFont();
+    m_picture = capture();
+    m_pending = true;
+    update();
+}
+
+void DegitControl::drawBackgroundOnly()
+{
+    m_picture = capture();
+    m_picture.backgroundOnly = true;
+    m_pending = true;
+    update();
+}
+
+void DegitControl::renderPending() const
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    ++m_renderCount;
+    const Picture &pic = m_picture;
+    const qreal dpr = pic.devicePixelRatio;
+    const QSize px = pic.size * dpr;
     if (m_image.size() != px || m_image.devicePixelRatio() != dpr) {
         m_image = QImage(px, QImage::Format_RGB32);
         m_image.setDevicePixelRatio(dpr);
     }
-    m_image.fill(fromWinColor(m_backColor));
-    return m_image;
+    // Every drawing starts from the background.
+    m_image.fill(fromWinColor(pic.backColor));
+    if (!pic.backgroundOnly)
+        render(m_image, pic);
 }
 
-void DegitControl::showImage()
+const QImage &DegitControl::image() const
 {
-    update();
+    renderPending();
+    return m_image;
 }
 
 void DegitControl::paintEvent(QPaintEvent *)
 {
+    renderPending();
     QPainter p(this);
     // A control sized by its container after its last drawing (K_Degit does
     // not redraw on resize) shows its background beyond the image.

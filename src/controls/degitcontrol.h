@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <limits>
+
 namespace host {
 class DigitDialogService;
 }
@@ -95,11 +97,17 @@ public:
     bool isChanged(const QString &savedName) const { return m_changed.contains(savedName); }
     void clearChanged() { m_changed.clear(); }
 
-    const QImage &image() const { return m_image; }
+    // The control's image, brought up to date first if a redraw is pending.
+    const QImage &image() const;
     DigitRules rules() const { return {m_zeroMode, m_fillZero, m_shift}; }
+    // How often the image was actually drawn; several redraws before the
+    // next paint draw it once.
+    int renderCount() const { return m_renderCount; }
 
-    // Draws the control's image from its properties and shows it.
-    virtual void DrawDegit() = 0;
+    // Redraws the control from its properties as they are now. The picture
+    // is fixed at this moment (so a later ZeroMode or FillZero write waits
+    // for the next redraw) and drawn when it is next shown or read.
+    void DrawDegit();
 
 signals:
     void DblClick();
@@ -107,21 +115,44 @@ signals:
 protected:
     explicit DegitControl(QWidget *parent);
 
+    // Everything a redraw depends on, as it was when the redraw was asked
+    // for: the display text follows from the value and the rules then.
+    struct Picture
+    {
+        controls::Value value;
+        DigitRules rules;
+        int keta = 0;
+        qint16 degitStyle = 0;
+        qint16 degitSize = 0;
+        quint32 baseForeColor = 0;
+        quint32 degitForeColor = 0;
+        quint32 backColor = 0;
+        QSize size;
+        qreal devicePixelRatio = 1;
+        bool backgroundOnly = false; // a new control: nothing drawn yet
+    };
+    // Draws `picture` into `image`, already sized and cleared to its BackColor.
+    virtual void render(QImage &image, const Picture &picture) const = 0;
+    // The control's own font follows DegitStyle (and its size class) at each redraw.
+    virtual void updateOwnFont() {}
+    // No DegitStyle is this: the own font is set at the first redraw.
+    static constexpr int kNoFontYet = std::numeric_limits<int>::min();
+    // The image of a new control: its background only.
+    void drawBackgroundOnly();
+
     // Where the two controls differ in their writes.
     virtual qint16 ketaOnWrite(qint16 n) const { return n; }
     virtual qint16 degitSizeOnWrite(qint16 n) const { return n; }
     virtual bool shiftWriteRedraws() const = 0;
     virtual void sizeChanged() {}
 
-    // Starts a redraw: an image of the control's size cleared to BackColor.
-    QImage &clearedImage();
-    void showImage();
-
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void markChanged(const char *savedName) { m_changed.insert(QString::fromLatin1(savedName)); }
+    Picture capture() const;
+    void renderPending() const;
 
     quint32 m_baseForeColor = kDefaultBaseForeColor;
     quint32 m_degitForeColor = kDefaultDegitForeColor;
@@ -137,7 +168,11 @@ private:
 
     host::DigitDialogService *m_dialog = nullptr;
     QSet<QString> m_changed;
-    QImage m_image;
+    // Drawn from m_picture when it is needed, not at each write.
+    Picture m_picture;
+    mutable QImage m_image;
+    mutable bool m_pending = false;
+    mutable int m_renderCount = 0;
 };
 
 } // namespace controls

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QVarLengthArray>
 
+#include <map>
+#include <tuple>
+
 namespace controls {
 
 namespace {
@@ -12,22 +15,43 @@ constexpr qreal kCellUnits = 24;
 constexpr qreal kFigureUnits = 16;
 constexpr qreal kBaselineUnits = 19;
 
+qreal pointSizeCell(int pointSize)
+{
+    // Points to pixels on the usual 96-dpi screen (15 twips a pixel).
+    return pointSize * 96.0 / 72.0;
+}
+
 DigitFace make(int degitStyle, qreal cellHeight, bool bold)
 {
     DigitFace f;
-    f.font = QFont(degitFaceName(degitStyle));
-    f.font.setPixelSize(qMax(1, qRound(cellHeight * kFigureUnits / kCellUnits)));
-    f.font.setBold(bold);
-    f.font.setStyleStrategy(QFont::PreferOutline);
-    f.font.setHintingPreference(QFont::PreferNoHinting);
+    f.font = DigitFace::fontFor(degitStyle, cellHeight, bold);
     f.metrics = QFontMetricsF(f.font);
     f.cellHeight = cellHeight;
     f.baseline = cellHeight * kBaselineUnits / kCellUnits;
     f.advance = f.metrics.horizontalAdvance(QLatin1Char('8'));
     f.raw = QRawFont::fromFont(f.font);
-    f.style = degitStyle;
-    f.bold = bold;
     return f;
+}
+
+// Faces in use, by face name, size (0 for the 24-unit cell) and weight. Only
+// weak references: a face goes with the last control drawing in it, so none
+// outlives the application's font system.
+using FaceKey = std::tuple<QString, int, bool>;
+
+std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qreal cellHeight,
+                                        bool bold)
+{
+    static std::map<FaceKey, std::weak_ptr<const DigitFace>> faces;
+    auto it = faces.find(key);
+    if (it != faces.end()) {
+        if (auto face = it->second.lock())
+            return face;
+    }
+    for (auto i = faces.begin(); i != faces.end();)
+        i = i->second.expired() ? faces.erase(i) : std::next(i);
+    auto face = std::make_shared<const DigitFace>(make(degitStyle, cellHeight, bold));
+    faces[key] = face;
+    return face;
 }
 
 } // namespace
@@ -41,6 +65,16 @@ QString degitFaceName(int degitStyle)
     }
 }
 
+QFont DigitFace::fontFor(int degitStyle, qreal cellHeight, bool bold)
+{
+    QFont font(degitFaceName(degitStyle));
+    font.setPixelSize(qMax(1, qRound(cellHeight * kFigureUnits / kCellUnits)));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 DigitFace DigitFace::forCell(int degitStyle)
 {
     return make(degitStyle, kCellUnits, true);
@@ -48,10 +82,18 @@ DigitFace DigitFace::forCell(int degitStyle)
 
 DigitFace DigitFace::forPointSize(int degitStyle, int pointSize, bool bold)
 {
-    // Points to pixels on the usual 96-dpi screen (15 twips a pixel).
-    DigitFace f = make(degitStyle, pointSize * 96.0 / 72.0, bold);
-    f.pointSize = pointSize;
-    return f;
+    return make(degitStyle, pointSizeCell(pointSize), bold);
+}
+
+std::shared_ptr<const DigitFace> DigitFace::sharedCell(int degitStyle)
+{
+    return shared({degitFaceName(degitStyle), 0, true}, degitStyle, kCellUnits, true);
+}
+
+std::shared_ptr<const DigitFace> DigitFace::sharedPointSize(int degitStyle, int pointSize, bool bold)
+{
+    return shared({degitFaceName(degitStyle), pointSize, bold}, degitStyle, pointSizeCell(pointSize),
+                  bold);
 }
 
 void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step,

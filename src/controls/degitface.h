@@ -5,6 +5,8 @@
 #include <QRawFont>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 
 namespace controls {
@@ -25,14 +27,20 @@ struct DigitFace
     qreal baseline = 19;   // from the top of the cell
     qreal advance = 0;     // one digit position, from the face's "8"
     QRawFont raw;          // the face as resolved, for drawing without layout
-    int style = -1;
-    int pointSize = 0;
-    bool bold = true;
 
     // Laid out in a 24-unit cell; the drawing scales it to the control.
     static DigitFace forCell(int degitStyle);
     // Laid out in pixels for a face of `pointSize` points, bold or not.
     static DigitFace forPointSize(int degitStyle, int pointSize, bool bold);
+
+    // The same faces, built once and shared by every control that draws in
+    // them for as long as one holds it: the 24 fare cells use one face.
+    // Styles that name the same face share it.
+    static std::shared_ptr<const DigitFace> sharedCell(int degitStyle);
+    static std::shared_ptr<const DigitFace> sharedPointSize(int degitStyle, int pointSize, bool bold);
+
+    // The font a face of this style, cell height and weight is set in.
+    static QFont fontFor(int degitStyle, qreal cellHeight, bool bold);
 };
 
 // Draws `text` one character per position, position i starting at

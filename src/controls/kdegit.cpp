@@ -56,21 +56,31 @@ void K_Degit::sizeChanged()
     setFixedSize(Keta() * s.digitTwips / kTwipsPerPixel, s.heightTwips / kTwipsPerPixel);
 }
 
-void K_Degit::DrawDegit()
+void K_Degit::updateOwnFont()
 {
-    const SizeClass s = sizeClass(DegitSize());
-    if (m_face.style != DegitStyle() || m_face.pointSize != s.pointSize
-        || m_face.bold != m_boldFont) {
-        m_face = DigitFace::forPointSize(DegitStyle(), s.pointSize, m_boldFont);
-        QFont own = m_face.font;
-        own.setPointSize(s.pointSize);
-        setFont(own);
-    }
-    const DigitFace &face = m_face;
-    const int keta = qMax<int>(0, Keta());
-    const QString text = degitDisplayText(Value(), rules(), keta);
+    const int pointSize = sizeClass(DegitSize()).pointSize;
+    if (m_fontStyle == DegitStyle() && m_fontPointSize == pointSize)
+        return;
+    m_fontStyle = DegitStyle();
+    m_fontPointSize = pointSize;
+    // The face's font, with its size given in points.
+    QFont own = DigitFace::fontFor(m_fontStyle, pointSize * 96.0 / 72.0, m_boldFont);
+    own.setPointSize(pointSize);
+    setFont(own);
+}
 
-    QImage &image = clearedImage();
+void K_Degit::render(QImage &image, const Picture &pic) const
+{
+    const SizeClass s = sizeClass(pic.degitSize);
+    if (!m_face || m_facePointSize != s.pointSize
+        || m_face->font.family() != degitFaceName(pic.degitStyle)) {
+        m_face = DigitFace::sharedPointSize(pic.degitStyle, s.pointSize, m_boldFont);
+        m_facePointSize = s.pointSize;
+    }
+    const DigitFace &face = *m_face;
+    const int keta = pic.keta;
+    const QString text = degitDisplayText(pic.value, pic.rules, keta);
+
     // Each position is one digit width of the size class plus the extra
     // spacing; the "8"s start at the left edge, the value is right-aligned
     // by its own width, and both stand one pixel high.
@@ -79,12 +89,10 @@ void K_Degit::DrawDegit()
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(face.font);
-    p.setPen(fromWinColor(BaseForeColor()));
+    p.setPen(fromWinColor(pic.baseForeColor));
     drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, step, -1);
-    p.setPen(fromWinColor(DegitForeColor()));
-    drawPositions(p, face, text, width() - w, step, -1);
-    p.end();
-    showImage();
+    p.setPen(fromWinColor(pic.degitForeColor));
+    drawPositions(p, face, text, pic.size.width() - w, step, -1);
 }
 
 } // namespace controls

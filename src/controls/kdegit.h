@@ -28,18 +28,21 @@ public:
     };
     static SizeClass sizeClass(int degitSize);
 
-    void DrawDegit() override;
-
 protected:
     qint16 ketaOnWrite(qint16 n) const override { return n <= 0 || n >= 16 ? 4 : n; }
     qint16 degitSizeOnWrite(qint16 n) const override { return n >= 1 && n <= 3 ? n : 0; }
     bool shiftWriteRedraws() const override { return false; }
     void sizeChanged() override;
+    void render(QImage &image, const Picture &picture) const override;
+    void updateOwnFont() override;
 
 private:
     int m_charExtra = 0;
     bool m_boldFont = true;
-    DigitFace m_face; // the face of the current DegitStyle and size class
+    int m_fontStyle = kNoFontYet; // the DegitStyle and point size the own font was set for
+    int m_fontPointSize = 0;
+    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in
+    mutable int m_facePointSize = 0;
 };
 
 // The rule K_Degit applies at creation: the old 95/98/Me family (platform

@@ -13,39 +13,45 @@ namespace controls {
 K_DegitEm::K_DegitEm(QWidget *parent) : DegitControl(parent)
 {
     // A new cell shows only its background until its first write or resize.
-    clearedImage();
+    drawBackgroundOnly();
 }
 
-void K_DegitEm::DrawDegit()
+void K_DegitEm::updateOwnFont()
 {
-    if (m_face.style != DegitStyle()) {
-        m_face = DigitFace::forCell(DegitStyle());
-        QFont own = font();
-        own.setFamily(m_face.font.family());
-        setFont(own);
-    }
-    const DigitFace &face = m_face;
-    const int keta = qMax<int>(0, Keta());
-    const QString text = emDisplayText(Value(), rules(), keta);
+    if (m_fontStyle == DegitStyle())
+        return;
+    m_fontStyle = DegitStyle();
+    QFont own = font();
+    own.setFamily(degitFaceName(m_fontStyle));
+    setFont(own);
+}
 
-    QImage &image = clearedImage();
-    if (keta > 0 && width() > 1 && height() > 0) {
-        // The two runs are laid out in a text cell of height 24 and stretched
-        // so that the Keta positions span W - 1 pixels and the cell 1.14 H:
-        // the empty foot of the cell falls below the control.
-        const qreal cellWidth = keta * face.advance;
-        const qreal right = width() - 1;
-        const qreal bottom = std::lround(height() * 1.14);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(right / cellWidth, bottom / face.cellHeight);
-        p.setFont(face.font);
-        p.setPen(fromWinColor(BaseForeColor()));
-        drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, face.advance, 0);
-        p.setPen(fromWinColor(DegitForeColor()));
-        drawPositions(p, face, text, 0, face.advance, 0);
-    }
-    showImage();
+void K_DegitEm::render(QImage &image, const Picture &pic) const
+{
+    const int keta = pic.keta;
+    const int width = pic.size.width();
+    const int height = pic.size.height();
+    if (keta <= 0 || width <= 1 || height <= 0)
+        return;
+    if (!m_face || m_face->font.family() != degitFaceName(pic.degitStyle))
+        m_face = DigitFace::sharedCell(pic.degitStyle);
+    const DigitFace &face = *m_face;
+    const QString text = emDisplayText(pic.value, pic.rules, keta);
+
+    // The two runs are laid out in a text cell of height 24 and stretched so
+    // that the Keta positions span W - 1 pixels and the cell 1.14 H: the
+    // empty foot of the cell falls below the control.
+    const qreal cellWidth = keta * face.advance;
+    const qreal right = width - 1;
+    const qreal bottom = std::lround(height * 1.14);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(right / cellWidth, bottom / face.cellHeight);
+    p.setFont(face.font);
+    p.setPen(fromWinColor(pic.baseForeColor));
+    drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, face.advance, 0);
+    p.setPen(fromWinColor(pic.degitForeColor));
+    drawPositions(p, face, text, 0, face.advance, 0);
 }
 
 void K_DegitEm::resizeEvent(QResizeEvent *event)

@@ -15,14 +15,15 @@ class K_DegitEm : public DegitControl
 public:
     explicit K_DegitEm(QWidget *parent = nullptr);
 
-    void DrawDegit() override;
-
 protected:
     bool shiftWriteRedraws() const override { return true; }
+    void render(QImage &image, const Picture &picture) const override;
+    void updateOwnFont() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    DigitFace m_face; // the face of the current DegitStyle
+    int m_fontStyle = kNoFontYet; // the DegitStyle the own font was set for
+    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in
 };
 
 // Preview cells for the digit settings dialog, drawn as fare cells.

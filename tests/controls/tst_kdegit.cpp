@@ -3,6 +3,7 @@
 #include "controls/wincolor.h"
 #include "host/fonts.h"
 #include "segmentreader.h"
+#include "writescript.h"
 
 #include <QTest>
 
@@ -61,6 +62,8 @@ private slots:
     void drawsAtEachSizeClass();
     void shiftWaitsForNextRedraw();
     void lampTestKeepsEightsUnshifted();
+    void pictureFixedAtTheWrite_data();
+    void pictureFixedAtTheWrite();
     void osRule_data();
     void osRule();
     void layoutSizesWithoutDrawing();
@@ -190,6 +193,36 @@ void TestKDegit::lampTestKeepsEightsUnshifted()
     QCOMPARE(d->Shift(), qint16(1));
     d->ResetDegit(false);
     QCOMPARE(shown(*d), QString("····"));
+}
+
+void TestKDegit::pictureFixedAtTheWrite_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected"); // empty: not read, the size changed after the drawing
+
+    QTest::newRow("Shift after Value") << R"(Value=5; Shift=1)" << "···5";
+    QTest::newRow("then a colour write") << R"(Value=5; Shift=1; DegitForeColor=0x74D4FA)" << "··5·";
+    QTest::newRow("ZeroMode, then DegitSize") << R"(Value=0; ZeroMode=1; DegitSize=1)" << "···0";
+    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)" << "8888";
+    QTest::newRow("layout sizes, draws nothing") << R"(Value=12; load=Keta:2|Value:7|BackColor:0x203040)"
+                                                 << "";
+    QTest::newRow("Keta after a layout") << R"(Value=12; load=Keta:2|Value:7; Keta=3)" << "··7";
+}
+
+// Drawn only when read, the control shows what it shows when drawn at every
+// write.
+void TestKDegit::pictureFixedAtTheWrite()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    auto eager = clockDigits();
+    auto lazy = clockDigits();
+    writescript::play(*eager, script, [&] { eager->image(); });
+    writescript::play(*lazy, script, [] {});
+    if (!expected.isEmpty())
+        QCOMPARE(shown(*lazy), expected);
+    QCOMPARE(lazy->image(), eager->image());
+    QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
 void TestKDegit::osRule_data()

@@ -4,6 +4,7 @@
 #include "host/digitdialog.h"
 #include "host/fonts.h"
 #include "segmentreader.h"
+#include "writescript.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -104,6 +105,10 @@ private slots:
     void clampsUseKetaOfTheMoment_data();
     void clampsUseKetaOfTheMoment();
     void zeroModeWaitsForNextRedraw();
+    void pictureFixedAtTheWrite_data();
+    void pictureFixedAtTheWrite();
+    void drawsOncePerShowing();
+    void facesShared();
     void lampTest_data();
     void lampTest();
     void settingsDialog_data();
@@ -314,6 +319,93 @@ void TestKDegitEm::zeroModeWaitsForNextRedraw()
     QCOMPARE(shown(*cell), QString("···"));
     cell->setValue(0);
     QCOMPARE(shown(*cell), QString("000"));
+}
+
+void TestKDegitEm::pictureFixedAtTheWrite_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ZeroMode and FillZero after Value")
+        << R"(Value=0; ZeroMode=1; FillZero=3)" << "···";
+    QTest::newRow("then a colour write") << R"(Value=0; ZeroMode=1; FillZero=3; BaseForeColor=0x9A9A9A)"
+                                         << "000";
+    QTest::newRow("Shift picks up ZeroMode") << R"(Value=0; ZeroMode=1; Shift=1)" << "·0·";
+    QTest::newRow("ZeroMode between two Values") << R"(Value=5; ZeroMode=1; Value=0)" << "··0";
+    QTest::newRow("text value, then FillZero") << R"(Value="7"; FillZero=2)" << "··7";
+    QTest::newRow("Keta grows") << R"(Value=5; FillZero=3; Keta=4)" << "·005";
+    QTest::newRow("layout loaded after a write") << R"(Value=12; load=Keta:3|Value:7|ZeroMode:1)"
+                                                 << "·12";
+    QTest::newRow("resize after a layout") << R"(Value=12; load=Keta:3|Value:7|FillZero:3; resize=102x54)"
+                                           << "007";
+    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)" << "88·";
+    QTest::newRow("blanking keeps ZeroMode for later") << R"(ZeroMode=1; reset=0)" << "···";
+    QTest::newRow("BackColor then Keta 0") << R"(Value=5; BackColor=0x203040; Keta=0)" << "";
+}
+
+// A cell drawn only when it is read shows what a cell drawn at every write
+// shows: each redraw takes the properties of its moment.
+void TestKDegitEm::pictureFixedAtTheWrite()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    auto eager = fareCell();
+    auto lazy = fareCell();
+    writescript::play(*eager, script, [&] { eager->image(); });
+    writescript::play(*lazy, script, [] {});
+    QCOMPARE(shown(*lazy), expected);
+    QCOMPARE(lazy->image(), eager->image());
+    QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
+}
+
+void TestKDegitEm::drawsOncePerShowing()
+{
+    auto cell = fareCell();
+    cell->grab();
+    const int drawn = cell->renderCount();
+    // The board's settings change: three colours, then the value.
+    cell->setBackColor(0x808081);
+    cell->setBaseForeColor(0x9A9A9A);
+    cell->setDegitForeColor(0x74D4FA);
+    cell->setShift(1);
+    cell->setValue(5);
+    QCOMPARE(cell->renderCount(), drawn);
+    QCOMPARE(shown(*cell), QString("·5·"));
+    QCOMPARE(cell->renderCount(), drawn + 1);
+    // Nothing new to draw: neither a second look nor a write that waits.
+    cell->setZeroMode(1);
+    cell->image();
+    cell->grab();
+    QCOMPARE(cell->renderCount(), drawn + 1);
+
+    // A hidden cell is drawn only when it is read.
+    K_DegitEm hidden;
+    hidden.resize(51, 27);
+    hidden.setKeta(3);
+    hidden.setValue(12);
+    QCOMPARE(hidden.renderCount(), 0);
+    QVERIFY(!onlyBackground(hidden.image(), K_DegitEm::kDefaultBackColor));
+    QCOMPARE(hidden.renderCount(), 1);
+}
+
+void TestKDegitEm::facesShared()
+{
+    using controls::DigitFace;
+    const auto a = DigitFace::sharedCell(0);
+    QCOMPARE(DigitFace::sharedCell(0), a);
+    QCOMPARE(DigitFace::sharedCell(3), a); // the same face name
+    QVERIFY(DigitFace::sharedCell(1) != a);
+    QVERIFY(DigitFace::sharedCell(2) != a);
+    QCOMPARE(a->font.family(), QString("K_DegitA"));
+    QCOMPARE(a->advance, DigitFace::forCell(0).advance);
+
+    const auto clock = DigitFace::sharedPointSize(0, 18, true);
+    QCOMPARE(DigitFace::sharedPointSize(-1, 18, true), clock);
+    QVERIFY(DigitFace::sharedPointSize(0, 24, true) != clock);
+    QVERIFY(DigitFace::sharedPointSize(0, 18, false) != clock);
+    QVERIFY(clock != a);
+    QCOMPARE(clock->font.pixelSize(), DigitFace::forPointSize(0, 18, true).font.pixelSize());
+    QCOMPARE(clock->baseline, DigitFace::forPointSize(0, 18, true).baseline);
 }
 
 void TestKDegitEm::lampTest_data()
