@@ -25,6 +25,11 @@ DigitFace make(int degitStyle, qreal cellHeight, bool bold)
 {
     DigitFace f;
     f.font = DigitFace::fontFor(degitStyle, cellHeight, bold);
+    // Asked for by the installed face it stands for: a name with a stand-in
+    // makes the font system gather its whole fallback list when the face is
+    // first loaded; under its own name that waits for a character the face
+    // lacks. The same face and the same fallback either way.
+    f.font.setFamily(QFont::substitute(f.font.family()));
     f.metrics = QFontMetricsF(f.font);
     f.cellHeight = cellHeight;
     f.baseline = cellHeight * kBaselineUnits / kCellUnits;

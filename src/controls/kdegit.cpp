@@ -72,9 +72,9 @@ void K_Degit::updateOwnFont()
 void K_Degit::render(QImage &image, const Picture &pic) const
 {
     const SizeClass s = sizeClass(pic.degitSize);
-    if (!m_face || m_facePointSize != s.pointSize
-        || m_face->font.family() != degitFaceName(pic.degitStyle)) {
+    if (!m_face || m_faceStyle != pic.degitStyle || m_facePointSize != s.pointSize) {
         m_face = DigitFace::sharedPointSize(pic.degitStyle, s.pointSize, m_boldFont);
+        m_faceStyle = pic.degitStyle;
         m_facePointSize = s.pointSize;
     }
     const DigitFace &face = *m_face;

@@ -41,7 +41,8 @@ private:
     bool m_boldFont = true;
     int m_fontStyle = kNoFontYet; // the DegitStyle and point size the own font was set for
     int m_fontPointSize = 0;
-    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in
+    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in, its style and size
+    mutable int m_faceStyle = 0;
     mutable int m_facePointSize = 0;
 };
 

@@ -33,8 +33,10 @@ void K_DegitEm::render(QImage &image, const Picture &pic) const
     const int height = pic.size.height();
     if (keta <= 0 || width <= 1 || height <= 0)
         return;
-    if (!m_face || m_face->font.family() != degitFaceName(pic.degitStyle))
+    if (!m_face || m_faceStyle != pic.degitStyle) {
         m_face = DigitFace::sharedCell(pic.degitStyle);
+        m_faceStyle = pic.degitStyle;
+    }
     const DigitFace &face = *m_face;
     const QString text = emDisplayText(pic.value, pic.rules, keta);
 

@@ -23,7 +23,8 @@ protected:
 
 private:
     int m_fontStyle = kNoFontYet; // the DegitStyle the own font was set for
-    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in
+    mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in, and its style
+    mutable int m_faceStyle = 0;
 };
 
 // Preview cells for the digit settings dialog, drawn as fare cells.

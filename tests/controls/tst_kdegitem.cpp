@@ -396,7 +396,7 @@ void TestKDegitEm::facesShared()
     QCOMPARE(DigitFace::sharedCell(3), a); // the same face name
     QVERIFY(DigitFace::sharedCell(1) != a);
     QVERIFY(DigitFace::sharedCell(2) != a);
-    QCOMPARE(a->font.family(), QString("K_DegitA"));
+    QCOMPARE(a->font.family(), QFont::substitute("K_DegitA"));
     QCOMPARE(a->advance, DigitFace::forCell(0).advance);
 
     const auto clock = DigitFace::sharedPointSize(0, 18, true);
