@@ -135,7 +135,7 @@ protected:
     virtual void render(QImage &image, const Picture &picture) const = 0;
     // The control's own font follows DegitStyle (and its size class) at each redraw.
     virtual void updateOwnFont() {}
-    // No DegitStyle is this: the own font is set at the first redraw.
+    // Below every DegitStyle: the own font is set at the first redraw.
     static constexpr int kNoFontYet = std::numeric_limits<int>::min();
     // The image of a new control: its background only.
     void drawBackgroundOnly();
