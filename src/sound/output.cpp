@@ -36,8 +36,12 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open(const QString &appName, QString *error)
+    bool open(const QString &appName, QString *error, const QByteArray &driver)
     {
+        // The driver the program was started with, even when its environment
+        // changed since (the device opens on a thread, later).
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.isEmpty() ? nullptr : driver.constData(),
+                                SDL_HINT_OVERRIDE);
         // SDL must leave Ctrl+C and SIGTERM to the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = appName.toUtf8();
@@ -50,6 +54,7 @@ public:
     }
 
     QString name() const override { return m_driver; }
+    void start() override { SDL_PauseAudioDevice(m_device, 0); }
 
 private:
     bool start(QString *error)
@@ -83,7 +88,6 @@ private:
                 *error = QString::fromUtf8(SDL_GetError());
             return false;
         }
-        SDL_PauseAudioDevice(m_device, 0);
         return true;
     }
 
@@ -168,10 +172,10 @@ private:
 } // namespace
 
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error)
+                                         QString *error, const QByteArray &driver)
 {
     auto out = std::make_unique<DeviceOutput>(mixer, std::move(tap));
-    if (!out->open(appName, error))
+    if (!out->open(appName, error, driver))
         return nullptr;
     return out;
 }
