@@ -33,8 +33,10 @@ struct EngineOptions
     MixTap tap;
     QString soundFont = systemSoundFont();
     QString synthLibrary = defaultSynthLibrary();
-    // Opens the device (Device only); empty: SDL's. Tests give a fake.
+    // Opens the device (Device only); empty: SDL's, from audioLibrary.
+    // Tests give a fake.
     DeviceOpener deviceOpener;
+    QString audioLibrary = defaultAudioLibrary();
     // Bound of the decoded sounds kept for the next open of the same file;
     // 0 keeps none.
     std::size_t cacheBytes = SoundCache::kDefaultMaxBytes;

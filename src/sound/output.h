@@ -24,12 +24,17 @@ public:
     virtual void start() {}
 };
 
+// SDL's library as found when the program was built (its soname).
+QString defaultAudioLibrary();
+
 // The sound card or sound server, through SDL's audio subsystem, opened
 // paused: it pulls nothing until start(). Returns nothing when no device
 // opens (no card, no server), with the reason. `driver` is the SDL audio
-// driver to use, empty for SDL's own choice.
+// driver to use, empty for SDL's own choice. SDL is opened from `library`
+// the first time; without it no device opens, with the reason.
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error, const QByteArray &driver = {});
+                                         QString *error, const QByteArray &driver = {},
+                                         const QString &library = defaultAudioLibrary());
 
 // How the engine opens its device, on a thread of its own: the output
 // returned is started once the engine has switched its mix to it.

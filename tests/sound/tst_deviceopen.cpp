@@ -2,8 +2,11 @@
 #include "sound/mdlsndapi.h"
 #include "testsounds.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -103,11 +106,64 @@ class TestDeviceOpen : public QObject
     Q_OBJECT
 
 private slots:
+    void audioLibraryLoadsOnlyForTheDevice(); // first: nothing has loaded it yet
+    void missingAudioLibraryLeavesTheNullOutput();
     void soundStartedBeforeTheDevicePlaysOnIt_data();
     void soundStartedBeforeTheDevicePlaysOnIt();
     void callerNeverWaitsForTheDevice_data();
     void callerNeverWaitsForTheDevice();
 };
+
+// SDL is opened by the device thread, never linked: an engine on the null
+// output, and its sounds, never load it.
+void TestDeviceOpen::audioLibraryLoadsOnlyForTheDevice()
+{
+    const QByteArray sdl = QFile::encodeName(defaultAudioLibrary());
+    const auto loaded = [&sdl] { return dlopen(sdl.constData(), RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    QVERIFY(!loaded());
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("t.wav"));
+    QVERIFY(writeTone(tone, 440, 0.1, kRate));
+    {
+        EngineOptions options;
+        options.output = EngineOptions::Output::Null;
+        Engine engine(options);
+        mdlSndAPI snd(engine);
+        snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0);
+    }
+    QVERIFY(!loaded());
+
+    const QByteArray before = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "dummy"); // refused, but only once SDL is open
+    Engine engine;
+    before.isNull() ? qunsetenv("SDL_AUDIODRIVER") : qputenv("SDL_AUDIODRIVER", before);
+    engine.waitForDevice();
+    QVERIFY(!engine.hasDevice());
+    QVERIFY(loaded());
+}
+
+// Without SDL the program goes on silently: the reason is kept, and sounds
+// take their time on the null output.
+void TestDeviceOpen::missingAudioLibraryLeavesTheNullOutput()
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("t.wav"));
+    QVERIFY(writeTone(tone, 440, 0.3, kRate));
+    EngineOptions options;
+    options.audioLibrary = dir.filePath(QStringLiteral("libno-such-audio.so.0"));
+    Engine engine(options);
+    engine.waitForDevice();
+    QVERIFY(!engine.hasDevice());
+    QCOMPARE(engine.outputName(), QStringLiteral("null"));
+    QVERIFY2(engine.deviceError().contains(QStringLiteral("is not installed")),
+             qPrintable(engine.deviceError()));
+
+    mdlSndAPI snd(engine);
+    const std::int64_t start = engine.framesMixed();
+    snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0);
+    QVERIFY(engine.framesMixed() - start >= kRate * 3 / 10 - 480);
+    QVERIFY(!engine.isPlaying(snd.alias(QStringLiteral("S1"))));
+}
 
 void TestDeviceOpen::soundStartedBeforeTheDevicePlaysOnIt_data()
 {
