@@ -1,6 +1,7 @@
 #include "sound/engine.h"
 
 #include "sound/decode.h"
+#include "sound/sndfileapi.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,7 +24,8 @@ QString executableBaseName()
 }
 
 Engine::Engine(EngineOptions options)
-    : m_midi(options.soundFont, options.synthLibrary), m_cache(options.cacheBytes), m_tap(options.tap)
+    : m_midi(options.soundFont, options.synthLibrary), m_sndfileLibrary(options.sndfileLibrary),
+      m_cache(options.cacheBytes), m_tap(options.tap)
 {
     m_output = startNullOutput(m_mixer, options.tap, options.capturePath);
     m_outputName = m_output->name();
@@ -57,6 +59,9 @@ void Engine::openDevice(const DeviceOpener &opener, const QString &appName)
 {
     QString error;
     std::unique_ptr<Output> device = opener(m_mixer, m_tap, appName, &error);
+    // Here rather than on the first sound, which is played on the user's
+    // thread: the decoder's library and its codecs.
+    openSndfile(nullptr, m_sndfileLibrary);
     if (!device) {
         setState(false, error.isEmpty() ? QStringLiteral("no audio device") : error, true);
         return;
@@ -125,7 +130,7 @@ PcmPtr Engine::load(const QString &path, QString *error)
         return m_midi.render(bytes, error);
     }
     file.close();
-    return decodeAudioFile(path, error);
+    return decodeAudioFile(path, error, m_sndfileLibrary);
 }
 
 bool Engine::open(const QString &channel, const QString &path, QString *error)

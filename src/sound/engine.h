@@ -5,6 +5,7 @@
 #include "sound/output.h"
 #include "sound/pcm.h"
 #include "sound/pcmstream.h"
+#include "sound/sndfileapi.h"
 #include "sound/soundcache.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ struct EngineOptions
     // Tests give a fake.
     DeviceOpener deviceOpener;
     QString audioLibrary = defaultAudioLibrary();
+    // Decodes WAV, MP3 and the rest; without it only MIDI plays.
+    QString sndfileLibrary = defaultSndfileLibrary();
     // Bound of the decoded sounds kept for the next open of the same file;
     // 0 keeps none.
     std::size_t cacheBytes = SoundCache::kDefaultMaxBytes;
@@ -104,6 +107,7 @@ private:
 
     Mixer m_mixer;
     MidiRenderer m_midi;
+    QString m_sndfileLibrary;
     SoundCache m_cache;
     MixTap m_tap;
 

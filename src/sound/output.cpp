@@ -1,6 +1,7 @@
 #include "sound/output.h"
 
 #include "sound/mixer.h"
+#include "sound/sndfileapi.h"
 
 #include <QFile>
 
@@ -10,7 +11,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <alsa/error.h>
-#include <sndfile.h>
 
 #include <dlfcn.h>
 
@@ -190,7 +190,8 @@ public:
             info.samplerate = kOutputRate;
             info.channels = kOutputChannels;
             info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-            m_capture = sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
+            if ((m_sf = openSndfile()))
+                m_capture = m_sf->sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
         }
         m_thread = std::thread([this] { run(); });
     }
@@ -200,7 +201,7 @@ public:
         m_quit = true;
         m_thread.join();
         if (m_capture)
-            sf_close(m_capture);
+            m_sf->sf_close(m_capture);
     }
 
     QString name() const override { return QStringLiteral("null"); }
@@ -220,7 +221,7 @@ private:
             std::this_thread::sleep_until(deadline);
             m_mixer.mix(block.data(), m_blockFrames);
             if (m_capture)
-                sf_writef_float(m_capture, block.data(), m_blockFrames);
+                m_sf->sf_writef_float(m_capture, block.data(), m_blockFrames);
             if (m_tap)
                 m_tap(block.data(), m_blockFrames);
             // After a long stall (a suspended machine) start afresh instead
@@ -235,6 +236,7 @@ private:
     Mixer &m_mixer;
     MixTap m_tap;
     const int m_blockFrames;
+    const SndfileApi *m_sf = nullptr;
     SNDFILE *m_capture = nullptr;
     std::atomic<bool> m_quit{false};
     std::thread m_thread;

@@ -108,6 +108,7 @@ class TestDeviceOpen : public QObject
 private slots:
     void audioLibraryLoadsOnlyForTheDevice(); // first: nothing has loaded it yet
     void missingAudioLibraryLeavesTheNullOutput();
+    void missingSoundFileLibrarySilencesOnlyItsFiles();
     void soundStartedBeforeTheDevicePlaysOnIt_data();
     void soundStartedBeforeTheDevicePlaysOnIt();
     void callerNeverWaitsForTheDevice_data();
@@ -163,6 +164,33 @@ void TestDeviceOpen::missingAudioLibraryLeavesTheNullOutput()
     snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0);
     QVERIFY(engine.framesMixed() - start >= kRate * 3 / 10 - 480);
     QVERIFY(!engine.isPlaying(snd.alias(QStringLiteral("S1"))));
+}
+
+// Without libsndfile a WAV or MP3 fails to open like a broken file: the
+// channel is closed, a synchronous play returns at once; MIDI still plays.
+void TestDeviceOpen::missingSoundFileLibrarySilencesOnlyItsFiles()
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("t.wav"));
+    const QString midi = dir.filePath(QStringLiteral("p.mid"));
+    QVERIFY(writeTone(tone, 440, 5.0, kRate));
+    QVERIFY(writeBytes(midi, midiPhrase(1)));
+    EngineOptions options;
+    options.output = EngineOptions::Output::Null;
+    options.sndfileLibrary = dir.filePath(QStringLiteral("libno-such-sndfile.so.1"));
+    Engine engine(options);
+    QString error;
+    QVERIFY(!engine.load(tone, &error));
+    QVERIFY2(error.contains(QStringLiteral("is not installed")), qPrintable(error));
+
+    mdlSndAPI snd(engine);
+    const std::int64_t start = engine.framesMixed();
+    snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0);
+    QVERIFY(engine.framesMixed() - start < kRate * 4); // did not wait out the 5 s
+    QVERIFY(!engine.isOpen(snd.alias(QStringLiteral("S1"))));
+    if (systemSoundFont().isEmpty())
+        QSKIP("no soundfont for the MIDI half");
+    QVERIFY(engine.open(snd.alias(QStringLiteral("S2")), midi));
 }
 
 void TestDeviceOpen::soundStartedBeforeTheDevicePlaysOnIt_data()
