@@ -231,7 +231,28 @@ int main(int argc, char *argv[])
         EngineOptions devOptions;
         devOptions.tap = [&devFirst](const float *s, int n) { devFirst.tap(s, n); };
         devOptions.cacheBytes = 0; // first plays, as above
+        // The caller's cost of an engine that asks for the device, against
+        // one that never does: the device opens on the engine's own thread.
+        std::vector<double> makeDevice, makeNull, settle;
+        for (int i = 0; i < 7; ++i) {
+            EngineOptions nullOptions;
+            nullOptions.output = EngineOptions::Output::Null;
+            auto t0 = Clock::now();
+            { Engine e(nullOptions); makeNull.push_back(ms(Clock::now() - t0)); }
+            t0 = Clock::now();
+            Engine e(EngineOptions{});
+            makeDevice.push_back(ms(Clock::now() - t0));
+            e.waitForDevice();
+            settle.push_back(ms(Clock::now() - t0));
+        }
+        std::printf("\nAn engine that opens the audio device (median of 7)\n");
+        row("constructor returns (caller's thread)", median(makeDevice), median(makeNull),
+            "baseline: null output only; target: no wait");
+        row("device open or given up (engine's thread)", median(settle), median(makeNull),
+            "off the caller's thread");
+
         Engine device(devOptions);
+        device.waitForDevice(); // the figures below are about an open device
         if (device.hasDevice()) {
             std::printf("\nThe same through the audio device (%s), first play of a file\n",
                         qPrintable(device.outputName()));

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include <samplerate.h>
-#include <sndfile.h>
+#include "sound/sndfileapi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,17 +151,21 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
     return true;
 }
 
-PcmPtr decodeAudioFile(const QString &path, QString *error)
+PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library)
 {
+    const SndfileApi *api = openSndfile(error, library);
+    if (!api)
+        return nullptr;
+    const SndfileApi &sf = *api;
     SF_INFO info{};
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE *file = sf.sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) {
         if (error)
-            *error = QString::fromUtf8(sf_strerror(nullptr));
+            *error = QString::fromUtf8(sf.sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1) {
-        sf_close(file);
+        sf.sf_close(file);
         if (error)
             *error = QStringLiteral("no channels");
         return nullptr;
@@ -174,18 +178,18 @@ PcmPtr decodeAudioFile(const QString &path, QString *error)
     for (;;) {
         const size_t at = samples.size();
         samples.resize(at + size_t(chunk) * size_t(info.channels));
-        const sf_count_t got = sf_readf_float(file, samples.data() + at, chunk);
+        const sf_count_t got = sf.sf_readf_float(file, samples.data() + at, chunk);
         samples.resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
         if (got < chunk)
             break;
         if (samples.size() / size_t(info.channels) > size_t(kMaxSeconds * info.samplerate)) {
-            sf_close(file);
+            sf.sf_close(file);
             if (error)
                 *error = QStringLiteral("longer than %1 s").arg(kMaxSeconds);
             return nullptr;
         }
     }
-    sf_close(file);
+    sf.sf_close(file);
     if (samples.empty()) {
         if (error)
             *error = QStringLiteral("no samples");

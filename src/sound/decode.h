@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/sndfileapi.h"
+
 #include "sound/pcm.h"
 
 #include <QByteArray>
@@ -15,7 +17,9 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
 
 // Decodes a file that libsndfile reads (WAV, MP3 and the rest of its formats;
 // it tells them apart by content, not by name).
-PcmPtr decodeAudioFile(const QString &path, QString *error);
+// libsndfile is opened from `library` on the first call.
+PcmPtr decodeAudioFile(const QString &path, QString *error,
+                       const QString &library = defaultSndfileLibrary());
 
 // True when the bytes begin like a Standard MIDI File, bare or wrapped in a
 // RIFF "RMID" file as Windows keeps them.

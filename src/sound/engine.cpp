@@ -1,6 +1,7 @@
 #include "sound/engine.h"
 
 #include "sound/decode.h"
+#include "sound/sndfileapi.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,24 +24,97 @@ QString executableBaseName()
 }
 
 Engine::Engine(EngineOptions options)
-    : m_midi(options.soundFont, options.synthLibrary), m_cache(options.cacheBytes), m_tap(options.tap)
+    : m_midi(options.soundFont, options.synthLibrary), m_sndfileLibrary(options.sndfileLibrary),
+      m_cache(options.cacheBytes), m_tap(options.tap)
 {
-    if (options.output == EngineOptions::Output::Device) {
-        QString name = executableBaseName();
-        if (name.isEmpty())
-            name = QStringLiteral("fareboard");
-        m_output = openDeviceOutput(m_mixer, options.tap, name, &m_deviceError);
-        m_hasDevice = m_output != nullptr;
+    m_output = startNullOutput(m_mixer, options.tap, options.capturePath);
+    m_outputName = m_output->name();
+    if (options.output != EngineOptions::Output::Device)
+        return;
+    QString name = executableBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("fareboard");
+    DeviceOpener opener = std::move(options.deviceOpener);
+    if (!opener) {
+        // Read here: the environment the program was started with.
+        const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+        opener = [driver, library = options.audioLibrary](Mixer &mixer, MixTap tap,
+                                                          const QString &appName, QString *error) {
+            return openDeviceOutput(mixer, std::move(tap), appName, error, driver, library);
+        };
     }
-    if (!m_output)
-        m_output = startNullOutput(m_mixer, options.tap, options.capturePath);
+    m_deviceSettled = false;
+    m_deviceError = QStringLiteral("the audio device is not open yet");
+    m_deviceThread = std::thread([this, opener = std::move(opener), name] { openDevice(opener, name); });
 }
 
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+    m_closing = true;
+    if (m_deviceThread.joinable())
+        m_deviceThread.join();
+}
+
+void Engine::openDevice(const DeviceOpener &opener, const QString &appName)
+{
+    QString error;
+    std::unique_ptr<Output> device = opener(m_mixer, m_tap, appName, &error);
+    // Here rather than on the first sound, which is played on the user's
+    // thread: the decoder's library and its codecs.
+    openSndfile(nullptr, m_sndfileLibrary);
+    if (!device) {
+        setState(false, error.isEmpty() ? QStringLiteral("no audio device") : error, true);
+        return;
+    }
+    std::lock_guard lock(m_outputMutex);
+    if (m_closing)
+        return; // the device closes here, on this thread
+    // The null output stops after the block it is mixing; the device then
+    // goes on from that very frame.
+    m_output = std::move(device);
+    m_output->start();
+    {
+        std::lock_guard state(m_stateMutex);
+        m_outputName = m_output->name();
+    }
+    setState(true, QString(), true);
+}
+
+void Engine::setState(bool hasDevice, const QString &error, bool settled)
+{
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_hasDevice = hasDevice;
+        m_deviceError = error;
+        if (!hasDevice)
+            m_outputName = QStringLiteral("null");
+        m_deviceSettled = settled;
+    }
+    m_settled.notify_all();
+}
 
 QString Engine::outputName() const
 {
-    return m_output->name();
+    std::lock_guard lock(m_stateMutex);
+    return m_outputName;
+}
+
+bool Engine::hasDevice() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_hasDevice;
+}
+
+QString Engine::deviceError() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_deviceError;
+}
+
+void Engine::waitForDevice() const
+{
+    std::unique_lock lock(m_stateMutex);
+    m_settled.wait(lock, [this] { return m_deviceSettled; });
 }
 
 PcmPtr Engine::load(const QString &path, QString *error)
@@ -56,7 +130,7 @@ PcmPtr Engine::load(const QString &path, QString *error)
         return m_midi.render(bytes, error);
     }
     file.close();
-    return decodeAudioFile(path, error);
+    return decodeAudioFile(path, error, m_sndfileLibrary);
 }
 
 bool Engine::open(const QString &channel, const QString &path, QString *error)
@@ -103,14 +177,16 @@ bool Engine::waitUntilEnded(const QString &channel)
 {
     if (m_mixer.waitUntilEnded(key(channel)))
         return true;
-    if (!m_hasDevice)
-        return false;
-    // The device has stopped taking sound (its server went away): go on
-    // silently at real-time pace rather than stall every later wait.
-    m_output.reset();
-    m_output = startNullOutput(m_mixer, m_tap);
-    m_hasDevice = false;
-    m_deviceError = QStringLiteral("the audio device stopped");
+    {
+        std::lock_guard lock(m_outputMutex);
+        if (!hasDevice())
+            return false;
+        // The device has stopped taking sound (its server went away): go on
+        // silently at real-time pace rather than stall every later wait.
+        m_output.reset();
+        m_output = startNullOutput(m_mixer, m_tap);
+        setState(false, QStringLiteral("the audio device stopped"), true);
+    }
     return m_mixer.waitUntilEnded(key(channel));
 }
 

@@ -5,11 +5,16 @@
 #include "sound/output.h"
 #include "sound/pcm.h"
 #include "sound/pcmstream.h"
+#include "sound/sndfileapi.h"
 #include "sound/soundcache.h"
 
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace sound {
 
@@ -29,6 +34,12 @@ struct EngineOptions
     MixTap tap;
     QString soundFont = systemSoundFont();
     QString synthLibrary = defaultSynthLibrary();
+    // Opens the device (Device only); empty: SDL's, from audioLibrary.
+    // Tests give a fake.
+    DeviceOpener deviceOpener;
+    QString audioLibrary = defaultAudioLibrary();
+    // Decodes WAV, MP3 and the rest; without it only MIDI plays.
+    QString sndfileLibrary = defaultSndfileLibrary();
     // Bound of the decoded sounds kept for the next open of the same file;
     // 0 keeps none.
     std::size_t cacheBytes = SoundCache::kDefaultMaxBytes;
@@ -47,11 +58,20 @@ public:
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
-    // "null" when no device opened, else the system's audio driver.
+    // The device opens on a thread of its own, for it can take a tenth of a
+    // second (a sound server looked for, ALSA probed): until then, and for
+    // good when none opens, the null output mixes at real-time pace. Once
+    // it is open the mix moves to it; a sound already playing goes on from
+    // where it stood. Nothing of this makes the caller wait.
+    //
+    // "null" while no device is open, else the system's audio driver.
     QString outputName() const;
-    bool hasDevice() const { return m_hasDevice; }
-    // Why no device opened, when none did.
-    QString deviceError() const { return m_deviceError; }
+    bool hasDevice() const;
+    // Why no device is open, while none is.
+    QString deviceError() const;
+    // Blocks until the device is open or known not to open. For tools and
+    // benchmarks; the program itself never waits for the device.
+    void waitForDevice() const;
 
     // Decodes a file into the output format, always afresh; nothing, with a
     // reason, when it cannot be played.
@@ -82,13 +102,28 @@ public:
     SoundCache::Stats cacheStats() const { return m_cache.stats(); }
 
 private:
+    void openDevice(const DeviceOpener &opener, const QString &appName); // on m_deviceThread
+    void setState(bool hasDevice, const QString &error, bool settled);
+
     Mixer m_mixer;
     MidiRenderer m_midi;
+    QString m_sndfileLibrary;
     SoundCache m_cache;
     MixTap m_tap;
+
+    // What the getters read; never held while an output starts or stops.
+    mutable std::mutex m_stateMutex;
+    mutable std::condition_variable m_settled;
     bool m_hasDevice = false;
+    bool m_deviceSettled = true;
+    QString m_outputName;
     QString m_deviceError;
-    std::unique_ptr<Output> m_output; // last: stops before the mixer goes
+
+    // Held while the mix moves from one output to another.
+    std::mutex m_outputMutex;
+    std::atomic<bool> m_closing{false};
+    std::unique_ptr<Output> m_output; // stops before the mixer goes
+    std::thread m_deviceThread;       // joined first, in the destructor
 };
 
 } // namespace sound

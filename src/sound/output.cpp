@@ -1,15 +1,22 @@
 #include "sound/output.h"
 
 #include "sound/mixer.h"
+#include "sound/sndfileapi.h"
 
 #include <QFile>
 
+// Declarations only: SDL and ALSA are opened at run time, on the engine's
+// device thread, so that a start never pays for them (SDL brings some forty
+// libraries: X11, Wayland, the sound server's client).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <alsa/error.h>
-#include <sndfile.h>
+
+#include <dlfcn.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -17,7 +24,65 @@
 
 namespace sound {
 
+#define FAREBOARD_SDL_FUNCTIONS(X)                                                                   \
+    X(SDL_SetHint)                                                                                 \
+    X(SDL_SetHintWithPriority)                                                                     \
+    X(SDL_InitSubSystem)                                                                           \
+    X(SDL_QuitSubSystem)                                                                           \
+    X(SDL_GetError)                                                                                \
+    X(SDL_GetCurrentAudioDriver)                                                                   \
+    X(SDL_OpenAudioDevice)                                                                         \
+    X(SDL_PauseAudioDevice)                                                                        \
+    X(SDL_CloseAudioDevice)
+
 namespace {
+
+// SDL's functions, looked up in its library, and ALSA's error handler when
+// ALSA is there (SDL works without it, through the sound server).
+struct SdlApi
+{
+#define FAREBOARD_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_MEMBER)
+#undef FAREBOARD_SDL_MEMBER
+    decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler = nullptr;
+};
+
+// Opened once for the process and kept; a missing library is tried again
+// on the next engine.
+const SdlApi *openSdl(const QString &library, QString *error)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<SdlApi>> opened;
+    std::lock_guard lock(mutex);
+    if (auto it = opened.find(library); it != opened.end())
+        return it->second.get();
+    void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error)
+            *error = QStringLiteral("the audio library %1 is not installed (%2)")
+                         .arg(library, QString::fromLocal8Bit(dlerror()));
+        return nullptr;
+    }
+    auto api = std::make_unique<SdlApi>();
+    const char *missing = nullptr;
+#define FAREBOARD_SDL_LOOKUP(name)                                                                  \
+    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                         \
+    if (!api->name && !missing)                                                                    \
+        missing = #name;
+    FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_LOOKUP)
+#undef FAREBOARD_SDL_LOOKUP
+    if (missing) {
+        dlclose(handle);
+        if (error)
+            *error = QStringLiteral("the audio library %1 has no %2").arg(library, QLatin1String(missing));
+        return nullptr;
+    }
+    // SDL has loaded ALSA already where it uses it; this only finds it.
+    if (void *alsa = dlopen(FAREBOARD_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
+        api->snd_lib_error_set_handler = reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(
+            dlsym(alsa, "snd_lib_error_set_handler"));
+    return opened.emplace(library, std::move(api)).first->second.get();
+}
 
 // On a machine without a sound card ALSA explains at length on stderr why
 // it has none; the reason that matters is SDL's, kept in deviceError().
@@ -26,41 +91,51 @@ void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 class DeviceOutput : public Output
 {
 public:
-    DeviceOutput(Mixer &mixer, MixTap tap) : m_mixer(mixer), m_tap(std::move(tap)) {}
+    DeviceOutput(const SdlApi &sdl, Mixer &mixer, MixTap tap)
+        : m_sdl(sdl), m_mixer(mixer), m_tap(std::move(tap))
+    {
+    }
 
     ~DeviceOutput() override
     {
         if (m_device)
-            SDL_CloseAudioDevice(m_device); // waits for a running callback
+            m_sdl.SDL_CloseAudioDevice(m_device); // waits for a running callback
         if (m_initialised)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open(const QString &appName, QString *error)
+    bool open(const QString &appName, QString *error, const QByteArray &driver)
     {
+        // The driver the program was started with, even when its environment
+        // changed since (the device opens on a thread, later).
+        m_sdl.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.isEmpty() ? nullptr : driver.constData(),
+                                SDL_HINT_OVERRIDE);
         // SDL must leave Ctrl+C and SIGTERM to the program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = appName.toUtf8();
-        SDL_SetHint(SDL_HINT_APP_NAME, name.constData());
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
-        snd_lib_error_set_handler(quietAlsa);
+        m_sdl.SDL_SetHint(SDL_HINT_APP_NAME, name.constData());
+        m_sdl.SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        if (m_sdl.snd_lib_error_set_handler)
+            m_sdl.snd_lib_error_set_handler(quietAlsa);
         const bool ok = start(error);
-        snd_lib_error_set_handler(nullptr);
+        if (m_sdl.snd_lib_error_set_handler)
+            m_sdl.snd_lib_error_set_handler(nullptr);
         return ok;
     }
 
     QString name() const override { return m_driver; }
+    void start() override { m_sdl.SDL_PauseAudioDevice(m_device, 0); }
 
 private:
     bool start(QString *error)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (m_sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error)
-                *error = QString::fromUtf8(SDL_GetError());
+                *error = QString::fromUtf8(m_sdl.SDL_GetError());
             return false;
         }
         m_initialised = true;
-        m_driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
+        m_driver = QString::fromUtf8(m_sdl.SDL_GetCurrentAudioDriver());
         // SDL's file and dummy drivers run at no steady pace; the null output
         // does that job exactly.
         if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
@@ -77,13 +152,12 @@ private:
         want.callback = &DeviceOutput::callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        m_device = m_sdl.SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (m_device == 0) {
             if (error)
-                *error = QString::fromUtf8(SDL_GetError());
+                *error = QString::fromUtf8(m_sdl.SDL_GetError());
             return false;
         }
-        SDL_PauseAudioDevice(m_device, 0);
         return true;
     }
 
@@ -97,6 +171,7 @@ private:
             out->m_tap(samples, frames);
     }
 
+    const SdlApi &m_sdl;
     Mixer &m_mixer;
     MixTap m_tap;
     SDL_AudioDeviceID m_device = 0;
@@ -115,7 +190,8 @@ public:
             info.samplerate = kOutputRate;
             info.channels = kOutputChannels;
             info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-            m_capture = sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
+            if ((m_sf = openSndfile()))
+                m_capture = m_sf->sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
         }
         m_thread = std::thread([this] { run(); });
     }
@@ -125,7 +201,7 @@ public:
         m_quit = true;
         m_thread.join();
         if (m_capture)
-            sf_close(m_capture);
+            m_sf->sf_close(m_capture);
     }
 
     QString name() const override { return QStringLiteral("null"); }
@@ -145,7 +221,7 @@ private:
             std::this_thread::sleep_until(deadline);
             m_mixer.mix(block.data(), m_blockFrames);
             if (m_capture)
-                sf_writef_float(m_capture, block.data(), m_blockFrames);
+                m_sf->sf_writef_float(m_capture, block.data(), m_blockFrames);
             if (m_tap)
                 m_tap(block.data(), m_blockFrames);
             // After a long stall (a suspended machine) start afresh instead
@@ -160,6 +236,7 @@ private:
     Mixer &m_mixer;
     MixTap m_tap;
     const int m_blockFrames;
+    const SndfileApi *m_sf = nullptr;
     SNDFILE *m_capture = nullptr;
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
@@ -168,12 +245,21 @@ private:
 } // namespace
 
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error)
+                                         QString *error, const QByteArray &driver,
+                                         const QString &library)
 {
-    auto out = std::make_unique<DeviceOutput>(mixer, std::move(tap));
-    if (!out->open(appName, error))
+    const SdlApi *sdl = openSdl(library, error);
+    if (!sdl)
+        return nullptr;
+    auto out = std::make_unique<DeviceOutput>(*sdl, mixer, std::move(tap));
+    if (!out->open(appName, error, driver))
         return nullptr;
     return out;
+}
+
+QString defaultAudioLibrary()
+{
+    return QStringLiteral(FAREBOARD_SDL2_SONAME);
 }
 
 std::unique_ptr<Output> startNullOutput(Mixer &mixer, MixTap tap, const QString &capturePath,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -19,12 +20,27 @@ public:
     virtual ~Output() = default;
     // "null" or the name of the system's audio driver.
     virtual QString name() const = 0;
+    // Begins pulling the mixer; an output opened paused waits for this.
+    virtual void start() {}
 };
 
-// The sound card or sound server, through SDL's audio subsystem. Returns
-// nothing when no device opens (no card, no server), with the reason.
+// SDL's library as found when the program was built (its soname).
+QString defaultAudioLibrary();
+
+// The sound card or sound server, through SDL's audio subsystem, opened
+// paused: it pulls nothing until start(). Returns nothing when no device
+// opens (no card, no server), with the reason. `driver` is the SDL audio
+// driver to use, empty for SDL's own choice. SDL is opened from `library`
+// the first time; without it no device opens, with the reason.
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error);
+                                         QString *error, const QByteArray &driver = {},
+                                         const QString &library = defaultAudioLibrary());
+
+// How the engine opens its device, on a thread of its own: the output
+// returned is started once the engine has switched its mix to it.
+using DeviceOpener =
+    std::function<std::unique_ptr<Output>(Mixer &mixer, MixTap tap, const QString &appName,
+                                          QString *error)>;
 
 // A thread that pulls the mixer in blocks on steady-clock deadlines, at
 // exactly real-time pace, for machines without sound and for tests. With a
