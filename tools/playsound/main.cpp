@@ -32,6 +32,8 @@ int main(int argc, char *argv[])
         options.output = sound::EngineOptions::Output::Null;
     options.capturePath = parser.value(capture);
     sound::Engine engine(options);
+    // The device opens on a thread of its own; say where sound goes once it is settled.
+    engine.waitForDevice();
     std::printf("output: %s\n", qPrintable(engine.outputName()));
     if (!engine.hasDevice() && !engine.deviceError().isEmpty())
         std::printf("no device: %s\n", qPrintable(engine.deviceError()));
