@@ -1,5 +1,7 @@
 #include "sound/midi.h"
 
+#include "sound/dynlib.h"
+
 #include <QFile>
 
 #include <fluidsynth.h> // declarations only; the library is opened at run time
@@ -45,39 +47,21 @@ struct FluidApi
 
 namespace {
 
-// Opens the library once for the whole process and keeps it to the end:
-// its log functions are installed into it. A library that is missing is
-// tried again on the next MIDI file.
+// Opened once for the whole process and kept to the end: its log functions
+// are installed into it. A library that is missing is tried again on the
+// next MIDI file.
 FluidApi *openFluid(const QString &library, QString *error)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<FluidApi>> opened;
-    std::lock_guard lock(mutex);
-    if (auto it = opened.find(library); it != opened.end())
-        return it->second.get();
-
-    void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        if (error)
-            *error = QStringLiteral("the MIDI synthesiser %1 is not installed (%2)")
-                         .arg(library, QString::fromLocal8Bit(dlerror()));
-        return nullptr;
-    }
-    auto api = std::make_unique<FluidApi>();
-    const char *missing = nullptr;
+    return openLibraryOnce<FluidApi>(library, "MIDI synthesiser", error, [](FluidApi &api, auto symbol) {
+        const char *missing = nullptr;
 #define FAREBOARD_FLUID_LOOKUP(name)                                                                \
-    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                         \
-    if (!api->name && !missing)                                                                    \
+    api.name = reinterpret_cast<decltype(&::name)>(symbol(#name));                                 \
+    if (!api.name && !missing)                                                                     \
         missing = #name;
-    FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_LOOKUP)
+        FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_LOOKUP)
 #undef FAREBOARD_FLUID_LOOKUP
-    if (missing) {
-        dlclose(handle);
-        if (error)
-            *error = QStringLiteral("the MIDI synthesiser %1 has no %2").arg(library, QLatin1String(missing));
-        return nullptr;
-    }
-    return opened.emplace(library, std::move(api)).first->second.get();
+        return missing;
+    });
 }
 
 // fluidsynth reports broken files only through its log, which is one for the

@@ -1,5 +1,6 @@
 #include "sound/output.h"
 
+#include "sound/dynlib.h"
 #include "sound/mixer.h"
 #include "sound/sndfileapi.h"
 
@@ -51,37 +52,22 @@ struct SdlApi
 // on the next engine.
 const SdlApi *openSdl(const QString &library, QString *error)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<SdlApi>> opened;
-    std::lock_guard lock(mutex);
-    if (auto it = opened.find(library); it != opened.end())
-        return it->second.get();
-    void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        if (error)
-            *error = QStringLiteral("the audio library %1 is not installed (%2)")
-                         .arg(library, QString::fromLocal8Bit(dlerror()));
-        return nullptr;
-    }
-    auto api = std::make_unique<SdlApi>();
-    const char *missing = nullptr;
+    return openLibraryOnce<SdlApi>(library, "audio library", error, [](SdlApi &api, auto symbol) {
+        const char *missing = nullptr;
 #define FAREBOARD_SDL_LOOKUP(name)                                                                  \
-    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                         \
-    if (!api->name && !missing)                                                                    \
+    api.name = reinterpret_cast<decltype(&::name)>(symbol(#name));                                 \
+    if (!api.name && !missing)                                                                     \
         missing = #name;
-    FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_LOOKUP)
+        FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_LOOKUP)
 #undef FAREBOARD_SDL_LOOKUP
-    if (missing) {
-        dlclose(handle);
-        if (error)
-            *error = QStringLiteral("the audio library %1 has no %2").arg(library, QLatin1String(missing));
-        return nullptr;
-    }
-    // SDL has loaded ALSA already where it uses it; this only finds it.
-    if (void *alsa = dlopen(FAREBOARD_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
-        api->snd_lib_error_set_handler = reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(
-            dlsym(alsa, "snd_lib_error_set_handler"));
-    return opened.emplace(library, std::move(api)).first->second.get();
+        // SDL has loaded ALSA already where it uses it; this only finds it.
+        if (!missing) {
+            if (void *alsa = dlopen(FAREBOARD_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
+                api.snd_lib_error_set_handler = reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(
+                    dlsym(alsa, "snd_lib_error_set_handler"));
+        }
+        return missing;
+    });
 }
 
 // On a machine without a sound card ALSA explains at length on stderr why
