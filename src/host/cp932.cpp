@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
 #include <iconv.h>
 
 namespace host {
@@ -38,10 +39,6 @@ const Converter &encoder()
     return c;
 }
 
-} // namespace
-
-namespace {
-
 // Code page 932 decoded through a table built once from iconv: converting a
 // stop name by iconv costs far more than the name is worth, and a route file
 // holds up to 301 of them.
@@ -71,6 +68,9 @@ struct DecodeTable
         for (int b = 0; b < 256; ++b) {
             const char c = char(b);
             single[size_t(b)] = b == 0 ? u'\0' : convert(&c, 1);
+            // Without the converter ASCII still reads as itself.
+            if (!cd.valid() && b < 0x80)
+                single[size_t(b)] = char16_t(b);
             // A lead byte is one that cannot stand alone but starts a pair.
             lead[size_t(b)] = b >= 0x81 && single[size_t(b)] == Unmapped;
         }
