@@ -83,6 +83,10 @@ QString BacklightErrorText(int code)
 
 QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
 {
+    // A picture that fills the board exactly and has no transparency is
+    // already its own face: share it rather than paint a copy.
+    if (picture.size() == QSize(width, height) && picture.format() == QImage::Format_RGB32)
+        return picture;
     QImage face(width, height, QImage::Format_RGB32);
     face.fill(margin);
     QPainter p(&face);
