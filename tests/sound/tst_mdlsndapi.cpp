@@ -1,5 +1,6 @@
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
+#include "soundrig.h"
 #include "testsounds.h"
 
 #include <QCoreApplication>
@@ -23,43 +24,6 @@ void sleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
-
-// An engine on the null output that records what it mixes, with the sound
-// files of one test in a temporary folder.
-struct Rig
-{
-    Rig()
-    {
-        EngineOptions options;
-        options.output = EngineOptions::Output::Null;
-        options.capturePath = dir.filePath(QStringLiteral("mix.wav"));
-        engine = std::make_unique<Engine>(options);
-        api = std::make_unique<mdlSndAPI>(*engine);
-    }
-
-    QString tone(const QString &name, double hz, double seconds)
-    {
-        const QString p = dir.filePath(name);
-        return writeTone(p, hz, seconds) ? p : QString();
-    }
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        const QString p = dir.filePath(name);
-        return writeBytes(p, bytes) ? p : QString();
-    }
-    std::int64_t now() const { return engine->framesMixed(); }
-    // Stops the output and gives what it mixed.
-    std::vector<float> mixed()
-    {
-        api.reset();
-        engine.reset();
-        return readStereo(dir.filePath(QStringLiteral("mix.wav")));
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<mdlSndAPI> api;
-};
 
 QString alias(const QString &channel)
 {

@@ -2,6 +2,7 @@
 #include "sound/mdlsndapi.h"
 #include "sound/mixer.h"
 #include "sound/soundcache.h"
+#include "soundrig.h"
 #include "testsounds.h"
 
 #include <QCoreApplication>
@@ -70,31 +71,6 @@ QString alias(const QString &channel)
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + channel;
 }
-
-// A real engine on the null output recording what it mixes.
-struct Rig
-{
-    explicit Rig(std::size_t cacheBytes = SoundCache::kDefaultMaxBytes)
-    {
-        EngineOptions options;
-        options.output = EngineOptions::Output::Null;
-        options.capturePath = dir.filePath(QStringLiteral("mix.wav"));
-        options.cacheBytes = cacheBytes;
-        engine = std::make_unique<Engine>(options);
-        api = std::make_unique<mdlSndAPI>(*engine);
-    }
-    std::int64_t now() const { return engine->framesMixed(); }
-    std::vector<float> mixed()
-    {
-        api.reset();
-        engine.reset();
-        return readStereo(dir.filePath(QStringLiteral("mix.wav")));
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<mdlSndAPI> api;
-};
 
 } // namespace
 
