@@ -13,7 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
-    host::installFontSubstitutions();
+    host::setUpFonts();
     sound::EngineOptions sound;
 #ifndef BENCH_REAL_AUDIO
     sound.output = sound::EngineOptions::Output::Null;

@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    host::installFontSubstitutions();
+    host::setUpFonts();
     app::Simulator simulator;
     simulator.start();
     return app.exec();

@@ -6,6 +6,7 @@
 #include "controls/kdegit.h"
 #include "controls/kdegitem.h"
 #include "controls/wincolor.h"
+#include "host/fonts.h"
 #include "host/messagebox.h"
 
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ constexpr int LabelLefts[2][8] = {{787, 1603, 2419, 3235, 4051, 4867, 5683, 6502
 
 QFont labelFont(const QString &family)
 {
-    QFont f(family);
+    QFont f = host::faceFont(family);
     f.setPointSizeF(12.75);
     f.setBold(true);
     return f;

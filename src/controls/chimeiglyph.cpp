@@ -1,5 +1,7 @@
 #include "chimeiglyph.h"
 
+#include "host/fonts.h"
+
 #include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
@@ -70,7 +72,7 @@ void GlyphSurface::setBold(bool bold)
 
 void GlyphSurface::updateFont()
 {
-    QFont f(glyphFaceName(m_face));
+    QFont f = host::faceFont(glyphFaceName(m_face));
     // Points on the 96 dpi screen the board was drawn for: 14 → 19 pixels.
     f.setPixelSize(qRound(m_points * 4 / 3.0));
     f.setBold(m_bold);

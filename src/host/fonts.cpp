@@ -1,7 +1,10 @@
 #include "fonts.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QString>
+
+#include <fontconfig/fontconfig.h>
 
 namespace host {
 
@@ -23,6 +26,41 @@ void installFontSubstitutions()
     };
     for (const Pair &p : table)
         QFont::insertSubstitution(QString::fromUtf16(p.face), QString::fromUtf16(p.stand_in));
+}
+
+QFont faceFont(const QString &face)
+{
+    return QFont(QFont::substitute(face));
+}
+
+void setUpFonts()
+{
+    loadFontConfiguration();
+    installFontSubstitutions();
+    QFont ui = faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    ui.setPointSize(9);
+    QGuiApplication::setFont(ui);
+}
+
+bool loadFontConfiguration()
+{
+    FcConfig *config = FcConfigCreate();
+    if (!config)
+        return false;
+    // Without a cache folder every font file would be read on each start.
+    bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (ok) {
+        FcStrList *caches = FcConfigGetCacheDirs(config);
+        ok = caches && FcStrListNext(caches);
+        if (caches)
+            FcStrListDone(caches);
+    }
+    ok = ok && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+    // The current configuration lives to the end of the program: the
+    // reference kept here is never given back.
+    if (!ok)
+        FcConfigDestroy(config);
+    return ok;
 }
 
 } // namespace host

@@ -1,10 +1,32 @@
 #pragma once
 
+class QFont;
+class QString;
+
 namespace host {
 
 // Maps the face names the board asks for (the seven-segment faces, the
 // Japanese Gothic and Mincho faces, the full-width digit face) to the free
 // faces installed here. Call once, before the first window is built.
 void installFontSubstitutions();
+
+// A font of the face the board names, asked for by the installed face that
+// stands in for it. Under a name that needs a stand-in, the font system
+// gathers the face's whole fallback list when it first loads it; under its
+// own name that waits for a character the face lacks. Same face, same look.
+QFont faceFont(const QString &face);
+
+// Loads the system's font configuration as the font library would on the
+// first text drawn, without also reading every rule template it ships (which
+// it only keeps to describe them, and which costs more than the rules in
+// force). Call before the first text is measured or drawn; returns false and
+// leaves the library to load it itself when that cannot be done.
+bool loadFontConfiguration();
+
+// Everything the program's text needs, before the first window is built: the
+// font configuration, the stand-ins, and the default face of a Japanese
+// desktop (ＭＳ Ｐゴシック 9 pt) for every control and box that names none, so
+// that no Latin face needs a Japanese one found behind it.
+void setUpFonts();
 
 } // namespace host

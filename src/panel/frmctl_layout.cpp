@@ -3,6 +3,7 @@
 #include "frmctl.h"
 
 #include "controls/wincolor.h"
+#include "host/fonts.h"
 #include "host/versionbox.h"
 
 #include <QButtonGroup>
@@ -34,7 +35,7 @@ QRect twipRect(int left, int top, int width, int height)
 
 QFont face(const QString &family, double points, bool bold = false)
 {
-    QFont f(family);
+    QFont f = host::faceFont(family);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -105,6 +106,8 @@ frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s
     // A fixed dialog frame with a close box only, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(5295), px(2595));
+    // The form's own face, which every control without one of its own takes.
+    setFont(face(PGothic, 9));
     paintPlain(this, Qt::black, Qt::white);
     QPalette pal = palette();
     pal.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));

@@ -1,6 +1,7 @@
 #include "frmoption.h"
 
 #include "host/datechooser.h"
+#include "host/fonts.h"
 #include "host/messagebox.h"
 #include "host/shell.h"
 #include "optiontexts.h"
@@ -36,7 +37,9 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // maximise box. As an owned dialog it stays out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QFont dialogFont = host::faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    dialogFont.setPointSize(9);
+    setFont(dialogFont);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));

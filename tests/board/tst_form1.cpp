@@ -70,20 +70,20 @@ void TstForm1::numberingOnTheLabels()
     Form1 f(boxes);
     f.SeirikenNumSet(3, 0);
     QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("な し"));
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::PGothicFace);
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::PGothicFace).family());
     QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("２"));
-    QCOMPARE(f.lblSeiriNum[2]->font().family(), board::CalberoFace);
+    QCOMPARE(f.lblSeiriNum[2]->font().family(), host::faceFont(board::CalberoFace).family());
     QCOMPARE(f.lblSeiriNum[24]->text(), QStringLiteral("２４"));
 
     f.SeirikenNumSet(0, 1);
     QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("０１"));
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::CalberoFace);
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::CalberoFace).family());
 
     // No row selected: only label 1's face goes back.
     f.SeirikenNumSet(10, 0);
     QCOMPARE(f.lblSeiriNum[1]->text(), QString());
     f.SeirikenNumSet(-1, 0);
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), board::CalberoFace);
+    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::CalberoFace).family());
     QCOMPARE(f.lblSeiriNum[1]->text(), QString());
     QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("１"));
     QVERIFY(boxes.boxes().isEmpty());
