@@ -12,8 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    host::FontSetUp fonts;
     QApplication qapp(argc, argv);
-    host::setUpFonts();
+    fonts.finish();
     sound::EngineOptions sound;
 #ifndef BENCH_REAL_AUDIO
     sound.output = sound::EngineOptions::Output::Null;

@@ -5,8 +5,9 @@
 
 int main(int argc, char *argv[])
 {
+    host::FontSetUp fonts;
     QApplication app(argc, argv);
-    host::setUpFonts();
+    fonts.finish();
     app::Simulator simulator;
     simulator.start();
     return app.exec();

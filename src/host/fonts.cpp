@@ -33,9 +33,18 @@ QFont faceFont(const QString &face)
     return QFont(QFont::substitute(face));
 }
 
-void setUpFonts()
+FontSetUp::FontSetUp() : m_loader([] { loadFontConfiguration(); }) {}
+
+FontSetUp::~FontSetUp()
 {
-    loadFontConfiguration();
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void FontSetUp::finish()
+{
+    if (m_loader.joinable())
+        m_loader.join();
     installFontSubstitutions();
     QFont ui = faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
     ui.setPointSize(9);

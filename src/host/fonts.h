@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 class QFont;
 class QString;
 
@@ -23,10 +25,25 @@ QFont faceFont(const QString &face);
 // leaves the library to load it itself when that cannot be done.
 bool loadFontConfiguration();
 
-// Everything the program's text needs, before the first window is built: the
-// font configuration, the stand-ins, and the default face of a Japanese
+// Everything the program's text needs, made before the application object.
+// The font configuration loads on a thread of its own while the application
+// starts and connects to its display, which reads no fonts. finish() waits
+// for it, then installs the stand-ins and the default face of a Japanese
 // desktop (ＭＳ Ｐゴシック 9 pt) for every control and box that names none, so
 // that no Latin face needs a Japanese one found behind it.
-void setUpFonts();
+class FontSetUp
+{
+public:
+    FontSetUp();
+    ~FontSetUp();
+    FontSetUp(const FontSetUp &) = delete;
+    FontSetUp &operator=(const FontSetUp &) = delete;
+
+    // Once the application object exists, before the first window.
+    void finish();
+
+private:
+    std::thread m_loader;
+};
 
 } // namespace host
