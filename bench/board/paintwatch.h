@@ -27,6 +27,9 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("painted\n");
                 std::fflush(stdout);
+                // Lets a profiler read the process as it stands when painted.
+                if (qEnvironmentVariableIsSet("BENCH_HOLD_PAINTED"))
+                    std::getchar();
                 std::_Exit(0);
             });
         return false;

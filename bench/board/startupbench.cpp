@@ -1,8 +1,10 @@
 // Start-up until both windows have painted, and peak memory, of the simulator
 // next to a minimal Qt program with two windows, each started afresh several
-// times in turn. A third program, the same windows with one line of text
-// each, is printed for reference: the plain baseline draws no text, while a
-// fare board must.
+// times in turn. Measured on an X display, as users start it (a private Xvfb
+// unless FAREBOARD_BENCH_DISPLAY names one), and again without a display
+// server (Qt's offscreen platform), which leaves only the programs' own work.
+// A third program, the same windows with one line of text each, is printed
+// for reference: the plain baseline draws no text, while a fare board must.
 //
 //   bench_startup
 
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -30,7 +34,7 @@ struct Run
     bool ok = false;
 };
 
-Run runOnce(const char *program)
+Run runOnce(const char *program, char **env)
 {
     Run r;
     int out[2];
@@ -44,7 +48,7 @@ Run runOnce(const char *program)
     QElapsedTimer t;
     t.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, env) != 0) {
         std::fprintf(stderr, "cannot start %s\n", program);
         return r;
     }
@@ -72,25 +76,83 @@ T median(std::vector<T> v)
     return v[v.size() / 2];
 }
 
-} // namespace
 
-int main()
+// The environment the programs run in: this one, with the platform and
+// display replaced.
+class Environment
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+public:
+    Environment(const std::string &platform, const std::string &display)
+    {
+        for (char **e = environ; *e; ++e)
+            if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
+                m_strings.emplace_back(*e);
+        m_strings.push_back("QT_QPA_PLATFORM=" + platform);
+        if (!display.empty())
+            m_strings.push_back("DISPLAY=" + display);
+        for (std::string &s : m_strings)
+            m_pointers.push_back(s.data());
+        m_pointers.push_back(nullptr);
+    }
+    char **get() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_strings;
+    std::vector<char *> m_pointers;
+};
+
+// A private X server for the measurement, stopped when it goes.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        for (int n = 90; n < 190 && m_name.empty(); ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
+                continue;
+            const std::string name = ":" + std::to_string(n);
+            char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>(name.c_str()),
+                            const_cast<char *>("-screen"), const_cast<char *>("0"),
+                            const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
+                            const_cast<char *>("tcp"), nullptr};
+            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
+                return;
+            for (int waited = 0; waited < 10000 && access(socket.c_str(), F_OK) != 0; waited += 50)
+                usleep(50000);
+            if (access(socket.c_str(), F_OK) == 0)
+                m_name = name;
+        }
+    }
+    ~PrivateDisplay()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string &name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_name;
+};
+
+bool measure(const char *title, Environment &env)
+{
     const char *app = BENCH_STARTUP_APP, *audio = BENCH_STARTUP_APP_AUDIO, *base = BENCH_STARTUP_BASELINE,
                *text = BENCH_STARTUP_TEXTBASELINE;
     std::vector<double> appMs, audioMs, baseMs, textMs;
     std::vector<long> appKb, audioKb, baseKb, textKb;
-    runOnce(base); // warm the file cache for all
-    runOnce(text);
-    runOnce(app);
-    runOnce(audio);
-    for (int i = 0; i < 7; ++i) {
-        const Run b = runOnce(base), t = runOnce(text), a = runOnce(app), d = runOnce(audio);
+    for (const char *p : {base, text, app, audio}) // warm the file cache for all
+        runOnce(p, env.get());
+    for (int i = 0; i < 11; ++i) {
+        const Run b = runOnce(base, env.get()), t = runOnce(text, env.get()), a = runOnce(app, env.get()),
+                  d = runOnce(audio, env.get());
         if (!a.ok || !b.ok || !t.ok || !d.ok) {
-            std::fprintf(stderr, "a start-up did not report painting\n");
-            return 1;
+            std::fprintf(stderr, "%s: a start-up did not report painting\n", title);
+            return false;
         }
         baseMs.push_back(b.ms), baseKb.push_back(b.peakKb);
         textMs.push_back(t.ms), textKb.push_back(t.peakKb);
@@ -101,17 +163,42 @@ int main()
     const long ak = median(appKb), bk = median(baseKb), tk = median(textKb);
     const double dm = median(audioMs);
     const long dk = median(audioKb);
-    std::printf("two plain windows : %8.1f ms, peak %7ld KiB\n", bm, bk);
-    std::printf("simulator         : %8.1f ms, peak %7ld KiB\n", am, ak);
-    std::printf("ratio             : %8.2f x time (target <= 2), %.2f x memory (target <= 1.5)\n", am / bm,
+    std::printf("%s\n", title);
+    std::printf("  two plain windows : %8.1f ms, peak %7ld KiB\n", bm, bk);
+    std::printf("  simulator         : %8.1f ms, peak %7ld KiB\n", am, ak);
+    std::printf("  ratio             : %8.2f x time (target <= 2), %.2f x memory (target <= 1.5)\n", am / bm,
                 double(ak) / double(bk));
-    // For reference only: what one line of text in each window adds to the
-    // plain baseline (the targets stay measured against the plain windows).
-    // The figures above use a silent sound output; the executable opens the
-    // audio device at start, which this line adds.
-    std::printf("simulator, audio device opened: %.1f ms (%.2f x plain), peak %ld KiB (%.2f x plain)\n", dm,
+    // For reference only. The figures above use a silent sound output; the
+    // executable opens the audio device at start, which this line adds.
+    std::printf("  simulator, audio device opened: %.1f ms (%.2f x plain), peak %ld KiB (%.2f x plain)\n", dm,
                 dm / bm, dk, double(dk) / double(bk));
-    std::printf("reference, two windows with one line of text each: %.1f ms (%.2f x plain), peak %ld KiB (%.2f x plain)\n",
+    std::printf("  reference, two windows with one line of text each: %.1f ms (%.2f x plain), peak %ld KiB "
+                "(%.2f x plain)\n",
                 tm, tm / bm, tk, double(tk) / double(bk));
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    std::string display;
+    std::unique_ptr<PrivateDisplay> own;
+    if (const char *named = std::getenv("FAREBOARD_BENCH_DISPLAY"); named && *named) {
+        display = named;
+    } else {
+        own = std::make_unique<PrivateDisplay>();
+        display = own->name();
+    }
+    bool ok = true;
+    if (display.empty()) {
+        std::fprintf(stderr, "no X display: Xvfb is not installed or did not start\n");
+        ok = false;
+    } else {
+        Environment x("xcb", display);
+        ok = measure(("On the X display " + display + " (xcb):").c_str(), x);
+    }
+    Environment offscreen("offscreen", "");
+    ok = measure("Without a display server (offscreen), the programs' own work only:", offscreen) && ok;
+    return ok ? 0 : 1;
 }
