@@ -30,7 +30,11 @@ void installFontSubstitutions()
 
 QFont faceFont(const QString &face)
 {
-    return QFont(QFont::substitute(face));
+    QFont font(QFont::substitute(face));
+    // Drawn with the face's own hints, as the board's desktop draws its
+    // faces, rather than analysed afresh for light hinting.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
 }
 
 FontSetUp::FontSetUp() : m_loader([] { loadFontConfiguration(); }) {}

@@ -15,7 +15,8 @@ void installFontSubstitutions();
 // A font of the face the board names, asked for by the installed face that
 // stands in for it. Under a name that needs a stand-in, the font system
 // gathers the face's whole fallback list when it first loads it; under its
-// own name that waits for a character the face lacks. Same face, same look.
+// own name that waits for a character the face lacks. Same face, same look,
+// hinted by the face's own instructions.
 QFont faceFont(const QString &face);
 
 // Loads the system's font configuration as the font library would on the
