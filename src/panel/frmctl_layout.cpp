@@ -149,6 +149,8 @@ void frmCtl::buildListPanel(QFrame *f)
         for (int d = 0; d <= 9; ++d)
             l->addItem(QString::number(d));
         l->setSelectionMode(QAbstractItemView::SingleSelection);
+        // One digit a row, all of one size: measured once, not row by row.
+        l->setUniformItemSizes(true);
         l->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setFrameShape(QFrame::Box);
