@@ -12,9 +12,9 @@
 
 int main(int argc, char *argv[])
 {
-    host::FontSetUp fonts;
+    host::loadFontConfiguration();
     QApplication qapp(argc, argv);
-    fonts.finish();
+    host::setUpFonts();
     sound::EngineOptions sound;
 #ifndef BENCH_REAL_AUDIO
     sound.output = sound::EngineOptions::Output::Null;

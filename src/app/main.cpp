@@ -5,9 +5,9 @@
 
 int main(int argc, char *argv[])
 {
-    host::FontSetUp fonts;
+    host::loadFontConfiguration();
     QApplication app(argc, argv);
-    fonts.finish();
+    host::setUpFonts();
     app::Simulator simulator;
     simulator.start();
     return app.exec();

@@ -37,18 +37,8 @@ QFont faceFont(const QString &face)
     return font;
 }
 
-FontSetUp::FontSetUp() : m_loader([] { loadFontConfiguration(); }) {}
-
-FontSetUp::~FontSetUp()
+void setUpFonts()
 {
-    if (m_loader.joinable())
-        m_loader.join();
-}
-
-void FontSetUp::finish()
-{
-    if (m_loader.joinable())
-        m_loader.join();
     installFontSubstitutions();
     QFont ui = faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
     ui.setPointSize(9);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <thread>
-
 class QFont;
 class QString;
 
@@ -22,29 +20,17 @@ QFont faceFont(const QString &face);
 // Loads the system's font configuration as the font library would on the
 // first text drawn, without also reading every rule template it ships (which
 // it only keeps to describe them, and which costs more than the rules in
-// force). Call before the first text is measured or drawn; returns false and
-// leaves the library to load it itself when that cannot be done.
+// force). Call first thing, before the application object: it replaces the
+// library's current configuration, which nothing may have loaded yet (a
+// desktop theme plugin may read fonts as soon as the application starts).
+// Returns false and leaves the library to load it itself when that cannot be
+// done.
 bool loadFontConfiguration();
 
-// Everything the program's text needs, made before the application object.
-// The font configuration loads on a thread of its own while the application
-// starts and connects to its display, which reads no fonts. finish() waits
-// for it, then installs the stand-ins and the default face of a Japanese
-// desktop (ＭＳ Ｐゴシック 9 pt) for every control and box that names none, so
-// that no Latin face needs a Japanese one found behind it.
-class FontSetUp
-{
-public:
-    FontSetUp();
-    ~FontSetUp();
-    FontSetUp(const FontSetUp &) = delete;
-    FontSetUp &operator=(const FontSetUp &) = delete;
-
-    // Once the application object exists, before the first window.
-    void finish();
-
-private:
-    std::thread m_loader;
-};
+// Once the application object exists, before the first window: the stand-ins
+// and the default face of a Japanese desktop (ＭＳ Ｐゴシック 9 pt) for every
+// control and box that names none, so that no Latin face needs a Japanese one
+// found behind it.
+void setUpFonts();
 
 } // namespace host
