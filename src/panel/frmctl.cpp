@@ -141,6 +141,8 @@ void frmCtl::Frame1_DblClick(int index)
         return;
     BackPanel = qint16(index);
     Frame1[size_t(index)]->stackUnder(Frame1[size_t(1 - index)]);
+    Frame1[size_t(1 - index)]->show();
+    Frame1[size_t(index)]->hide();
 }
 
 bool frmCtl::DispData(int row)

@@ -127,7 +127,10 @@ frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s
     buildListPanel(Frame1[0]);
     buildKeypadPanel(Frame1[1]);
     // The keypad is in front at start: the list panel is the one sent back.
+    // Wholly covered, a panel sent back is hidden as well, so that it is not
+    // laid out and painted until it comes to the front.
     Frame1[0]->lower();
+    Frame1[0]->hide();
 
     buildRightSide();
 }
