@@ -37,12 +37,17 @@ QFont faceFont(const QString &face)
     return font;
 }
 
+QFont desktopFont()
+{
+    QFont font = faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSize(9);
+    return font;
+}
+
 void setUpFonts()
 {
     installFontSubstitutions();
-    QFont ui = faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    ui.setPointSize(9);
-    QGuiApplication::setFont(ui);
+    QGuiApplication::setFont(desktopFont());
 }
 
 bool loadFontConfiguration()

@@ -17,6 +17,10 @@ void installFontSubstitutions();
 // hinted by the face's own instructions.
 QFont faceFont(const QString &face);
 
+// The default face of a Japanese desktop, ＭＳ Ｐゴシック 9 pt, for windows and
+// controls that name no face of their own.
+QFont desktopFont();
+
 // Loads the system's font configuration as the font library would on the
 // first text drawn, without also reading every rule template it ships (which
 // it only keeps to describe them, and which costs more than the rules in
@@ -28,9 +32,8 @@ QFont faceFont(const QString &face);
 bool loadFontConfiguration();
 
 // Once the application object exists, before the first window: the stand-ins
-// and the default face of a Japanese desktop (ＭＳ Ｐゴシック 9 pt) for every
-// control and box that names none, so that no Latin face needs a Japanese one
-// found behind it.
+// and desktopFont() for every control and box that names none, so that no
+// Latin face needs a Japanese one found behind it.
 void setUpFonts();
 
 } // namespace host

@@ -140,7 +140,14 @@ void frmCtl::Frame1_DblClick(int index)
     if (index != 0 && index != 1)
         return;
     BackPanel = qint16(index);
+    sendPanelBack(index);
+}
+
+void frmCtl::sendPanelBack(int index)
+{
     Frame1[size_t(index)]->stackUnder(Frame1[size_t(1 - index)]);
+    // Wholly covered, the panel sent back is hidden as well, so that it is not
+    // laid out and painted until it comes to the front.
     Frame1[size_t(1 - index)]->show();
     Frame1[size_t(index)]->hide();
 }

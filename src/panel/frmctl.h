@@ -118,6 +118,7 @@ private:
     void buildListPanel(QFrame *f);
     void buildKeypadPanel(QFrame *f);
     void buildRightSide();
+    void sendPanelBack(int index);
     void playS1(int soundField);
     void routeError(const QString &text);
     static int selectedIndex(const QListWidget *list);

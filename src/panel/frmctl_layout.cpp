@@ -107,7 +107,7 @@ frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(5295), px(2595));
     // The form's own face, which every control without one of its own takes.
-    setFont(face(PGothic, 9));
+    setFont(host::desktopFont());
     paintPlain(this, Qt::black, Qt::white);
     QPalette pal = palette();
     pal.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
@@ -127,10 +127,7 @@ frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s
     buildListPanel(Frame1[0]);
     buildKeypadPanel(Frame1[1]);
     // The keypad is in front at start: the list panel is the one sent back.
-    // Wholly covered, a panel sent back is hidden as well, so that it is not
-    // laid out and painted until it comes to the front.
-    Frame1[0]->lower();
-    Frame1[0]->hide();
+    sendPanelBack(0);
 
     buildRightSide();
 }

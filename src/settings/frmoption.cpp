@@ -37,9 +37,7 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // maximise box. As an owned dialog it stays out of the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    QFont dialogFont = host::faceFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    dialogFont.setPointSize(9);
-    setFont(dialogFont);
+    setFont(host::desktopFont());
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
