@@ -54,7 +54,8 @@ private:
 
 Owner::Owner(const Platform &platform)
     : data(platform.boxes), board(platform.boxes),
-      panel(panel::frmCtl::Services{data, board, platform.options, platform.sound, platform.boxes, platform.pause}),
+      panel(panel::frmCtl::Services{data, board, platform.options, platform.sound, platform.boxes, platform.pause,
+                                          platform.tickets}),
       m_p(platform)
 {
     board.setPanelWindow(&panel);

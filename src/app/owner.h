@@ -9,6 +9,10 @@ class MessageBoxService;
 class PauseService;
 } // namespace host
 
+namespace plugin {
+class Qv4Host;
+}
+
 namespace panel {
 class PanelOptions;
 class SoundOut;
@@ -27,6 +31,7 @@ public:
         host::PauseService &pause;
         panel::PanelOptions &options;
         panel::SoundOut &sound;
+        plugin::Qv4Host *tickets = nullptr; // the ticket plug-in bridge
     };
 
     explicit Owner(const Platform &platform);

@@ -6,8 +6,9 @@ namespace app {
 
 Simulator::Simulator(sound::EngineOptions soundOptions)
     : engine(std::move(soundOptions)), player(engine), soundOut(player), options(boxes, choosers, shell),
-      optionsReader(options), owner({boxes, pause, optionsReader, soundOut})
+      optionsReader(options), owner({boxes, pause, optionsReader, soundOut, &tickets})
 {
+    options.setTicketPlugins(&tickets, &owner.panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, owner.board, owner.panel); });
 }
 

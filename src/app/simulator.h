@@ -7,6 +7,7 @@
 #include "host/messagebox.h"
 #include "host/pause.h"
 #include "host/shell.h"
+#include "plugin/qv4host.h"
 #include "settings/frmoption.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
@@ -28,6 +29,7 @@ public:
     host::EventLoopPause pause;
     host::QtChooserService choosers;
     host::DesktopShellService shell;
+    plugin::Qv4Host tickets;
     sound::Engine engine;
     sound::mdlSndAPI player;
     SoundAdapter soundOut;

@@ -26,6 +26,11 @@ class MessageBoxService;
 class ShellService;
 }
 
+namespace plugin {
+class Qv4Host;
+class TicketPanel;
+}
+
 namespace settings {
 
 // How the ticket preview dates its tickets.
@@ -66,6 +71,16 @@ public:
     // The colour chooser's custom colours, kept for the settings file.
     host::CustomColorTable &CustomColors() { return m_customColors; }
     const host::CustomColorTable &CustomColors() const { return m_customColors; }
+
+    // The ticket plug-in bridge and the control panel that the plug-in
+    // controls of page 5 fill; without them no plug-in is valid.
+    void setTicketPlugins(plugin::Qv4Host *host, plugin::TicketPanel *panel);
+
+    // Checks the plug-in and, when it is valid, lists its properties and
+    // comment, sizes the panel's preview area and fills its company list.
+    // Non-zero on success; 0 (nothing changed) for an empty path or an
+    // invalid plug-in.
+    int SetPlgin(const QString &strFileName);
 
     // Pickers.
     QString GetPathString(const QString &strDefPath);
@@ -212,6 +227,8 @@ private:
     void Command6_Click(int index);
     void Command8_Click(int index);
     void Command7_Click();
+    void Command1_Click();  // the plug-in picker "..."
+    void Command11_Click(); // clears the plug-in
     void updatePreviewColors();
 
     host::MessageBoxService &m_boxes;
@@ -220,6 +237,8 @@ private:
     std::function<void()> m_apply;
     host::CustomColorTable m_customColors{};
     bool m_fitted = false;
+    plugin::Qv4Host *m_tickets = nullptr;
+    plugin::TicketPanel *m_ticketPanel = nullptr;
 };
 
 } // namespace settings
