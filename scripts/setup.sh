@@ -11,10 +11,12 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho
     libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
+    libzint-dev
     xvfb xauth
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
+    packages+=(libzbar-dev) # read the tickets' bar codes back
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
 fi
 

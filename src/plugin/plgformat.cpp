@@ -507,10 +507,11 @@ ParseResult parsePluginFile(const QString &path)
             return refuse(QStringLiteral("\"%1\" lies outside the plug-in's folder").arg(pic->file));
         if (QFileInfo(real).size() > MaxPictureBytes)
             return refuse(QStringLiteral("\"%1\" is larger than %2 KiB").arg(pic->file).arg(MaxPictureBytes / 1024));
-        QImageReader reader(real, "png");
-        reader.setDecideFormatFromContent(true);
-        if (reader.format() != "png")
+        QFile picFile(real);
+        if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
             return refuse(QStringLiteral("\"%1\" is not a PNG picture").arg(pic->file));
+        picFile.close();
+        QImageReader reader(real, "png");
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
             return refuse(QStringLiteral("\"%1\" is larger than %2 × %2 pixels").arg(pic->file).arg(MaxPictureSide));
