@@ -487,6 +487,7 @@ ParseResult parsePluginFile(const QString &path)
         return r;
 
     const QString folder = info.absoluteDir().canonicalPath();
+    qint64 pixels = 0;
     for (qsizetype i = 0; i < r.plugin->items.size(); ++i) {
         auto *pic = std::get_if<PictureItem>(&r.plugin->items[i]);
         if (!pic)
@@ -515,6 +516,9 @@ ParseResult parsePluginFile(const QString &path)
         const QSize size = reader.size();
         if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
             return refuse(QStringLiteral("\"%1\" is larger than %2 × %2 pixels").arg(pic->file).arg(MaxPictureSide));
+        pixels += qint64(size.width()) * size.height();
+        if (pixels > MaxPicturePixels)
+            return refuse(QStringLiteral("the pictures together are larger than %1 pixels").arg(MaxPicturePixels));
         pic->image = reader.read();
         if (pic->image.isNull())
             return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, reader.errorString()));

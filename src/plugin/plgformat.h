@@ -29,7 +29,9 @@ inline constexpr int MaxCommentChars = 4000;
 inline constexpr int MinTextPx = 4, MaxTextPx = 200;
 inline constexpr double MaxStrokePx = 20;
 inline constexpr qint64 MaxPictureBytes = 1024 * 1024;
-inline constexpr int MaxPictureSide = 2000;
+inline constexpr int MaxPictureSide = 1000;
+// All pictures together, decoded: 8 MB.
+inline constexpr qint64 MaxPicturePixels = 2000000;
 inline constexpr int MaxRouteNumber = 99999;
 inline constexpr int MaxStopNumber = 9999;
 

@@ -22,12 +22,18 @@ TicketRenderer::TicketRenderer(TicketPlugin plugin) : m_plugin(std::move(plugin)
     for (const Item &item : m_plugin.items) {
         QString why;
         std::optional<Template> t;
-        if (const auto *x = std::get_if<TextItem>(&item))
+        QFont font;
+        if (const auto *x = std::get_if<TextItem>(&item)) {
             t = parseTemplate(x->text, &why);
+            font = host::faceFont(faceName(x->face));
+            font.setPixelSize(x->sizePx);
+            font.setBold(x->bold);
+        }
         else if (const auto *b = std::get_if<BarcodeItem>(&item))
             t = parseTemplate(b->data, &why);
         // The file was checked: every template here parses.
         m_templates.append(t.value_or(Template{}));
+        m_fonts.append(font);
         m_lastBarcode.append(Drawn{});
     }
 }
@@ -51,10 +57,7 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args)
     for (qsizetype i = 0; i < m_plugin.items.size(); ++i) {
         const Item &item = m_plugin.items[i];
         if (const auto *x = std::get_if<TextItem>(&item)) {
-            QFont f = host::faceFont(faceName(x->face));
-            f.setPixelSize(x->sizePx);
-            f.setBold(x->bold);
-            p.setFont(f);
+            p.setFont(m_fonts[i]);
             p.setPen(x->color);
             const int h = x->align == HAlign::Left ? Qt::AlignLeft : x->align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
             const int v = x->valign == VAlign::Top ? Qt::AlignTop : x->valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;

@@ -4,6 +4,8 @@
 #include "placeholders.h"
 #include "plgformat.h"
 
+#include <QFont>
+
 #include <optional>
 
 class QPainter;
@@ -36,6 +38,7 @@ private:
 
     TicketPlugin m_plugin;
     QList<Template> m_templates; // per item; empty for items without text
+    QList<QFont> m_fonts;        // per item; made once, not at every stop
     QList<Drawn> m_lastBarcode;  // per item
 };
 

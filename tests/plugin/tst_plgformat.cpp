@@ -184,7 +184,12 @@ void TstPlgFormat::refused_data()
     QTest::newRow("picture not a PNG file name") << picture("logo.bmp") << "must name a PNG file" << "items[0].file";
     QTest::newRow("picture not a PNG inside") << picture("fake.png") << "is not a PNG picture" << "items[0].file";
     QTest::newRow("picture missing") << picture("none.png") << "no such picture" << "items[0].file";
-    QTest::newRow("picture too large") << picture("huge.png") << "larger than 2000 × 2000" << "items[0].file";
+    QTest::newRow("picture too large") << picture("huge.png") << "larger than 1000 × 1000" << "items[0].file";
+    QTest::newRow("pictures together too large")
+        << ticket(R"("items": [{"type": "picture", "box": [0,0,10,10], "file": "big.png"},
+                               {"type": "picture", "box": [0,0,10,10], "file": "big.png"},
+                               {"type": "picture", "box": [0,0,10,10], "file": "big.png"}])")
+        << "together are larger than 2000000 pixels" << "items[2].file";
     QByteArray pictures = ticket(R"("items": [)");
     pictures.chop(1);
     for (int i = 0; i <= MaxPictures; ++i)
@@ -204,7 +209,8 @@ void TstPlgFormat::refused()
     QDir(dir.path()).mkdir(QStringLiteral("outside"));
     const QString folder = dir.filePath(QStringLiteral("plugin"));
     writePng(folder + QStringLiteral("/logo.png"));
-    writePng(folder + QStringLiteral("/huge.png"), QSize(2001, 2));
+    writePng(folder + QStringLiteral("/huge.png"), QSize(1001, 2));
+    writePng(folder + QStringLiteral("/big.png"), QSize(1000, 1000));
     writeFile(folder + QStringLiteral("/fake.png"), "not a picture");
     writePng(dir.filePath(QStringLiteral("outside/logo.png")));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/logo.png")), folder + QStringLiteral("/link.png")));
