@@ -119,8 +119,12 @@ void Qv4Host::Qv4_SetPlgComment(const QString &path, QPlainTextEdit *box)
 void Qv4Host::Qv4_SetCorpAddList(const QString &path, QComboBox *list)
 {
     const auto r = renderer(path);
-    if (r && list)
-        list->addItems(r->plugin().companies);
+    if (!r || !list)
+        return;
+    list->addItems(r->plugin().companies);
+    // The first company is chosen until the operator picks another.
+    if (list->currentIndex() < 0 && list->count() > 0)
+        list->setCurrentIndex(0);
 }
 
 void Qv4Host::Qv4_DrawSeiriken(const QString &path, QPaintDevice *dc, const QString &stop, const QString &date,

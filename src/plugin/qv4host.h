@@ -29,7 +29,8 @@ public:
     int Qv4_GetPlgInfo(const QString &path, PlgInfo &info);
     // Puts the plug-in's comment into the box.
     void Qv4_SetPlgComment(const QString &path, QPlainTextEdit *box);
-    // Adds the plug-in's company names to the list.
+    // Adds the plug-in's company names to the list; the first is chosen
+    // when none was.
     void Qv4_SetCorpAddList(const QString &path, QComboBox *list);
     // Draws the ticket for one stop at the device's top-left corner; an
     // invalid plug-in draws nothing.

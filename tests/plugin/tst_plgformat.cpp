@@ -45,6 +45,7 @@ class TstPlgFormat : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void refused_data();
     void refused();
     void examples_data();
@@ -52,7 +53,24 @@ private slots:
     void templates_data();
     void templates();
     void readAgainOnlyWhenChanged();
+
+private:
+    // The plug-in's folder with its pictures, and a folder beside it.
+    QTemporaryDir m_dir;
 };
+
+void TstPlgFormat::initTestCase()
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("plugin"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("outside"));
+    const QString folder = m_dir.filePath(QStringLiteral("plugin"));
+    writePng(folder + QStringLiteral("/logo.png"));
+    writePng(folder + QStringLiteral("/huge.png"), QSize(1001, 2));
+    writePng(folder + QStringLiteral("/big.png"), QSize(1000, 1000));
+    writeFile(folder + QStringLiteral("/fake.png"), "not a picture");
+    writePng(m_dir.filePath(QStringLiteral("outside/logo.png")));
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside/logo.png")), folder + QStringLiteral("/link.png")));
+}
 
 void TstPlgFormat::refused_data()
 {
@@ -204,17 +222,7 @@ void TstPlgFormat::refused()
     QFETCH(QString, reason);
     QFETCH(QString, place);
 
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir(QStringLiteral("plugin"));
-    QDir(dir.path()).mkdir(QStringLiteral("outside"));
-    const QString folder = dir.filePath(QStringLiteral("plugin"));
-    writePng(folder + QStringLiteral("/logo.png"));
-    writePng(folder + QStringLiteral("/huge.png"), QSize(1001, 2));
-    writePng(folder + QStringLiteral("/big.png"), QSize(1000, 1000));
-    writeFile(folder + QStringLiteral("/fake.png"), "not a picture");
-    writePng(dir.filePath(QStringLiteral("outside/logo.png")));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/logo.png")), folder + QStringLiteral("/link.png")));
-    const QString path = folder + QStringLiteral("/t.4SP");
+    const QString path = m_dir.filePath(QStringLiteral("plugin/t.4SP"));
     writeFile(path, bytes);
 
     Qv4Host host;
