@@ -452,7 +452,8 @@ ParseResult parsePlugin(const QByteArray &bytes)
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &pe);
     if (pe.error != QJsonParseError::NoError) {
-        lineColumn(bytes, pe.offset, r.error.line, r.error.column);
+        // The parser stops just past the character it could not take.
+        lineColumn(bytes, std::max<qsizetype>(0, pe.offset - 1), r.error.line, r.error.column);
         r.error.reason = pe.errorString();
         return r;
     }

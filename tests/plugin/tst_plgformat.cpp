@@ -78,7 +78,7 @@ void TstPlgFormat::refused_data()
     QTest::addColumn<QString>("reason"); // part of the reason
     QTest::addColumn<QString>("place");  // "where", or "line:column"
 
-    QTest::newRow("not JSON") << QByteArray("{\"version\": 1,\n \"width\": }") << "missing after a comma" << "2:12";
+    QTest::newRow("not JSON") << QByteArray("{\"version\": 1,\n \"width\": }") << "missing after a comma" << "2:11";
     QTest::newRow("not an object") << QByteArray("[1]") << "one object" << "";
     QTest::newRow("not UTF-8") << QByteArray("{\"comment\": \"\xff\xfe\"}") << "not UTF-8" << "";
     QTest::newRow("too large") << QByteArray(MaxFileBytes + 1, ' ') << "larger than 256 KiB" << "";
