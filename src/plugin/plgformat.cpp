@@ -64,32 +64,51 @@ void lineColumn(const QByteArray &bytes, qsizetype offset, int &line, int &colum
     }
 }
 
-// The deepest nesting of arrays and objects, found before the parser runs
-// so that a file of brackets cannot make it recurse. -1 when shallow enough;
-// else the offset where the limit was passed.
-qsizetype tooDeepAt(const QByteArray &bytes)
+// What the parser is not asked to judge, found in one pass before it runs:
+// nesting deeper than the limit (so that a file of brackets cannot make it
+// recurse) and a key written twice in one object (which the parser would
+// quietly settle for the last). The offset of the first such place, or -1.
+struct ScanResult
 {
-    int depth = 0;
-    bool inString = false;
+    qsizetype at = -1;
+    QString reason;
+};
+
+ScanResult scanStructure(const QByteArray &bytes)
+{
+    struct Level
+    {
+        bool object;
+        std::set<QByteArray> keys;
+    };
+    std::vector<Level> levels;
+    QByteArray lastString;
+    qsizetype lastStringAt = -1;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
+        if (c == '"') {
+            const qsizetype begin = i;
+            for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\')
+                    ++i;
+            lastString = bytes.mid(begin + 1, i - begin - 1);
+            lastStringAt = begin;
             continue;
         }
-        if (c == '"') {
-            inString = true;
+        if (c == ':' && lastStringAt >= 0 && !levels.empty() && levels.back().object) {
+            if (!levels.back().keys.insert(lastString).second)
+                return {lastStringAt, QStringLiteral("the key \"%1\" is written twice").arg(QString::fromUtf8(lastString))};
         } else if (c == '[' || c == '{') {
-            if (++depth > MaxNesting)
-                return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
+            if (int(levels.size()) >= MaxNesting)
+                return {i, QStringLiteral("nested deeper than %1 levels").arg(MaxNesting)};
+            levels.push_back(Level{c == '{', {}});
+        } else if ((c == ']' || c == '}') && !levels.empty()) {
+            levels.pop_back();
         }
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            lastStringAt = c == ':' ? lastStringAt : -1;
     }
-    return -1;
+    return {};
 }
 
 QString typeName(const QJsonValue &v)
@@ -444,9 +463,9 @@ ParseResult parsePlugin(const QByteArray &bytes)
             return r;
         }
     }
-    if (const qsizetype at = tooDeepAt(bytes); at >= 0) {
-        lineColumn(bytes, at, r.error.line, r.error.column);
-        r.error.reason = QStringLiteral("nested deeper than %1 levels").arg(MaxNesting);
+    if (const ScanResult scan = scanStructure(bytes); scan.at >= 0) {
+        lineColumn(bytes, scan.at, r.error.line, r.error.column);
+        r.error.reason = scan.reason;
         return r;
     }
     QJsonParseError pe;

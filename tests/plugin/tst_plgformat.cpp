@@ -83,6 +83,12 @@ void TstPlgFormat::refused_data()
     QTest::newRow("not UTF-8") << QByteArray("{\"comment\": \"\xff\xfe\"}") << "not UTF-8" << "";
     QTest::newRow("too large") << QByteArray(MaxFileBytes + 1, ' ') << "larger than 256 KiB" << "";
     QTest::newRow("nested too deep") << QByteArray("{\"a\": [[[[[[1]]]]]]}") << "nested deeper than 6" << "1:12";
+    QTest::newRow("key written twice")
+        << QByteArray("{\"version\": 1, \"items\": [{\"type\": \"box\",\n \"type\": \"line\"}]}")
+        << "the key \"type\" is written twice" << "2:2";
+    QTest::newRow("same key in two objects")
+        << ticket(R"("items": [{"type": "box", "box": [0,0,1,1]}, {"type": "box", "box": [0,0,1,1], "fill": 3}])")
+        << "must be a text, not a number" << "items[1].fill";
     QTest::newRow("brackets inside texts do not nest")
         << ticket(R"("comment": "[[[[[[[[", "itemz": [])") << "unknown key \"itemz\"" << "";
     QTest::newRow("unknown key") << ticket(R"("items": [], "colour": "#000000")") << "unknown key \"colour\"" << "";
