@@ -12,6 +12,7 @@
 #include "host/pause.h"
 #include "host/shell.h"
 #include "panel/setprop.h"
+#include "panel/ticketpreview.h"
 #include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
@@ -139,6 +140,8 @@ private slots:
     void drawsEveryStopOrLeavesItBlank();
     void dateTextFollowsTheDateOption_data();
     void dateTextFollowsTheDateOption();
+    void routeNumberIsItsLeadingDigits_data();
+    void routeNumberIsItsLeadingDigits();
 };
 
 void TstTicketPreview::pickingAValidPlugin_data()
@@ -350,6 +353,23 @@ void TstTicketPreview::dateTextFollowsTheDateOption()
     rig.panel.TicketDate = QStringLiteral("01-02-2003");
     QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.last().date, expected);
+}
+
+void TstTicketPreview::routeNumberIsItsLeadingDigits_data()
+{
+    QTest::addColumn<QString>("routeNo");
+    QTest::addColumn<int>("value");
+    QTest::newRow("leading zeros") << "00012" << 12;
+    QTest::newRow("digits then letters") << "12ab3" << 12;
+    QTest::newRow("no digits first") << "a12" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TstTicketPreview::routeNumberIsItsLeadingDigits()
+{
+    QFETCH(QString, routeNo);
+    QFETCH(int, value);
+    QCOMPARE(panel::RouteNumberValue(routeNo), value);
 }
 
 QTEST_MAIN(TstTicketPreview)
