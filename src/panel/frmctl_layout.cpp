@@ -13,12 +13,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace panel {
 
@@ -98,6 +103,29 @@ protected:
                        QPalette::ButtonText);
     }
 };
+
+// The middle of the rows a text inks, measured on a small picture of it.
+qreal inkMiddle(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    QImage img(metrics.horizontalAdvance(text) + 4, metrics.height(), QImage::Format_Grayscale8);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2, metrics.ascent(), text);
+    p.end();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar *row = img.constScanLine(y);
+        if (std::any_of(row, row + img.width(), [](uchar v) { return v < 128; })) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : (top + bottom) / 2.0;
+}
 
 } // namespace
 
@@ -191,7 +219,9 @@ void frmCtl::buildKeypadPanel(QFrame *f)
     framePal.setColor(QPalette::WindowText, Qt::white);
     Label9->setPalette(framePal);
 
-    static const QRect readOuts[3] = {twipRect(225, 180, 810, 315), twipRect(1125, 180, 150, 150),
+    // The separator's label is as tall as the route read-out, so that its "-"
+    // stands at the digits' mid-height instead of at their top.
+    static const QRect readOuts[3] = {twipRect(225, 180, 810, 315), twipRect(1125, 180, 150, 315),
                                       twipRect(1290, 180, 465, 270)};
     for (int i = 0; i < 3; ++i) {
         auto *l = place(new QLabel(i == 1 ? QStringLiteral("-") : QString(), f), "", readOuts[i]);
@@ -203,6 +233,10 @@ void frmCtl::buildKeypadPanel(QFrame *f)
         l->setPalette(pal);
         Label2[size_t(i)] = l;
     }
+    // A hyphen's ink lies below the middle of a digit's: lift it by the difference.
+    const int lift = qRound(inkMiddle(Label2[1]->font(), QStringLiteral("-"))
+                            - inkMiddle(Label2[1]->font(), QStringLiteral("0")));
+    Label2[1]->setContentsMargins(0, 0, 0, qMax(0, 2 * lift));
 
     // Keys 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
     static const int lefts[3] = {330, 810, 1290};

@@ -135,6 +135,7 @@ private slots:
     void disabledCaptionsDimmed();
     void wheelMovesOneDigitPerNotch();
     void arrowKeysChooseTheNextDigit();
+    void separatorAtMidHeightOfTheDigits();
 };
 
 void TstFrmCtl::keypadReadOuts()
@@ -771,6 +772,36 @@ void TstFrmCtl::arrowKeysChooseTheNextDigit()
     writeRoute(rig.dir.path(), QStringLiteral("0"), makeRoute(3));
     rig.click(rig.ctl->Command1[0]);
     QCOMPARE(rig.data.RouteNo, QStringLiteral("0"));
+}
+
+void TstFrmCtl::separatorAtMidHeightOfTheDigits()
+{
+    Rig rig;
+    rig.keyRoute(QStringLiteral("12"), QStringLiteral("38"));
+    const QImage keypad = rig.ctl->Frame1[1]->grab().toImage();
+    // The rows of orange ink of a read-out, within its columns.
+    const int frameBottom = rig.ctl->Label9->geometry().bottom();
+    auto inkRows = [&keypad, frameBottom](QLabel *label) {
+        const QRect r = label->geometry();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < frameBottom; ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = keypad.pixelColor(x, y);
+                if (c.red() > 0xC0 && c.green() > 0x40 && c.green() < 0xC0 && c.blue() < 0x60) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+            }
+        return std::pair{top, bottom};
+    };
+    const auto [digitTop, digitBottom] = inkRows(rig.ctl->Label2[0]);
+    const auto [dashTop, dashBottom] = inkRows(rig.ctl->Label2[1]);
+    QVERIFY(digitTop >= 0 && dashTop >= 0);
+    QVERIFY2(dashTop > digitTop + 3 && dashBottom < digitBottom - 3, "the dash sits at an edge of the digits");
+    QVERIFY2(qAbs((dashTop + dashBottom) - (digitTop + digitBottom)) <= 3,
+             qPrintable(QStringLiteral("digits %1-%2, dash %3-%4").arg(digitTop).arg(digitBottom).arg(dashTop).arg(dashBottom)));
 }
 
 QTEST_MAIN(TstFrmCtl)
