@@ -16,6 +16,7 @@ packages=(
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
+    packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
 fi
 

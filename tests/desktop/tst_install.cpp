@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -95,6 +96,15 @@ void TstInstall::menuEntry()
     const QString path = entry.value(QStringLiteral("Path"));
     QCOMPARE(QDir(path).canonicalPath(), QDir(m_root.filePath(QStringLiteral("share/%1/examples").arg(exeName()))).canonicalPath());
     QVERIFY(QFileInfo(QDir(path).filePath(QStringLiteral("1.hy3"))).isFile());
+
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validate.isEmpty())
+        QSKIP("desktop-file-validate (desktop-file-utils) is not installed");
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(validate, {m_root.filePath(QStringLiteral("share/applications/%1.desktop").arg(exeName()))});
+    QVERIFY(check.waitForFinished(30000));
+    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
 }
 
 void TstInstall::icons_data()
