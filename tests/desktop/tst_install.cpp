@@ -137,25 +137,37 @@ void TstInstall::icons()
 
 void TstInstall::commandLine_data()
 {
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
-    QTest::newRow("version") << QStringLiteral("--version") << 0 << exeName() + QStringLiteral(" " FAREBOARD_VERSION);
-    QTest::newRow("help") << QStringLiteral("--help") << 0 << QStringLiteral("--version");
-    QTest::newRow("unknown") << QStringLiteral("--no-such-option") << 1 << QStringLiteral("no-such-option");
+    // Help and version need no display: none is given.
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                             << exeName() + QStringLiteral(" " FAREBOARD_VERSION);
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--version");
+    QTest::newRow("help with Qt's options") << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--qmljsdebugger");
+    QTest::newRow("version before a toolkit option")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-v")} << 0 << QStringLiteral(FAREBOARD_VERSION);
+    QTest::newRow("unknown") << QStringList{QStringLiteral("--no-such-option"), QStringLiteral("-platform"), QStringLiteral("offscreen")}
+                             << 1 << QStringLiteral("no-such-option");
 }
 
 void TstInstall::commandLine()
 {
-    QFETCH(QString, option);
+    QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, says);
     QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(m_root.filePath(QStringLiteral("bin/") + exeName()), {option, QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    app.start(m_root.filePath(QStringLiteral("bin/") + exeName()), args);
     QVERIFY(app.waitForFinished(30000));
-    QCOMPARE(app.exitCode(), exitCode);
-    QVERIFY2(QString::fromUtf8(app.readAll()).contains(says), qPrintable(says));
+    const QString out = QString::fromUtf8(app.readAll());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(app.exitCode() == exitCode, qPrintable(out));
+    QVERIFY2(out.contains(says), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TstInstall)
