@@ -7,7 +7,9 @@
 #include "plugin/qv4host.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -332,16 +334,24 @@ void TstPlgFormat::readAgainOnlyWhenChanged()
     QCOMPARE(host.parseCount(), 1);
     QCOMPARE(info.width, 100);
 
-    // Same size, new content: seen by its change time.
+    // Same size, new content: seen by its modification time. (Set a second
+    // on, as an editor's save would: the file system's clock may not have
+    // moved since the first write.)
     QByteArray wider = ticket(R"("items": [])");
     wider.replace("\"width\": 100", "\"width\": 120");
     QCOMPARE(wider.size(), ticket(R"("items": [])").size());
+    const QDateTime written = QFileInfo(path).lastModified();
     writeFile(path, wider);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
+    }
     QCOMPARE(host.Qv4_GetPlgInfo(path, info), 1);
     QCOMPARE(info.width, 120);
     QCOMPARE(host.parseCount(), 2);
 
-    writeFile(path, "broken");
+    writeFile(path, "broken"); // another size
     QCOMPARE(host.Qv4_GetPlgInfo(path, info), 0);
     QCOMPARE(host.Qv4_GetPlgInfo(path, info), 0);
     QCOMPARE(host.parseCount(), 3);
