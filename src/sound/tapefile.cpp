@@ -46,7 +46,8 @@ public:
             }
             field = m_b.mid(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
-            skipBlanks();
+            while (!atEnd() && (m_b[m_pos] == ' ' || m_b[m_pos] == '\t'))
+                ++m_pos;
             if (!atEnd() && m_b[m_pos] != ',' && !atLineEnd()) {
                 error = QStringLiteral("text follows a quoted field");
                 return std::nullopt;
@@ -60,8 +61,9 @@ public:
                 field.chop(1);
         }
         // The delimiter belongs to this field.
+        m_afterComma = !atEnd() && m_b[m_pos] == ',';
         if (!atEnd())
-            m_pos += m_b[m_pos] == ',' ? 1 : 2;
+            m_pos += m_afterComma ? 1 : 2;
         return field;
     }
 
@@ -69,12 +71,13 @@ private:
     bool atLineEnd() const { return m_b[m_pos] == '\r' && m_pos + 1 < m_b.size() && m_b[m_pos + 1] == '\n'; }
     void skipBlanks()
     {
-        // A blank line before a field adds nothing to it.
+        // A blank line before a field adds nothing to it; a line end right
+        // after a comma closes an empty field.
         while (!atEnd()) {
             const char c = m_b[m_pos];
             if (c == ' ' || c == '\t')
                 ++m_pos;
-            else if (atLineEnd())
+            else if (atLineEnd() && !m_afterComma)
                 m_pos += 2;
             else
                 break;
@@ -83,6 +86,7 @@ private:
 
     const QByteArray &m_b;
     qsizetype m_pos = 0;
+    bool m_afterComma = false;
 };
 
 std::optional<qint16> flagValue(const QByteArray &field)
