@@ -106,6 +106,18 @@ QString settingsKey(const VoiceSettings &s)
         + QString::number(s.pitch, 'f', 1) + QLatin1Char('|');
 }
 
+// The synthesiser begins each piece with some 0.4 s of silence: after a
+// chime the words should follow at once. 50 ms of it are kept.
+void trimLeadingSilence(SpeechPcm &pcm)
+{
+    const auto loud = std::find_if(pcm.samples.begin(), pcm.samples.end(),
+                                   [](std::int16_t x) { return x > 300 || x < -300; });
+    const std::ptrdiff_t keep = std::ptrdiff_t(pcm.rate / 20) * pcm.channels;
+    std::ptrdiff_t cut = std::max<std::ptrdiff_t>(0, (loud - pcm.samples.begin()) - keep);
+    cut -= cut % pcm.channels;
+    pcm.samples.erase(pcm.samples.begin(), pcm.samples.begin() + cut);
+}
+
 } // namespace
 
 OpenJTalkSetup OpenJTalkSetup::defaults()
@@ -491,6 +503,7 @@ std::shared_ptr<const SpeechPcm> OpenJTalkEngine::synthesise(const Piece &piece,
     *ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     if (!pcm || pcm->samples.empty())
         return nullptr;
+    trimLeadingSilence(*pcm);
     return std::make_shared<const SpeechPcm>(std::move(*pcm));
 }
 
