@@ -2,6 +2,8 @@
 #include "sound/tapefile.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using sound::TapeRecord;
@@ -27,6 +29,7 @@ private slots:
     void roundTrip();
     void filePath_data();
     void filePath();
+    void examples();
 };
 
 void TstTapeFile::reads_data()
@@ -115,6 +118,24 @@ void TstTapeFile::filePath()
     QFETCH(QString, folder);
     QFETCH(QString, path);
     QCOMPARE(sound::TapeFilePath(folder, QStringLiteral("123")), path);
+}
+
+// The announcement files of the example routes read whole, one record a
+// line, with the board stepped along by all but the non-stop notices.
+void TstTapeFile::examples()
+{
+    const QDir dir(QStringLiteral(FAREBOARD_EXAMPLES));
+    const QStringList files = dir.entryList({QStringLiteral("*tp.csv")});
+    QCOMPARE(files, (QStringList{"12tp.csv", "1tp.csv", "3tp.csv"}));
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const sound::TapeFileContents got = sound::readTapeFile(f);
+        QCOMPARE(got.error, QString());
+        QCOMPARE(got.records.size(), got.lineCount);
+        QVERIFY(got.records.first().TapeText.startsWith(QStringLiteral("ご乗車ありがとうございます")));
+        QCOMPARE(got.records.last().ChimeFlag, qint16(3));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTapeFile)
