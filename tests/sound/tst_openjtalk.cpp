@@ -91,7 +91,9 @@ private slots:
     void brokenWav();
     void speaksASentence();
     void stopEndsSpeech();
+    void newTextCutsOffTheOld();
     void preparedAhead();
+    void cacheStaysBounded();
     void missingPartsReportUnavailable_data();
     void missingPartsReportUnavailable();
     void voicesAndSettingsKept();
@@ -178,6 +180,26 @@ void TstOpenJTalk::stopEndsSpeech()
     QCOMPARE(voicedSeconds(mix, stoppedAt + 4800), 0.0);
 }
 
+void TstOpenJTalk::newTextCutsOffTheOld()
+{
+    REQUIRE_OPEN_JTALK();
+    testsounds::Rig rig;
+    auto speech = sound::OpenJTalkEngine::create(*rig.engine, setupIn(rig.dir));
+    QVERIFY(speech);
+    // Three sentences, some ten seconds, cut off after the first words by a
+    // short one.
+    speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
+                                 "お忘れ物のないよう、ご注意ください。"));
+    QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
+    QTest::qWait(700);
+    speech->speak(QStringLiteral("終点です。"));
+    QVERIFY(waitSpoken(*speech));
+    speech.reset();
+    const std::vector<float> mix = rig.mixed();
+    const double voiced = voicedSeconds(mix);
+    QVERIFY2(voiced > 0.8 && voiced < 3.5, qPrintable(QString::number(voiced)));
+}
+
 void TstOpenJTalk::preparedAhead()
 {
     REQUIRE_OPEN_JTALK();
@@ -200,6 +222,29 @@ void TstOpenJTalk::preparedAhead()
     speech->setSettings(faster);
     QVERIFY(!speech->isPrepared(texts[0]));
     QTRY_VERIFY_WITH_TIMEOUT(speech->isPrepared(texts[0]), 60000);
+}
+
+void TstOpenJTalk::cacheStaysBounded()
+{
+    REQUIRE_OPEN_JTALK();
+    testsounds::Rig rig;
+    sound::OpenJTalkSetup setup = setupIn(rig.dir);
+    setup.cacheBytes = 300 * 1024; // some three seconds of speech
+    auto speech = sound::OpenJTalkEngine::create(*rig.engine, setup);
+    QVERIFY(speech);
+    QStringList texts;
+    for (const char *stop : {"中央通り", "本町二丁目", "市役所前", "桜町", "図書館前", "東小学校"})
+        texts << QStringLiteral("次は、%1です。").arg(QString::fromUtf8(stop));
+    speech->prepare(texts);
+    QTRY_VERIFY_WITH_TIMEOUT(speech->idle(), 60000);
+    QVERIFY(speech->cacheBytes() > 0);
+    QVERIFY(speech->cacheBytes() <= setup.cacheBytes);
+    // Speaking pushes the least recently used out, and still stays within.
+    for (const QString &t : texts) {
+        speech->speak(t);
+        QVERIFY(waitSpoken(*speech));
+        QVERIFY(speech->cacheBytes() <= setup.cacheBytes);
+    }
 }
 
 void TstOpenJTalk::missingPartsReportUnavailable_data()
