@@ -304,21 +304,19 @@ void OpenJTalkEngine::speakWith(const QString &text, const VoiceSettings &settin
     const Clock::time_point at = Clock::now();
     // The text counts as spoken from the next turn of the event loop on, as
     // a speech component queues what it is handed.
-    QTimer::singleShot(0, &m_context, [this, generation, text, settings, at] {
-        start(generation, text, settings);
-        std::lock_guard lock(m_mutex);
-        if (m_generation == generation)
-            m_timing.handedOver = at;
-    });
+    QTimer::singleShot(0, &m_context,
+                       [this, generation, text, settings, at] { start(generation, text, settings, at); });
 }
 
-void OpenJTalkEngine::start(std::uint64_t generation, const QString &text, const VoiceSettings &settings)
+void OpenJTalkEngine::start(std::uint64_t generation, const QString &text, const VoiceSettings &settings,
+                            std::chrono::steady_clock::time_point handedOver)
 {
     std::lock_guard lock(m_mutex);
     if (generation != m_generation || m_quit)
         return;
     Utterance u{generation, piecesOf(text, settings, true), settings.volume};
     m_timing = {};
+    m_timing.handedOver = handedOver;
     if (u.pieces.empty())
         return;
     m_timing.wasPrepared = m_cache.count(u.pieces.front().key) > 0;

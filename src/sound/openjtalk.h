@@ -136,7 +136,8 @@ private:
     OpenJTalkEngine(Engine &audio, OpenJTalkSetup setup, QStringList voices);
 
     std::vector<Piece> piecesOf(const QString &text, const VoiceSettings &settings, bool urgent) const;
-    void start(std::uint64_t generation, const QString &text, const VoiceSettings &settings);
+    void start(std::uint64_t generation, const QString &text, const VoiceSettings &settings,
+               std::chrono::steady_clock::time_point handedOver);
     void cancelLocked();
     void synthesisLoop();
     void feederLoop();

@@ -135,6 +135,12 @@ void TstTapeFile::examples()
         QCOMPARE(got.records.size(), got.lineCount);
         QVERIFY(got.records.first().TapeText.startsWith(QStringLiteral("ご乗車ありがとうございます")));
         QCOMPARE(got.records.last().ChimeFlag, qint16(3));
+        // Made from its readable source by rebuild.sh.
+        QFile source(dir.filePath(QStringLiteral("announcements%1.csv").arg(name.chopped(6))));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(source.readAll()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        f.seek(0);
+        QCOMPARE(f.readAll(), host::toCp932(text));
     }
 }
 
