@@ -11,13 +11,13 @@ apt_dir=${1:-/etc/apt}
 changed=0
 
 deb822=$apt_dir/sources.list.d/debian.sources
-if [ -f "$deb822" ] && grep -E '^Components:' "$deb822" | grep -qvw contrib; then
+if [ -f "$deb822" ] && grep -E '^Components:' "$deb822" | grep -vw contrib >/dev/null; then
     sed -i -E '/^Components:/{/(\s|:)contrib(\s|$)/!s/\s*$/ contrib/}' "$deb822"
     changed=1
 fi
 
 classic=$apt_dir/sources.list
-if [ -f "$classic" ] && grep -E '^\s*deb(-src)?\s' "$classic" | grep -E ' main( |$)' | grep -qvE ' contrib( |$)'; then
+if [ -f "$classic" ] && grep -E '^\s*deb(-src)?\s' "$classic" | grep -E ' main( |$)' | grep -vE ' contrib( |$)' >/dev/null; then
     # A component is a word of its own after the suite; a URI has no blanks.
     sed -i -E '/^\s*deb(-src)?\s/{/ contrib( |$)/!s/ main( |$)/ main contrib\1/}' "$classic"
     changed=1
