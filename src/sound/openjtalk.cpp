@@ -35,9 +35,15 @@ bool isComma(QChar c)
     return c == QChar(0x3001) || c == QChar(0xFF0C) || c == QLatin1Char(',');
 }
 
-int utf8Bytes(const QString &s)
+// The bytes a text takes in the synthesiser's front end, whose buffers are
+// of a fixed size: it widens ASCII to full-width forms (three bytes each in
+// UTF-8) before the dictionary sees the text.
+int frontEndBytes(const QString &s)
 {
-    return int(s.toUtf8().size());
+    int n = 0;
+    for (QChar c : s)
+        n += c.unicode() < 0x80 ? 3 : c.isSurrogate() ? 2 : c.unicode() < 0x800 ? 2 : 3;
+    return n;
 }
 
 // Pieces of at most maxBytes, cut at the byte limit on a character boundary.
@@ -49,7 +55,7 @@ void hardSplit(const QString &s, int maxBytes, QStringList &out)
         QString ch(s[i]);
         if (s[i].isHighSurrogate() && i + 1 < s.size())
             ch += s[++i];
-        const int n = utf8Bytes(ch);
+        const int n = frontEndBytes(ch);
         if (bytes + n > maxBytes && !piece.isEmpty()) {
             out << piece;
             piece.clear();
@@ -65,15 +71,19 @@ void hardSplit(const QString &s, int maxBytes, QStringList &out)
 // Joins the parts after commas again as long as they stay within the limit.
 void splitSentence(const QString &sentence, int maxBytes, QStringList &out)
 {
-    if (utf8Bytes(sentence) <= maxBytes) {
+    if (frontEndBytes(sentence) <= maxBytes) {
         out << sentence;
         return;
     }
     QStringList parts;
     QString part;
-    for (QChar c : sentence) {
+    for (qsizetype i = 0; i < sentence.size(); ++i) {
+        const QChar c = sentence[i];
         part += c;
-        if (isComma(c)) {
+        // The comma of 1,000 is no pause.
+        const bool inNumber = c == QLatin1Char(',') && i > 0 && i + 1 < sentence.size()
+            && sentence[i - 1].isDigit() && sentence[i + 1].isDigit();
+        if (isComma(c) && !inNumber) {
             parts << part;
             part.clear();
         }
@@ -82,11 +92,11 @@ void splitSentence(const QString &sentence, int maxBytes, QStringList &out)
         parts << part;
     QString piece;
     for (const QString &p : parts) {
-        if (!piece.isEmpty() && utf8Bytes(piece + p) > maxBytes) {
+        if (!piece.isEmpty() && frontEndBytes(piece + p) > maxBytes) {
             out << piece;
             piece.clear();
         }
-        if (utf8Bytes(p) > maxBytes)
+        if (frontEndBytes(p) > maxBytes)
             hardSplit(p, maxBytes, out);
         else
             piece += p;
@@ -436,7 +446,6 @@ void OpenJTalkEngine::synthesisLoop()
         if (!job.urgent && m_cacheBytes >= m_setup.cacheBytes / 4 * 3)
             continue;
         m_running = job.key;
-        m_runningUrgent = job.urgent;
         lock.unlock();
         double ms = 0;
         std::shared_ptr<const SpeechPcm> pcm = synthesise(job, &ms);

@@ -53,9 +53,9 @@ struct OpenJTalkSetup
 QStringList findVoices(const QStringList &folders);
 
 // The text in pieces the synthesiser's front end takes whole: one per
-// sentence (after 。, ！, ？), a sentence longer than `maxBytes` of UTF-8
-// split after its commas (、, ，, ","), a run without any cut at the byte
-// limit on a character boundary. Line ends become blanks, as the program
+// sentence (after 。, ！, ？), a sentence longer than `maxBytes` (of UTF-8,
+// ASCII counted as its full-width form) split after its commas (、, ，, ","),
+// a run without any cut at the limit on a character boundary. Line ends become blanks, as the program
 // reads only one line.
 QStringList splitForSynthesis(const QString &text, int maxBytes);
 
@@ -163,7 +163,6 @@ private:
     bool m_speaking = false;
     std::deque<Piece> m_jobs;
     QString m_running; // the key being synthesised
-    bool m_runningUrgent = false;
     std::set<QString> m_failed;
     std::map<QString, Cached> m_cache;
     std::size_t m_cacheBytes = 0;

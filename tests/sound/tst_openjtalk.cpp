@@ -111,6 +111,8 @@ void TstOpenJTalk::split_data()
                                                  << QStringList{"あいう、かきく、", "さしす。"};
     QTest::newRow("no comma to cut at") << "あいうえおかきく" << 12 << QStringList{"あいうえ", "おかきく"};
     QTest::newRow("line ends") << "次は\r\n駅前" << 600 << QStringList{"次は  駅前"};
+    QTest::newRow("ASCII counts full-width, no cut in 1,000") << "1,000円、2,000円" << 24
+                                                             << QStringList{"1,000円、", "2,000円"};
     QTest::newRow("nothing to speak") << "。、 ！" << 600 << QStringList{};
 }
 
