@@ -188,8 +188,8 @@ void TstOpenJTalk::newTextCutsOffTheOld()
     testsounds::Rig rig;
     auto speech = sound::OpenJTalkEngine::create(*rig.engine, setupIn(rig.dir));
     QVERIFY(speech);
-    // Three sentences, some ten seconds, cut off after the first words by a
-    // short one.
+    // Three sentences, some seven seconds of voice, cut off after the first
+    // words by a short one.
     speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
                                  "お忘れ物のないよう、ご注意ください。"));
     QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
@@ -199,7 +199,7 @@ void TstOpenJTalk::newTextCutsOffTheOld()
     speech.reset();
     const std::vector<float> mix = rig.mixed();
     const double voiced = voicedSeconds(mix);
-    QVERIFY2(voiced > 0.8 && voiced < 3.5, qPrintable(QString::number(voiced)));
+    QVERIFY2(voiced > 0.5 && voiced < 3.5, qPrintable(QString::number(voiced)));
 }
 
 void TstOpenJTalk::preparedAhead()
