@@ -1,4 +1,4 @@
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
     host::loadFontConfiguration();
     QApplication app(argc, argv);
     host::setUpFonts();
-    app::Simulator simulator;
-    simulator.start();
+    app::Owner owner;
+    owner.start();
     return app.exec();
 }

@@ -41,6 +41,8 @@ void frmCtl::Load()
         path.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
         key->setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
+    // The strip scrolls as the two read-outs say, from the first start on.
+    m_s.board.setScroll(HScroll1[0]->barValue(), HScroll1[1]->barValue());
 }
 
 int frmCtl::selectedIndex(const QListWidget *list)
@@ -318,14 +320,46 @@ void frmCtl::closeEvent(QCloseEvent *event)
         return;
     }
     m_exiting = true;
-    m_s.board.setChimei(QString());
-    m_s.board.DeleteRgn();
-    m_s.sound.CloseAllSounds();
-    if (saveSettings)
-        saveSettings();
     event->accept();
-    if (endProgram)
-        endProgram();
+    if (exitSequence)
+        exitSequence();
+}
+
+void frmCtl::GetCtrlDataInfo(settings::ControlPanelState &state) const
+{
+    state.left = pos().x() * 15;
+    state.top = pos().y() * 15;
+    state.speed = HScroll1[0]->barValue();
+    state.interval = HScroll1[1]->barValue();
+    state.backPanel = BackPanel;
+    state.previewOpen = Check4->isChecked() ? 1 : 0;
+    state.lateNight = Check2->isChecked() ? 1 : 0;
+}
+
+settings::SettingsFailure frmCtl::SetCtrlDataInfo(const settings::ControlPanelState &state)
+{
+    using settings::SettingsFailure;
+    move(state.left / 15, state.top / 15);
+    for (int i = 0; i < 2; ++i) {
+        const qint32 v = i == 0 ? state.speed : state.interval;
+        if (v < -32768 || v > 32767)
+            return SettingsFailure::Overflow;
+        ReversedBar *bar = HScroll1[size_t(i)];
+        if (v < bar->rightValue() || v > bar->leftValue())
+            return SettingsFailure::InvalidValue;
+        bar->setBarValue(v); // moves the bar only when the value differs
+    }
+    if (state.backPanel != 0 && state.backPanel != 1)
+        return SettingsFailure::InvalidValue;
+    BackPanel = state.backPanel;
+    for (QAbstractButton *box : {static_cast<QAbstractButton *>(Check4), static_cast<QAbstractButton *>(Check2)}) {
+        const qint16 flag = box == Check4 ? state.previewOpen : state.lateNight;
+        if (flag != 0 && flag != 1)
+            return SettingsFailure::InvalidValue;
+        box->setChecked(flag == 1);
+    }
+    sendPanelBack(BackPanel);
+    return SettingsFailure::None;
 }
 
 } // namespace panel

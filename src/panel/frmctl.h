@@ -3,6 +3,7 @@
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
+#include "settings/mdliniioex.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -74,10 +75,15 @@ public:
     // The text of the version box.
     static QString VersionText(const QString &model, int year);
 
-    // Exit sequence hooks: the settings file, then the end of the program.
-    std::function<void()> saveSettings;
-    std::function<void()> endProgram;
-    // The suite's version box; tests look at its text instead.
+    // The settings file's block 7 out of and back into the panel. A restored
+    // scroll bar or Check4 acts as the user's change when it changes; a value
+    // a control refuses stops the restoring there, what was set stays.
+    void GetCtrlDataInfo(settings::ControlPanelState &state) const;
+    settings::SettingsFailure SetCtrlDataInfo(const settings::ControlPanelState &state);
+
+    // The exit sequence, run after a Yes to the close query; its owner sets it.
+    std::function<void()> exitSequence;
+    // The suite's version box; its owner sets it.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
 
     // The controls, under their names.
