@@ -19,6 +19,8 @@ struct FolderSettings
 {
     QByteArray fareFolder; // Text2(0)
     QByteArray tapeFolder; // Text2(1)
+
+    bool operator==(const FolderSettings &) const = default;
 };
 
 struct PanelSettings
@@ -33,6 +35,8 @@ struct PanelSettings
     qint16 on1Builtin = 0, on1User = 0;    // Option3(3), Option3(2)
     qint16 on2Builtin = 0, on2User = 0;    // Option3(4), Option3(5)
     std::array<QByteArray, 3> panelFile;   // txtSelectPanel(0 … 2)
+
+    bool operator==(const PanelSettings &) const = default;
 };
 
 struct DigitSettings
@@ -48,6 +52,8 @@ struct DigitSettings
     qint16 columnOn = 0;                   // Check3(3)
     qint16 column = 0;                     // Combo4(4)
     qint16 columnCell = 0;                 // Combo4(3)
+
+    bool operator==(const DigitSettings &) const = default;
 };
 
 struct StopNameSettings
@@ -59,6 +65,8 @@ struct StopNameSettings
     qint32 tsugiwaColor = 0;               // Command9(2)
     qint16 tsugiwaFontMode = 0;            // Combo5
     qint16 tsugiwaBold = 0;                // Check5
+
+    bool operator==(const StopNameSettings &) const = default;
 };
 
 struct SoundSettings
@@ -73,6 +81,8 @@ struct SoundSettings
     qint16 preSync = 0, preAsync = 0;      // Option7(0), (1)
     QByteArray preFile;                    // txtSelectSound(3)
     std::array<QByteArray, 3> preFlagFile; // txtSelectSound(4 … 6)
+
+    bool operator==(const SoundSettings &) const = default;
 };
 
 struct PreviewSettings
@@ -83,6 +93,8 @@ struct PreviewSettings
     qint16 dateAtRouteSetting = 0;         // Option4(1)
     qint16 dateFixed = 0;                  // Option4(2)
     QByteArray fixedDate;                  // Label10
+
+    bool operator==(const PreviewSettings &) const = default;
 };
 
 struct ControlPanelState
@@ -92,16 +104,22 @@ struct ControlPanelState
     qint16 lateNight = 0;                  // Check2
     qint16 previewOpen = 0;                // Check4
     qint32 left = 0, top = 0;              // twips
+
+    bool operator==(const ControlPanelState &) const = default;
 };
 
 struct BoardPosition
 {
     qint32 left = 0, top = 0;              // twips
+
+    bool operator==(const BoardPosition &) const = default;
 };
 
 struct CellDigitSettings
 {
     qint16 shift = 0, zeroMode = 0, fillZero = 0;
+
+    bool operator==(const CellDigitSettings &) const = default;
 };
 
 inline constexpr int SettingsCellCount = 24;
