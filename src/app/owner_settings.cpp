@@ -126,7 +126,12 @@ void Owner::SaveSettings()
         settingsBox(&panel, failureOf(file));
         return;
     }
-    if (const SettingsFailure f = settings::writeSettings(file, m); f != SettingsFailure::None) {
+    SettingsFailure f = settings::writeSettings(file, m);
+    // A write the disk refuses shows only when the buffer goes out, and
+    // commit() would put the cut file in place all the same.
+    if (f == SettingsFailure::None && (!file.flush() || file.error() != QFileDevice::NoError))
+        f = SettingsFailure::DeviceIo;
+    if (f != SettingsFailure::None) {
         file.cancelWriting();
         settingsBox(&panel, f);
         return;
