@@ -56,7 +56,7 @@ void Owner::LoadSettings()
     settings::SettingsImage m;
     const SettingsFailure read = settings::readSettings(file, m);
     file.close();
-    if (read != SettingsFailure::None) {
+    if (read != SettingsFailure::NoFailure) {
         settingsBox(&board, read);
         return;
     }
@@ -88,13 +88,13 @@ void Owner::LoadSettings()
     strip->setTsugiwaBold(m.stopName.tsugiwaBold != 0);
     strip->setTsugiwaFontMode(m.stopName.tsugiwaFontMode);
 
-    if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::None) {
+    if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure) {
         settingsBox(&board, f);
         return;
     }
     // The panel goes where it was, not to its first-start corner.
     delete m_cornerFix;
-    if (const SettingsFailure f = panel.SetCtrlDataInfo(m.control); f != SettingsFailure::None) {
+    if (const SettingsFailure f = panel.SetCtrlDataInfo(m.control); f != SettingsFailure::NoFailure) {
         settingsBox(&board, f);
         return;
     }
@@ -129,9 +129,9 @@ void Owner::SaveSettings()
     SettingsFailure f = settings::writeSettings(file, m);
     // A write the disk refuses shows only when the buffer goes out, and
     // commit() would put the cut file in place all the same.
-    if (f == SettingsFailure::None && (!file.flush() || file.error() != QFileDevice::NoError))
+    if (f == SettingsFailure::NoFailure && (!file.flush() || file.error() != QFileDevice::NoError))
         f = SettingsFailure::DeviceIo;
-    if (f != SettingsFailure::None) {
+    if (f != SettingsFailure::NoFailure) {
         file.cancelWriting();
         settingsBox(&panel, f);
         return;

@@ -359,7 +359,7 @@ settings::SettingsFailure frmCtl::SetCtrlDataInfo(const settings::ControlPanelSt
         box->setChecked(flag == 1);
     }
     sendPanelBack(BackPanel);
-    return SettingsFailure::None;
+    return SettingsFailure::NoFailure;
 }
 
 } // namespace panel

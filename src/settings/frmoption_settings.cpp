@@ -247,7 +247,7 @@ SettingsFailure frmOption::SetOptionInfo(const SettingsImage &m)
     r.caption(Label10, v.fixedDate);
 
     r.step([this] { SetPlgin(txtSeiriPlgDir->text()); });
-    return r.ok() ? SettingsFailure::None : SettingsFailure::InvalidValue;
+    return r.ok() ? SettingsFailure::NoFailure : SettingsFailure::InvalidValue;
 }
 
 void frmOption::SetPlgin(const QString &)

@@ -12,7 +12,7 @@ namespace settings {
 QString settingsFailureText(SettingsFailure failure)
 {
     switch (failure) {
-    case SettingsFailure::None:
+    case SettingsFailure::NoFailure:
         return QString();
     case SettingsFailure::Overflow:
         return QStringLiteral("オーバーフローしました。");
@@ -91,7 +91,7 @@ private:
 
     QIODevice &m_in;
     bool m_ended = false;
-    SettingsFailure m_failure = SettingsFailure::None;
+    SettingsFailure m_failure = SettingsFailure::NoFailure;
 };
 
 class Writer
@@ -230,7 +230,7 @@ SettingsFailure writeSettings(QIODevice &out, const SettingsImage &image)
     visitSettingsFields(copy, w);
     if (out.write(w.bytes()) != w.bytes().size())
         return SettingsFailure::DeviceIo;
-    return SettingsFailure::None;
+    return SettingsFailure::NoFailure;
 }
 
 SettingsDump dumpSettings(const QByteArray &file)

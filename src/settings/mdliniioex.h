@@ -144,7 +144,7 @@ struct SettingsImage
 // The failures the settings file reports, with stable codes. A missing file
 // and an invalid name stay silent when the file is read at start-up.
 enum class SettingsFailure : int {
-    None = 0,
+    NoFailure = 0,
     Overflow = 6,          // a stored value beyond 16 bits
     BadFileName = 52,
     FileNotFound = 53,

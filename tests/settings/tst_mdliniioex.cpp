@@ -17,7 +17,7 @@ QByteArray encode(const SettingsImage &m)
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     const SettingsFailure f = settings::writeSettings(b, m);
-    return f == SettingsFailure::None ? b.data() : QByteArray("failed");
+    return f == SettingsFailure::NoFailure ? b.data() : QByteArray("failed");
 }
 
 SettingsImage decode(const QByteArray &bytes, SettingsFailure *failure = nullptr)
@@ -121,7 +121,7 @@ void TstMdlIniIoEx::roundTrip()
     SettingsFailure f = SettingsFailure::InvalidValue;
     const QByteArray bytes = encode(m);
     QCOMPARE(decode(bytes, &f), m);
-    QCOMPARE(f, SettingsFailure::None);
+    QCOMPARE(f, SettingsFailure::NoFailure);
     QCOMPARE(encode(decode(bytes)), bytes);
 }
 
@@ -154,7 +154,7 @@ void TstMdlIniIoEx::shortFiles()
     SettingsFailure f = SettingsFailure::InvalidValue;
     const SettingsImage m = decode(encode(whole).left(length), &f);
     // Ending early is no failure: what is missing reads as 0 and empty.
-    QCOMPARE(f, SettingsFailure::None);
+    QCOMPARE(f, SettingsFailure::NoFailure);
     QCOMPARE(m.folders.fareFolder, fareFolderKept ? whole.folders.fareFolder : QByteArray());
     QCOMPARE(m.panel.panelFile[1], panelFile1Kept ? whole.panel.panelFile[1] : QByteArray());
     QCOMPARE(m.cells[23].fillZero, cell24Kept ? whole.cells[23].fillZero : qint16(0));
