@@ -8,7 +8,12 @@
 //
 //   bench_startup
 
+#include "settings/mdliniioex.h"
+
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +183,77 @@ bool measure(const char *title, Environment &env)
     return true;
 }
 
+// A settings file with every field set: folders, user panel pictures that
+// load, every sound, the information digits, colours, the scroll bars, both
+// window positions and the 24 cells.
+QByteArray fullSettingsFile()
+{
+    settings::SettingsImage m;
+    const QByteArray folder = BENCH_EXAMPLES, picture = BENCH_PANEL_PICTURE;
+    m.folders = {folder, folder};
+    m.panel.showLabels = 1;
+    m.panel.labelColor = {0x0000FF, 0x00FF00, 0xFF0000};
+    m.panel.numberingMode = 3;
+    m.panel.zeroPad = 1;
+    m.panel.individual = m.panel.offUser = m.panel.on1User = m.panel.on2User = -1;
+    m.panel.panelFile = {picture, picture, picture};
+    m.digits = {0x202020, 0x404040, 0x00FFFF, 1, 23, 1, 1, 22, 1, 21, 1, 29, 20};
+    m.stopName = {0x101010, 0x00FF80, 2, 1, 1, 0x0080FF, 1, 1};
+    m.sound.routeSound = m.sound.resetSound = m.sound.stepFile = m.sound.preFile = folder + "/sounds/pinpon.wav";
+    m.sound.stepByFlag.fill(folder + "/sounds/pinpon.wav");
+    m.sound.preFlagFile.fill(folder + "/sounds/pinpon.wav");
+    m.sound.stepByColumn = m.sound.stepSync = m.sound.preByFlag = m.sound.preSync = -1;
+    m.sound.stepColumn = 29;
+    m.preview = {1, folder + "/full.4SP", 0, 0, -1, "2009/03/05"};
+    m.control = {1, 400, 1000, 1, 0, 9000, 9000};
+    m.board = {1500, 1500};
+    m.customColors.fill(0x00123456);
+    for (auto &cell : m.cells)
+        cell = {1, 1, 1};
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    settings::writeSettings(b, m);
+    return b.data();
+}
+
+// The simulator's start-up with that file beside it next to none, in turn.
+bool measureSettingsFile(const char *title, Environment &env)
+{
+    const QString app = QString::fromLocal8Bit(BENCH_STARTUP_APP);
+    const QFileInfo exe(app);
+    const QString path = exe.absolutePath() + QStringLiteral("/") + exe.completeBaseName() + QStringLiteral(".in4");
+    const QByteArray file = fullSettingsFile();
+    auto place = [&](bool with) {
+        QFile::remove(path);
+        if (with) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+        }
+        return true;
+    };
+    std::vector<double> none, full;
+    for (int i = 0; i < 12; ++i) {
+        for (bool with : {false, true}) {
+            if (!place(with))
+                return false;
+            const Run r = runOnce(BENCH_STARTUP_APP, env.get());
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: a start-up did not report painting\n", title);
+                QFile::remove(path);
+                return false;
+            }
+            if (i > 0) // the first round warms the caches
+                (with ? full : none).push_back(r.ms);
+        }
+    }
+    QFile::remove(path);
+    const double n = median(none), f = median(full);
+    std::printf("%s\n  simulator, no settings file       : %8.1f ms\n", title, n);
+    std::printf("  simulator, every setting in the file: %8.1f ms  (%+.1f %%, target <= +10 %%)\n", f,
+                100.0 * (f - n) / n);
+    return true;
+}
+
 } // namespace
 
 int main()
@@ -200,5 +276,10 @@ int main()
     }
     Environment offscreen("offscreen", "");
     ok = measure("Without a display server (offscreen), the programs' own work only:", offscreen) && ok;
+    if (!display.empty()) {
+        Environment x("xcb", display);
+        ok = measureSettingsFile(("Settings file, on the X display " + display + ":").c_str(), x) && ok;
+    }
+    ok = measureSettingsFile("Settings file, offscreen:", offscreen) && ok;
     return ok ? 0 : 1;
 }

@@ -257,7 +257,7 @@ void frmCtl::Option4_Click(int index)
         const QString path = m_s.options.userPanelPath(index);
         if (board::FileExists(path)) {
             QImage picture;
-            const int code = board::LoadPanelPicture(path, picture);
+            const int code = loadUserPanel(path, picture);
             if (code == 0)
                 m_s.board.setPanelPicture(picture);
             else
@@ -268,6 +268,23 @@ void frmCtl::Option4_Click(int index)
         m_s.board.setPanelPicture(m_s.board.builtinPanel(index));
     }
     m_s.board.setLabelColor(labelColor);
+}
+
+int frmCtl::loadUserPanel(const QString &path, QImage &picture)
+{
+    // The start-up applies the backlight twice and every switch once more: a
+    // picture whose file has not changed is decoded only once.
+    const QFileInfo file(path);
+    const UserPanel key{file.absoluteFilePath(), file.lastModified(), file.size(), {}};
+    if (!m_userPanel.picture.isNull() && key.path == m_userPanel.path && key.modified == m_userPanel.modified
+        && key.size == m_userPanel.size) {
+        picture = m_userPanel.picture;
+        return 0;
+    }
+    const int code = board::LoadPanelPicture(path, picture);
+    if (code == 0)
+        m_userPanel = {key.path, key.modified, key.size, picture};
+    return code;
 }
 
 void frmCtl::Command4_Click()

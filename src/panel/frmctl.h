@@ -6,6 +6,8 @@
 #include "settings/mdliniioex.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -129,8 +131,17 @@ private:
     void routeError(const QString &text);
     static int selectedIndex(const QListWidget *list);
 
+    int loadUserPanel(const QString &path, QImage &picture);
+
     Services m_s;
     bool m_exiting = false;
+    struct UserPanel
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+        QImage picture;
+    } m_userPanel;
 };
 
 } // namespace panel
