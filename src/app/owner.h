@@ -37,10 +37,10 @@ struct Services
     host::ChooserService *choosers = nullptr;
     host::ShellService *shell = nullptr;
     panel::SoundOut *sound = nullptr;     // else the sound player on its own engine
-    sound::EngineOptions soundOptions;    // that engine's output
-    QString settingsPath;                 // else SettingsFilePath()
-    std::function<void()> endProgram;     // else the application ends at once
-    std::function<void(QWidget *, int, const QByteArray &)> versionBox; // else the suite's box
+    sound::EngineOptions soundOptions{};  // that engine's output
+    QString settingsPath{};               // else SettingsFilePath()
+    std::function<void()> endProgram{};   // else the application ends at once
+    std::function<void(QWidget *, int, const QByteArray &)> versionBox{}; // else the suite's box
 };
 
 // The settings file: beside the executable, named after its base name, where

@@ -44,7 +44,8 @@ struct Run
     app::Owner owner;
 
     explicit Run(const QString &path)
-        : owner({&boxes, &pause, &choosers, &shell, &sound, {}, path, [this] { ++ended; }})
+        : owner({.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                 .settingsPath = path, .endProgram = [this] { ++ended; }})
     {
         owner.start();
     }

@@ -30,8 +30,9 @@ struct Rig
     host::RecordingShellService shell;
     RecordingSound sound;
     QStringList log;
-    app::Owner owner{{&boxes, &pause, &choosers, &shell, &sound, {}, dir.filePath(QStringLiteral("274.in4")),
-                      [this] {
+    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .settingsPath = dir.filePath(QStringLiteral("274.in4")),
+                      .endProgram = [this] {
                           log << (QFileInfo::exists(owner.settingsPath()) ? QStringLiteral("End, file written")
                                                                           : QStringLiteral("End"));
                       }}};

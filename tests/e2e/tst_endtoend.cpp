@@ -61,7 +61,7 @@ private:
     // Starts the copy, waits for its panel, closes it through the close box and Yes.
     void startAndClose(const QString &exe, QPoint *boardAt = nullptr);
     QString run(const QStringList &args, bool *ok = nullptr);
-    QString findWindow(const QString &name);
+    QString findWindow(const QString &name, int ms = 15000);
     QPoint windowOrigin(const QString &id);
     void click(const QPoint &p);
     QImage screen();
@@ -111,7 +111,7 @@ QString TstEndToEnd::run(const QStringList &args, bool *ok)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QString TstEndToEnd::findWindow(const QString &name)
+QString TstEndToEnd::findWindow(const QString &name, int ms)
 {
     QString id;
     waitFor([&] {
@@ -119,7 +119,7 @@ QString TstEndToEnd::findWindow(const QString &name)
                   QStringLiteral("--name"), name})
                  .section(QLatin1Char('\n'), 0, 0);
         return !id.isEmpty();
-    }, 15000);
+    }, ms);
     return id;
 }
 
@@ -290,7 +290,8 @@ void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(exe, {});
     QVERIFY(app.waitForStarted());
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"));
+    // A fresh copy's first start reads the executable from disk: give it time.
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QString boardId = findWindow(QStringLiteral("コルネアケーション - 型番:274"));
     QVERIFY2(!boardId.isEmpty(), "the board did not appear");
