@@ -126,10 +126,10 @@ Owner::~Owner() = default;
 void Owner::start()
 {
     board::ResetAllCells(board);
-    panel.Load();
-    panel::SetDefaults(optionsReader, board, panel);
+    panel.Load();                                    // caption, keypad keys, the strip's scroll
+    panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
     showWindows();
-    LoadSettings();
+    LoadSettings();                                  // what the last run left, if anything
 }
 
 void Owner::showWindows()
@@ -147,9 +147,9 @@ void Owner::showWindows()
 
 void Owner::exit()
 {
-    board.setChimei(QString());
+    board.setChimei(QString()); // the stop name goes blank
     board.DeleteRgn();
-    sound.CloseAllSounds();
+    sound.CloseAllSounds();     // channels S1 to S4
     SaveSettings();
     m_endProgram();
 }
