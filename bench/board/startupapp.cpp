@@ -7,6 +7,7 @@
 
 #include "app/owner.h"
 #include "host/fonts.h"
+#include "host/qttexts.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     host::loadFontConfiguration();
     QApplication qapp(argc, argv);
+    host::installJapaneseQtTexts(qapp);
     host::setUpFonts();
     app::Services services;
 #ifndef BENCH_REAL_AUDIO
