@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -160,6 +162,7 @@ private slots:
     void firstStartFile();
     void everyFieldComesBack();
     void japanesePathAsCp932();
+    void unchangedControlsRunNothing();
     void refusedValues_data();
     void refusedValues();
     void failedSaveKeepsThePreviousFile();
@@ -280,6 +283,35 @@ void TstSettings::japanesePathAsCp932()
     QCOMPARE(readFile(path).left(14), QByteArray::fromHex("0c00" "2f895e92c02f8366815b835e"));
     Run again(path);
     QCOMPARE(again.owner.options.Text2(0)->text(), QStringLiteral("/運賃/データ"));
+}
+
+void TstSettings::unchangedControlsRunNothing()
+{
+    // Restoring what the controls already hold clicks nothing and moves no bar.
+    Run run(m_dir.filePath(QStringLiteral("unchanged.in4")));
+    app::Owner &o = run.owner;
+    o.options.Check3(1)->setChecked(true);
+    SettingsImage m;
+    o.options.GetOptionInfo(m);
+    o.panel.GetCtrlDataInfo(m.control);
+    QSignalSpy check1(o.options.Check1, &QAbstractButton::toggled), check3(o.options.Check3(1), &QAbstractButton::toggled),
+        option3(o.options.Option3(0), &QAbstractButton::toggled), preview(o.options.chkUseSeiriPrev, &QAbstractButton::toggled),
+        speed(o.panel.HScroll1[0], &QScrollBar::valueChanged), check4(o.panel.Check4, &QAbstractButton::toggled);
+    QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
+    QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
+    for (const QSignalSpy *spy : {&check1, &check3, &option3, &preview, &speed, &check4})
+        QCOMPARE(spy->count(), 0);
+
+    // A changed one runs its handlers once, as the user's click does.
+    m.digits.seiriNumOn = 0;
+    m.control.speed = 700;
+    QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
+    QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
+    QCOMPARE(check3.count(), 1);
+    QVERIFY(!o.options.Combo4(1)->isEnabled());
+    QCOMPARE(speed.count(), 1);
+    QCOMPARE(o.panel.Label1[0]->text(), QStringLiteral("700"));
+    QCOMPARE(int(o.board.ChimeiCtl->Speed()), 700);
 }
 
 void TstSettings::refusedValues_data()
