@@ -231,8 +231,11 @@ bool measureSettingsFile(const char *title, Environment &env)
         }
         return true;
     };
-    std::vector<double> none, full;
-    for (int i = 0; i < 12; ++i) {
+    // In turn, so that the machine's drift falls on both; each round's own
+    // difference is what the file adds.
+    std::vector<double> none, full, added;
+    for (int i = 0; i < 21; ++i) {
+        double round[2] = {0, 0};
         for (bool with : {false, true}) {
             if (!place(with))
                 return false;
@@ -242,15 +245,19 @@ bool measureSettingsFile(const char *title, Environment &env)
                 QFile::remove(path);
                 return false;
             }
-            if (i > 0) // the first round warms the caches
-                (with ? full : none).push_back(r.ms);
+            round[with] = r.ms;
+        }
+        if (i > 0) { // the first round warms the caches
+            none.push_back(round[0]);
+            full.push_back(round[1]);
+            added.push_back(round[1] - round[0]);
         }
     }
     QFile::remove(path);
-    const double n = median(none), f = median(full);
-    std::printf("%s\n  simulator, no settings file       : %8.1f ms\n", title, n);
-    std::printf("  simulator, every setting in the file: %8.1f ms  (%+.1f %%, target <= +10 %%)\n", f,
-                100.0 * (f - n) / n);
+    const double n = median(none), f = median(full), d = median(added);
+    std::printf("%s\n  simulator, no settings file         : %8.1f ms\n", title, n);
+    std::printf("  simulator, every setting in the file: %8.1f ms\n", f);
+    std::printf("  added by the file, median of rounds : %+8.1f ms  (%+.1f %%, target <= +10 %%)\n", d, 100.0 * d / n);
     return true;
 }
 
