@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -165,6 +166,7 @@ private slots:
     void unchangedControlsRunNothing();
     void refusedValues_data();
     void refusedValues();
+    void brokenFilesNeverCrash();
     void failedSaveKeepsThePreviousFile();
     void saveIntoAMissingFolder();
     void textsCp932CannotHold();
@@ -375,6 +377,35 @@ void TstSettings::refusedValues()
     QCOMPARE(run.owner.board.pos(), board);
     // The windows work on: the options' OK still applies.
     QVERIFY(run.owner.board.isVisible());
+}
+
+void TstSettings::brokenFilesNeverCrash()
+{
+    // Files with bytes changed at random (a fixed seed): each loads with at
+    // most one box, the windows stay up, and saving afterwards works.
+    QByteArray base;
+    {
+        Run run(m_dir.filePath(QStringLiteral("random-base.in4")));
+        changeEverything(run.owner);
+        run.owner.SaveSettings();
+        base = readFile(run.owner.settingsPath());
+    }
+    QRandomGenerator random(274);
+    const QString path = m_dir.filePath(QStringLiteral("random.in4"));
+    for (int n = 0; n < 40; ++n) {
+        QByteArray file = base.left(int(random.bounded(base.size() + 20)));
+        for (int k = int(random.bounded(8)); k >= 0 && !file.isEmpty(); --k)
+            file[int(random.bounded(file.size()))] = char(random.bounded(256));
+        writeFile(path, file);
+        Run run(path);
+        QVERIFY2(run.boxes.boxes().size() <= 1, qPrintable(QString::number(n)));
+        QVERIFY(run.owner.board.isVisible() && run.owner.panel.isVisible());
+        run.owner.board.repaint();
+        const auto shown = run.boxes.boxes().size();
+        run.owner.SaveSettings();
+        QCOMPARE(run.boxes.boxes().size(), shown);
+        QVERIFY(settings::dumpSettings(readFile(path)).firstMissing.isEmpty());
+    }
 }
 
 void TstSettings::failedSaveKeepsThePreviousFile()
