@@ -9,6 +9,7 @@
 #include "host/versionbox.h"
 #include "panel/setprop.h"
 #include "sound/mdlsndapi.h"
+#include "sound/openjtalk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +116,10 @@ Owner::Owner(Services s)
     // At once: quit() would ask every window again, and the board refuses.
     m_endProgram = s.endProgram ? s.endProgram : [] { QCoreApplication::exit(0); };
     panel.versionBox = s.versionBox ? s.versionBox : host::Call_dlg110;
+    if (s.speech)
+        panel.createSpeech = s.speech;
+    else if (m_made->engine)
+        panel.createSpeech = [this] { return sound::OpenJTalkEngine::create(*m_made->engine); };
     panel.exitSequence = [this] { exit(); };
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
@@ -122,6 +127,11 @@ Owner::Owner(Services s)
 }
 
 Owner::~Owner() = default;
+
+sound::Engine *Owner::soundEngine()
+{
+    return m_made->engine.get();
+}
 
 void Owner::start()
 {
@@ -150,6 +160,7 @@ void Owner::exit()
     board.setChimei(QString()); // the stop name goes blank
     board.DeleteRgn();
     sound.CloseAllSounds();     // channels S1 to S4
+    panel.tape().ReleaseSpeech();
     SaveSettings();
     m_endProgram();
 }

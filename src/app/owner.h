@@ -26,6 +26,10 @@ namespace panel {
 class SoundOut;
 }
 
+namespace sound {
+class SpeechEngine;
+}
+
 namespace app {
 
 // The platform services the owner makes for itself unless it is handed one:
@@ -41,6 +45,9 @@ struct Services
     QString settingsPath{};               // else SettingsFilePath()
     std::function<void()> endProgram{};   // else the application ends at once
     std::function<void(QWidget *, int, const QByteArray &)> versionBox{}; // else the suite's box
+    // The speech engine, made when the panel starts up; else Open JTalk on the
+    // owner's sound engine, and none when the sound was handed in.
+    std::function<std::unique_ptr<sound::SpeechEngine>()> speech{};
 };
 
 // The settings file: beside the executable, named after its base name, where
@@ -70,6 +77,8 @@ public:
     void LoadSettings();
     void SaveSettings();
     const QString &settingsPath() const { return m_settingsPath; }
+    // The audio engine the owner made; none when the sound was handed in.
+    sound::Engine *soundEngine();
 
     host::MessageBoxService &boxes;
     host::PauseService &pause;

@@ -4,6 +4,7 @@
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
 #include "settings/mdliniioex.h"
+#include "sound/mdlktape.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -70,6 +72,10 @@ public:
     void Option4_Click(int index);        // backlight
     void Command4_Click();                // 設定...
     void Command8_Click();                // ﾊﾞｰｼﾞｮﾝ
+    void cmdTapeNext_Click();             // 放送 送り
+    void cmdTapeBack_Click();             // 放送 戻し
+    void cmdTapeStop_Click();             // ■
+    void cmdTapeSet_Click();              // 調整
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int backlightIndex() const;
@@ -87,6 +93,11 @@ public:
     std::function<void()> exitSequence;
     // The suite's version box; its owner sets it.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
+    // Creates the speech engine at the end of Load; none when it cannot be had.
+    std::function<std::unique_ptr<sound::SpeechEngine>()> createSpeech;
+
+    // The announcements of the route and the speech engine.
+    sound::mdlK_Tape &tape() { return m_tape; }
 
     // The controls, under their names.
     std::array<QFrame *, 2> Frame1{};
@@ -133,7 +144,28 @@ private:
 
     int loadUserPanel(const QString &path, QImage &picture);
 
+    // The announcement frame and the options it reads, as the announcements see them.
+    class TapeHostImpl : public sound::TapeHost
+    {
+    public:
+        explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) {}
+        void setFrameEnabled(bool enabled) override;
+        void setFrameCaption(const QString &text) override;
+        void enableButtons() override;
+        QWidget *ownerWindow() override { return &m_ctl; }
+        QString soundFile(int index) const override;
+        bool preSoundAlways() const override;
+        bool preSoundSync() const override;
+        void playSoundFile(const QString &path, const QString &channel, bool sync) override;
+        std::unique_ptr<sound::SpeechEngine> createSpeechEngine() override;
+
+    private:
+        frmCtl &m_ctl;
+    };
+
     Services m_s;
+    TapeHostImpl m_tapeHost;
+    sound::mdlK_Tape m_tape;
     bool m_exiting = false;
     struct UserPanel
     {

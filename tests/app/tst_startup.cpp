@@ -11,6 +11,7 @@
 #include "host/messagebox.h"
 #include "host/pause.h"
 #include "host/shell.h"
+#include "sound/speech.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -20,6 +21,22 @@
 #include <QTest>
 
 namespace {
+
+// A speech engine whose release says whether the settings were written yet.
+class ReleasedSpeech : public sound::SpeechEngine
+{
+public:
+    explicit ReleasedSpeech(std::function<void()> released) : m_released(std::move(released)) {}
+    ~ReleasedSpeech() override { m_released(); }
+    void speak(const QString &) override {}
+    void stop() override {}
+    bool isSpeaking() const override { return false; }
+    void voiceDialog(QWidget *, const QString &) override {}
+    void prepare(const QStringList &) override {}
+
+private:
+    std::function<void()> m_released;
+};
 
 struct Rig
 {
@@ -32,10 +49,16 @@ struct Rig
     QStringList log;
     app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
                       .settingsPath = dir.filePath(QStringLiteral("274.in4")),
-                      .endProgram = [this] {
-                          log << (QFileInfo::exists(owner.settingsPath()) ? QStringLiteral("End, file written")
-                                                                          : QStringLiteral("End"));
+                      .endProgram = [this] { log << QStringLiteral("End") + written(); },
+                      .speech = [this] {
+                          return std::make_unique<ReleasedSpeech>(
+                              [this] { log << QStringLiteral("ReleaseSpeech") + written(); });
                       }}};
+
+    QString written() const
+    {
+        return QFileInfo::exists(owner.settingsPath()) ? QStringLiteral(", file written") : QString();
+    }
 };
 
 } // namespace
@@ -101,8 +124,8 @@ void TstStartup::readOutsGovernTheStrip()
 
 void TstStartup::exitSequence()
 {
-    // Close box, Yes: the strip blanks, the channels close, the settings
-    // file is written, then the program ends.
+    // Close box, Yes: the strip blanks, the channels close, the speech
+    // engine goes, the settings file is written, then the program ends.
     Rig rig;
     rig.owner.start();
     rig.owner.board.setChimei(QStringLiteral("停留所"));
@@ -113,7 +136,8 @@ void TstStartup::exitSequence()
     QVERIFY(!QFileInfo::exists(rig.owner.settingsPath()));
 
     QVERIFY(rig.owner.panel.close());
-    QCOMPARE(rig.log, (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("End, file written")}));
+    QCOMPARE(rig.log, (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("ReleaseSpeech"),
+                                   QStringLiteral("End, file written")}));
     QVERIFY(!rig.owner.board.ChimeiCtl->isScrolling());
     QCOMPARE(QFileInfo(rig.owner.settingsPath()).size(), 392 + 10); // the date of today in Label10
     QCOMPARE(rig.boxes.boxes().size(), 2);
