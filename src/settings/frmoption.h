@@ -7,6 +7,7 @@
 #include "optionwidgets.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
@@ -217,6 +218,8 @@ private:
     void Check3Rule(int index);
     void chkUseSeiriPrevRule();
 
+    void unfold(QWidget *frame, bool shown);
+
     void showPage(int index);
     void showSoundFrame(int index);
     void Command4_Click();
@@ -240,6 +243,7 @@ private:
     std::function<void()> m_backlight;
     host::CustomColorTable m_customColors{};
     bool m_fitted = false;
+    QList<QWidget *> m_unfoldWhenShown;
 };
 
 } // namespace settings
