@@ -185,8 +185,9 @@ bool measure(const char *title, Environment &env)
 
 // A settings file with every field set: folders, user panel pictures that
 // load, every sound, the information digits, colours, the scroll bars, both
-// window positions and the 24 cells.
-QByteArray fullSettingsFile()
+// window positions and the 24 cells. Without the pictures the built-in
+// panel stays, for the share of decoding a user's picture.
+QByteArray fullSettingsFile(bool userPictures = true)
 {
     settings::SettingsImage m;
     const QByteArray folder = BENCH_EXAMPLES, picture = BENCH_PANEL_PICTURE;
@@ -195,7 +196,10 @@ QByteArray fullSettingsFile()
     m.panel.labelColor = {0x0000FF, 0x00FF00, 0xFF0000};
     m.panel.numberingMode = 3;
     m.panel.zeroPad = 1;
-    m.panel.individual = m.panel.offUser = m.panel.on1User = m.panel.on2User = -1;
+    if (userPictures)
+        m.panel.individual = m.panel.offUser = m.panel.on1User = m.panel.on2User = -1;
+    else
+        m.panel.builtinAuto = m.panel.offBuiltin = m.panel.on1Builtin = m.panel.on2Builtin = -1;
     m.panel.panelFile = {picture, picture, picture};
     m.digits = {0x202020, 0x404040, 0x00FFFF, 1, 23, 1, 1, 22, 1, 21, 1, 29, 20};
     m.stopName = {0x101010, 0x00FF80, 2, 1, 1, 0x0080FF, 1, 1};
@@ -217,12 +221,11 @@ QByteArray fullSettingsFile()
 }
 
 // The simulator's start-up with that file beside it next to none, in turn.
-bool measureSettingsFile(const char *title, Environment &env)
+bool measureSettingsFile(const char *title, Environment &env, const QByteArray &file)
 {
     const QString app = QString::fromLocal8Bit(BENCH_STARTUP_APP);
     const QFileInfo exe(app);
     const QString path = exe.absolutePath() + QStringLiteral("/") + exe.completeBaseName() + QStringLiteral(".in4");
-    const QByteArray file = fullSettingsFile();
     auto place = [&](bool with) {
         QFile::remove(path);
         if (with) {
@@ -285,8 +288,11 @@ int main()
     ok = measure("Without a display server (offscreen), the programs' own work only:", offscreen) && ok;
     if (!display.empty()) {
         Environment x("xcb", display);
-        ok = measureSettingsFile(("Settings file, on the X display " + display + ":").c_str(), x) && ok;
+        ok = measureSettingsFile(("Settings file, on the X display " + display + ":").c_str(), x, fullSettingsFile())
+            && ok;
+        ok = measureSettingsFile("  the same without user panel pictures:", x, fullSettingsFile(false)) && ok;
     }
-    ok = measureSettingsFile("Settings file, offscreen:", offscreen) && ok;
+    ok = measureSettingsFile("Settings file, offscreen:", offscreen, fullSettingsFile()) && ok;
+    ok = measureSettingsFile("  the same without user panel pictures:", offscreen, fullSettingsFile(false)) && ok;
     return ok ? 0 : 1;
 }
