@@ -6,14 +6,16 @@
 
 #include "../benchutil.h"
 
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
+#include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -26,13 +28,15 @@ int main(int argc, char *argv[])
     host::installFontSubstitutions();
 
     const QString examples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES);
-    sound::EngineOptions quiet;
-    quiet.output = sound::EngineOptions::Output::Null;
-    app::Simulator sim(quiet);
+    app::Services quiet;
+    quiet.soundOptions.output = sound::EngineOptions::Output::Null;
+    QTemporaryDir noSettings; // no settings file: every start a first start
+    quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_ticket_step.in4"));
+    app::Owner sim(std::move(quiet));
     sim.options.Text2(0)->setText(examples);
     sim.start();
-    board::Form1 &board = sim.owner.board;
-    panel::frmCtl &panel = sim.owner.panel;
+    board::Form1 &board = sim.board;
+    panel::frmCtl &panel = sim.panel;
     const QString plugin = examples + QStringLiteral("/tickets/full.4SP");
     if (sim.options.SetPlgin(plugin) == 0) {
         std::fprintf(stderr, "bench_ticket_step: %s is not a valid plug-in\n", qPrintable(plugin));
@@ -44,7 +48,7 @@ int main(int argc, char *argv[])
     QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
     QTest::mouseClick(panel.CommandButton1[1], Qt::LeftButton);
     QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
-    if (sim.owner.data.RowCount < 3) {
+    if (sim.data.RowCount < 3) {
         std::fprintf(stderr, "bench_ticket_step: route 1 did not load\n");
         return 1;
     }

@@ -66,17 +66,15 @@ struct Rig
     host::RecordingShellService shell;
     RecordingSound sound;
     RecordingTickets tickets;
-    settings::frmOption dialog{boxes, choosers, shell};
-    app::OptionsAdapter reader{dialog};
-    app::Owner owner{{boxes, pause, reader, sound, &tickets}};
+    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .tickets = &tickets, .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    settings::frmOption &dialog = owner.options;
     panel::frmCtl &panel = owner.panel;
 
     Rig()
     {
-        dialog.setApplyStep([this] { panel::SetProp(reader, owner.board, owner.panel); });
-        dialog.setTicketPlugins(&tickets, &owner.panel);
-        dialog.Text2(0)->setText(dir.path());
         owner.start();
+        dialog.Text2(0)->setText(dir.path());
     }
 
     // The picker, on the preview page with the preview in use (it is
@@ -140,6 +138,7 @@ private slots:
     void drawsEveryStopOrLeavesItBlank();
     void dateTextFollowsTheDateOption_data();
     void dateTextFollowsTheDateOption();
+    void settingsFileBringsThePluginBack();
     void routeNumberIsItsLeadingDigits_data();
     void routeNumberIsItsLeadingDigits();
 };
@@ -353,6 +352,47 @@ void TstTicketPreview::dateTextFollowsTheDateOption()
     rig.panel.TicketDate = QStringLiteral("01-02-2003");
     QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.last().date, expected);
+}
+
+void TstTicketPreview::settingsFileBringsThePluginBack()
+{
+    Rig first;
+    first.pick(Full);
+    QTest::mouseClick(first.panel.Check4, Qt::LeftButton);
+    first.owner.SaveSettings();
+
+    // The next start checks the plug-in again: its properties, its company
+    // list and the size of the preview, which opens as it was left.
+    host::RecordingMessageBoxService boxes;
+    host::InstantPause pause;
+    host::ScriptedChooserService choosers;
+    host::RecordingShellService shell;
+    RecordingSound sound;
+    RecordingTickets tickets;
+    app::Owner next{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                     .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    next.start();
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(next.options.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(next.options.List1->count(), 10);
+    QCOMPARE(next.panel.Combo1->count(), 3);
+    QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(228, 112));
+    QVERIFY(next.panel.Check4->isChecked());
+    QCOMPARE(next.panel.width(), 594);
+    QCOMPARE(next.panel.Check4->text(), QStringLiteral("<<"));
+
+    // A plug-in gone since leaves the lists as a first start has them.
+    QFile::copy(Full, first.dir.filePath(QStringLiteral("gone.4SP")));
+    first.pick(first.dir.filePath(QStringLiteral("gone.4SP")));
+    first.owner.SaveSettings();
+    QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
+    app::Owner third{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    third.start();
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(third.options.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
+    QCOMPARE(third.options.List1->count(), 0);
+    QCOMPARE(third.panel.Combo1->count(), 0);
 }
 
 void TstTicketPreview::routeNumberIsItsLeadingDigits_data()
