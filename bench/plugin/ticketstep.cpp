@@ -60,6 +60,9 @@ int main(int argc, char *argv[])
         panel.picSeirikenPrev->repaint();
         forward = !forward;
     };
+    // Warmed up first, so that neither side pays for the first glyphs drawn.
+    sim.options.chkUseSeiriPrev->setChecked(true);
+    bench::medianNs(step, 5);
     sim.options.chkUseSeiriPrev->setChecked(false);
     const double offNs = bench::medianNs(step);
     sim.options.chkUseSeiriPrev->setChecked(true);

@@ -35,6 +35,7 @@ TicketRenderer::TicketRenderer(TicketPlugin plugin) : m_plugin(std::move(plugin)
         m_templates.append(t.value_or(Template{}));
         m_fonts.append(font);
         m_lastBarcode.append(Drawn{});
+        m_lastText.append(Laid{});
     }
 }
 
@@ -57,14 +58,34 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args)
     for (qsizetype i = 0; i < m_plugin.items.size(); ++i) {
         const Item &item = m_plugin.items[i];
         if (const auto *x = std::get_if<TextItem>(&item)) {
+            Laid &laid = m_lastText[i];
+            const QString text = expand(m_templates[i], args, m_plugin.companies);
+            if (!laid.valid || text != laid.text) {
+                laid.text = text;
+                laid.line.setText(text);
+                laid.line.setTextFormat(Qt::PlainText);
+                laid.line.prepare(QTransform(), m_fonts[i]);
+                laid.valid = true;
+            }
+            const QSizeF size = laid.line.size();
+            const QRectF &box = x->box;
+            const double left = x->align == HAlign::Left     ? box.left()
+                                : x->align == HAlign::Center ? box.left() + (box.width() - size.width()) / 2
+                                                             : box.right() - size.width();
+            const double top = x->valign == VAlign::Top      ? box.top()
+                               : x->valign == VAlign::Middle ? box.top() + (box.height() - size.height()) / 2
+                                                             : box.bottom() - size.height();
             p.setFont(m_fonts[i]);
             p.setPen(x->color);
-            const int h = x->align == HAlign::Left ? Qt::AlignLeft : x->align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
-            const int v = x->valign == VAlign::Top ? Qt::AlignTop : x->valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
-            p.save();
-            p.setClipRect(x->box, Qt::IntersectClip);
-            p.drawText(x->box, h | v | Qt::TextSingleLine, expand(m_templates[i], args, m_plugin.companies));
-            p.restore();
+            // Clipped to its box only when it does not fit.
+            const bool fits = size.width() <= box.width() && size.height() <= box.height();
+            if (!fits) {
+                p.save();
+                p.setClipRect(box, Qt::IntersectClip);
+            }
+            p.drawStaticText(QPointF(left, top), laid.line);
+            if (!fits)
+                p.restore();
         } else if (const auto *l = std::get_if<LineItem>(&item)) {
             p.setPen(QPen(l->color, l->width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(l->line);

@@ -5,6 +5,7 @@
 #include "plgformat.h"
 
 #include <QFont>
+#include <QStaticText>
 
 #include <optional>
 
@@ -35,11 +36,21 @@ private:
         QString data;
         std::optional<BarcodeShape> shape;
     };
+    // A text item's line as laid out for the last stop: most of a ticket's
+    // texts (the company, the date, the captions) stay the same from stop to
+    // stop and are not laid out again.
+    struct Laid
+    {
+        QString text;
+        QStaticText line;
+        bool valid = false;
+    };
 
     TicketPlugin m_plugin;
     QList<Template> m_templates; // per item; empty for items without text
     QList<QFont> m_fonts;        // per item; made once, not at every stop
     QList<Drawn> m_lastBarcode;  // per item
+    QList<Laid> m_lastText;      // per item
 };
 
 // The face a ticket's text item names, as the board names its faces.
