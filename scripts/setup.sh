@@ -16,6 +16,8 @@ packages=(
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
+    packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server
+    packages+=(pulseaudio) # the benches open a real audio device: a private sound server with a null sink
 fi
 
 missing=()

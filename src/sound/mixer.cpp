@@ -52,6 +52,7 @@ void Mixer::open(const std::string &channel, PcmPtr pcm)
 void Mixer::openStream(const std::string &channel, std::shared_ptr<PcmStream> stream)
 {
     PcmPtr oldPcm;
+    bool sleeping = false;
     {
         std::lock_guard lock(m_mutex);
         Slot &s = slot(channel);
@@ -61,21 +62,107 @@ void Mixer::openStream(const std::string &channel, std::shared_ptr<PcmStream> st
         s.position = 0;
         s.playing = s.stream != nullptr;
         s.playId = s.playing ? m_nextPlayId++ : 0;
+        sleeping = s.playing && m_asleep;
     }
     if (stream)
         stream->cancel();
+    if (sleeping)
+        wake();
 }
 
 bool Mixer::playFromStart(const std::string &channel)
 {
-    std::lock_guard lock(m_mutex);
-    Slot &s = slot(channel);
-    if (!s.pcm)
-        return false;
-    s.position = 0;
-    s.playing = true;
-    s.playId = m_nextPlayId++;
+    {
+        std::lock_guard lock(m_mutex);
+        Slot &s = slot(channel);
+        if (!s.pcm)
+            return false;
+        s.position = 0;
+        s.playing = true;
+        s.playId = m_nextPlayId++;
+        if (!m_asleep)
+            return true;
+    }
+    wake();
     return true;
+}
+
+void Mixer::wake()
+{
+    std::lock_guard lock(m_wakeMutex);
+    if (m_wakeHandler)
+        m_wakeHandler();
+}
+
+void Mixer::setWakeHandler(const void *owner, std::function<void()> handler)
+{
+    std::lock_guard lock(m_wakeMutex);
+    m_wakeOwner = owner;
+    m_wakeHandler = std::move(handler);
+}
+
+void Mixer::clearWakeHandler(const void *owner)
+{
+    std::lock_guard lock(m_wakeMutex);
+    if (m_wakeOwner != owner)
+        return;
+    m_wakeOwner = nullptr;
+    m_wakeHandler = nullptr;
+}
+
+bool Mixer::sleepIfIdle()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_asleep)
+        return true;
+    for (const auto &s : m_slots) {
+        if (s->playing)
+            return false;
+    }
+    m_asleep = true;
+    m_sleptAt = std::chrono::steady_clock::now();
+    m_envelope = 0.0f; // nothing but silence was mixed last
+    return true;
+}
+
+bool Mixer::asleep() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_asleep;
+}
+
+std::int64_t Mixer::resumeLocked()
+{
+    if (!m_asleep)
+        return 0;
+    m_asleep = false;
+    const auto slept = std::chrono::steady_clock::now() - m_sleptAt;
+    const std::int64_t frames =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(slept).count() * kOutputRate / 1000000000;
+    m_framesMixed.fetch_add(frames, std::memory_order_acq_rel);
+    return frames;
+}
+
+std::int64_t Mixer::resume()
+{
+    std::int64_t frames = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        frames = resumeLocked();
+    }
+    m_tick.notify_all();
+    return frames;
+}
+
+std::int64_t Mixer::framesMixed() const
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t frames = m_framesMixed.load(std::memory_order_acquire);
+    if (m_asleep) {
+        const auto slept = std::chrono::steady_clock::now() - m_sleptAt;
+        frames += std::chrono::duration_cast<std::chrono::nanoseconds>(slept).count() * kOutputRate / 1000000000;
+    }
+    return frames;
 }
 
 void Mixer::stop(const std::string &channel)
@@ -149,6 +236,7 @@ void Mixer::mix(float *out, int frames)
     std::fill(out, out + std::ptrdiff_t(frames) * kOutputChannels, 0.0f);
     {
         std::lock_guard lock(m_mutex);
+        resumeLocked();
         for (auto &sp : m_slots) {
             Slot &s = *sp;
             if (!s.playing)

@@ -15,7 +15,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <chrono>
@@ -84,6 +86,7 @@ public:
 
     ~DeviceOutput() override
     {
+        m_mixer.clearWakeHandler(this);
         if (m_device)
             m_sdl.SDL_CloseAudioDevice(m_device); // waits for a running callback
         if (m_initialised)
@@ -110,7 +113,14 @@ public:
     }
 
     QString name() const override { return m_driver; }
-    void start() override { m_sdl.SDL_PauseAudioDevice(m_device, 0); }
+    void start() override
+    {
+        // Paused while every channel is idle, so that an idle board costs no
+        // callback; resumed by the next sound, whose first callback comes
+        // within one device period as it would unpaused.
+        m_mixer.setWakeHandler(this, [this] { m_sdl.SDL_PauseAudioDevice(m_device, 0); });
+        m_sdl.SDL_PauseAudioDevice(m_device, 0);
+    }
 
 private:
     bool start(QString *error)
@@ -155,6 +165,10 @@ private:
         out->m_mixer.mix(samples, frames);
         if (out->m_tap)
             out->m_tap(samples, frames);
+        // SDL's lock is held here and is recursive: a play that wakes the
+        // device waits for this callback, so its resume comes after.
+        if (out->m_mixer.sleepIfIdle())
+            out->m_sdl.SDL_PauseAudioDevice(out->m_device, 1);
     }
 
     const SdlApi &m_sdl;
@@ -179,12 +193,24 @@ public:
             if ((m_sf = openSndfile()))
                 m_capture = m_sf->sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
         }
+        m_mixer.setWakeHandler(this, [this] {
+            {
+                std::lock_guard lock(m_wakeMutex);
+                m_woken = true;
+            }
+            m_wake.notify_one();
+        });
         m_thread = std::thread([this] { run(); });
     }
 
     ~NullOutput() override
     {
-        m_quit = true;
+        m_mixer.clearWakeHandler(this);
+        {
+            std::lock_guard lock(m_wakeMutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
         m_thread.join();
         if (m_capture)
             m_sf->sf_close(m_capture);
@@ -201,6 +227,20 @@ private:
         auto start = Clock::now();
         std::int64_t blocks = 0;
         while (!m_quit) {
+            if (m_mixer.sleepIfIdle()) {
+                // Nothing plays: no tick until the next sound.
+                {
+                    std::unique_lock lock(m_wakeMutex);
+                    m_wake.wait(lock, [this] { return m_woken || m_quit; });
+                    m_woken = false;
+                }
+                writeSilence(m_mixer.resume(), block);
+                if (m_quit)
+                    break;
+                // The first block of the sound is mixed at once.
+                start = Clock::now() - std::chrono::nanoseconds(m_blockFrames * std::int64_t(1000000000) / kOutputRate);
+                blocks = 0;
+            }
             ++blocks;
             const auto deadline = start + std::chrono::nanoseconds(
                                       blocks * m_blockFrames * std::int64_t(1000000000) / kOutputRate);
@@ -219,11 +259,31 @@ private:
         }
     }
 
+    // The capture and the tap see the time slept as silence, so that a
+    // capture stays a true record of the output's time.
+    void writeSilence(std::int64_t frames, std::vector<float> &block)
+    {
+        if (!m_capture && !m_tap)
+            return;
+        std::fill(block.begin(), block.end(), 0.0f);
+        while (frames > 0) {
+            const int n = int(std::min<std::int64_t>(frames, m_blockFrames));
+            if (m_capture)
+                m_sf->sf_writef_float(m_capture, block.data(), n);
+            if (m_tap)
+                m_tap(block.data(), n);
+            frames -= n;
+        }
+    }
+
     Mixer &m_mixer;
     MixTap m_tap;
     const int m_blockFrames;
     const SndfileApi *m_sf = nullptr;
     SNDFILE *m_capture = nullptr;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_woken = false;
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
 };
