@@ -3,12 +3,12 @@
 #include <QFile>
 
 #include <samplerate.h>
+#include "sound/pcmbuilder.h"
 #include "sound/sndfileapi.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <thread>
 
 namespace sound {
 
@@ -21,10 +21,6 @@ constexpr double kMaxMp3Padding = 0.060;
 // The padding is not digital silence: the decoder rings in it at up to
 // about -43 dB.
 constexpr float kPaddingLevel = 1.0f / 64;
-// A sound file longer than this (ten minutes, 230 MB decoded) is refused
-// rather than filling the memory.
-constexpr double kMaxSeconds = 600.0;
-
 std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels, int rate)
 {
     const std::int64_t limit = std::int64_t(kMaxMp3Padding * rate);
@@ -44,110 +40,126 @@ std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels,
 
 namespace {
 
-// Converts `frames` interleaved frames of `channels` (1 or 2) at the ratio
-// up/down. Long sounds are cut into pieces converted side by side on a few
-// threads: each piece starts on an input frame that lands exactly on an
-// output frame and is given some input either side, so that the pieces join
-// as one conversion would.
-bool resample(const float *in, std::int64_t frames, int channels, std::int64_t up, std::int64_t down,
-              std::vector<float> &out, int *rc)
+// libsamplerate converts between rates at most 256 times apart.
+constexpr int kMinRate = (kOutputRate + 255) / 256;
+constexpr int kMaxRate = kOutputRate * 256;
+
+// Brings pieces of interleaved samples of any channel count and rate to the
+// output format as they come, with one converter for the whole sound, into
+// a bounded PcmBuilder: nothing of the sound is held twice at its own rate.
+class Converter
 {
-    const double ratio = double(up) / double(down);
-    // The filter reaches a few dozen input frames either side.
-    const std::int64_t context = ((1024 + down - 1) / down) * down;
-    const std::int64_t minPiece = std::max<std::int64_t>(kOutputRate / 2, context * 4);
-    const int threads = int(std::clamp<std::int64_t>(
-        std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
-    std::int64_t piece = (frames + threads - 1) / threads;
-    piece = ((piece + down - 1) / down) * down;
-
-    struct Part
+public:
+    Converter(int channels, int rate) : m_channels(channels), m_kept(std::min(channels, 2)), m_rate(rate) {}
+    ~Converter()
     {
-        std::vector<float> out;
-        int rc = 0;
-    };
-    std::vector<Part> parts(static_cast<size_t>(threads));
-    auto convert = [&](int k) {
-        const std::int64_t a = std::min(frames, k * piece);
-        const std::int64_t b = std::min(frames, a + piece);
-        const std::int64_t from = std::max<std::int64_t>(0, a - context);
-        const std::int64_t to = b == frames ? frames : std::min(frames, b + context);
-        std::vector<float> buffer(size_t(std::ceil(double(to - from) * ratio) + 16) * size_t(channels));
-        SRC_DATA data{};
-        data.data_in = in + from * channels;
-        data.input_frames = long(to - from);
-        data.data_out = buffer.data();
-        data.output_frames = long(buffer.size() / size_t(channels));
-        data.src_ratio = ratio;
-        data.end_of_input = 1;
-        Part &part = parts[size_t(k)];
-        part.rc = to > from ? src_simple(&data, SRC_SINC_FASTEST, channels) : 0;
-        if (part.rc != 0 || to <= from)
-            return;
-        const std::int64_t first = (a - from) / down * up;
-        const std::int64_t last = b == frames ? data.output_frames_gen
-                                              : std::min<std::int64_t>(data.output_frames_gen,
-                                                                       (b - from) / down * up);
-        if (last > first)
-            part.out.assign(buffer.begin() + first * channels, buffer.begin() + last * channels);
-    };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < threads; ++k)
-        workers.emplace_back(convert, k);
-    convert(0);
-    for (std::thread &w : workers)
-        w.join();
+        if (m_src)
+            src_delete(m_src);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
 
-    out.clear();
-    for (const Part &part : parts) {
-        if (part.rc != 0) {
-            *rc = part.rc;
+    bool start(QString *error)
+    {
+        if (m_channels < 1 || m_rate < kMinRate || m_rate > kMaxRate) {
+            if (error)
+                *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(m_channels).arg(m_rate);
             return false;
         }
-        out.insert(out.end(), part.out.begin(), part.out.end());
+        if (m_rate != kOutputRate) {
+            int rc = 0;
+            m_src = src_new(SRC_SINC_FASTEST, m_kept, &rc);
+            if (!m_src) {
+                if (error)
+                    *error = QString::fromUtf8(src_strerror(rc));
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
-}
+
+    // `last`: no more samples follow, the converter's tail is flushed.
+    bool feed(const float *samples, std::int64_t frames, bool last, QString *error)
+    {
+        // Of more than two channels the first two are kept.
+        if (m_channels > 2) {
+            m_narrow.resize(size_t(frames) * 2);
+            for (std::int64_t f = 0; f < frames; ++f) {
+                m_narrow[size_t(2 * f)] = samples[f * m_channels];
+                m_narrow[size_t(2 * f + 1)] = samples[f * m_channels + 1];
+            }
+            samples = m_narrow.data();
+        }
+        if (!m_src)
+            return put(samples, frames, error);
+
+        const double ratio = double(kOutputRate) / m_rate;
+        SRC_DATA data{};
+        data.data_in = samples;
+        data.input_frames = long(frames);
+        data.src_ratio = ratio;
+        data.end_of_input = last ? 1 : 0;
+        m_converted.resize(size_t(std::ceil(double(std::min<std::int64_t>(frames, 16384)) * ratio) + 256)
+                           * size_t(m_kept));
+        do {
+            data.data_out = m_converted.data();
+            data.output_frames = long(m_converted.size() / size_t(m_kept));
+            if (const int rc = src_process(m_src, &data); rc != 0) {
+                if (error)
+                    *error = QString::fromUtf8(src_strerror(rc));
+                return false;
+            }
+            if (!put(m_converted.data(), data.output_frames_gen, error))
+                return false;
+            data.data_in += data.input_frames_used * m_kept;
+            data.input_frames -= data.input_frames_used;
+        } while (data.input_frames > 0 || (last && data.output_frames_gen > 0));
+        return true;
+    }
+
+    PcmBuilder &out() { return m_out; }
+
+private:
+    bool put(const float *samples, std::int64_t frames, QString *error)
+    {
+        m_stereo.resize(size_t(frames) * kOutputChannels);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            m_stereo[size_t(2 * f)] = samples[f * m_kept];
+            m_stereo[size_t(2 * f + 1)] = samples[f * m_kept + m_kept - 1];
+        }
+        if (m_out.append(m_stereo.data(), frames))
+            return true;
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return false;
+    }
+
+    const int m_channels;
+    const int m_kept;
+    const int m_rate;
+    SRC_STATE *m_src = nullptr;
+    std::vector<float> m_narrow;
+    std::vector<float> m_converted;
+    std::vector<float> m_stereo;
+    PcmBuilder m_out;
+};
 
 } // namespace
 
 bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
                     QString *error)
 {
-    if (channels < 1 || rate < 1) {
-        if (error)
-            *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(channels).arg(rate);
+    Converter converter(channels, rate);
+    if (!converter.start(error))
         return false;
-    }
-    // Of more than two channels the first two are kept.
-    const int kept = std::min(channels, 2);
-    std::vector<float> narrowed;
-    if (channels > 2) {
-        narrowed.resize(size_t(frames) * 2);
-        for (std::int64_t f = 0; f < frames; ++f) {
-            narrowed[size_t(2 * f)] = samples[f * channels];
-            narrowed[size_t(2 * f + 1)] = samples[f * channels + 1];
-        }
-        samples = narrowed.data();
-    }
-
-    std::vector<float> converted;
-    if (rate != kOutputRate && frames > 0) {
-        const std::int64_t g = std::gcd(std::int64_t(kOutputRate), std::int64_t(rate));
-        int rc = 0;
-        if (!resample(samples, frames, kept, kOutputRate / g, rate / g, converted, &rc)) {
-            if (error)
-                *error = QString::fromUtf8(src_strerror(rc));
+    // In pieces, as a file is read.
+    constexpr std::int64_t piece = 16384;
+    for (std::int64_t at = 0; at < frames || at == 0; at += piece) {
+        const std::int64_t n = std::min(piece, frames - at);
+        if (!converter.feed(samples + at * channels, n, at + n >= frames, error))
             return false;
-        }
-        samples = converted.data();
-        frames = std::int64_t(converted.size()) / kept;
     }
-    out.samples.resize(size_t(frames) * kOutputChannels);
-    for (std::int64_t f = 0; f < frames; ++f) {
-        out.samples[size_t(2 * f)] = samples[f * kept];
-        out.samples[size_t(2 * f + 1)] = samples[f * kept + kept - 1];
-    }
+    out.samples = std::move(converter.out().finish()->samples);
     return true;
 }
 
@@ -164,58 +176,76 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
             *error = QString::fromUtf8(sf.sf_strerror(nullptr));
         return nullptr;
     }
+    struct Close
+    {
+        const SndfileApi &sf;
+        SNDFILE *file;
+        ~Close() { sf.sf_close(file); }
+    } close{sf, file};
     if (info.channels < 1) {
-        sf.sf_close(file);
         if (error)
             *error = QStringLiteral("no channels");
         return nullptr;
     }
-    // The frame count in the header is only an estimate for an MP3 without
-    // a length tag (and a broken WAV may promise more than it holds): read
-    // to the end instead.
-    std::vector<float> samples;
-    constexpr sf_count_t chunk = 16384;
+    Converter converter(info.channels, info.samplerate);
+    if (!converter.start(error))
+        return nullptr;
+    // The header's length is refused at once when it is far too long; it is
+    // only an estimate for an MP3 without a length tag (and a broken WAV may
+    // promise more than it holds), so the samples are counted as they come.
+    if (double(info.frames) > kMaxSoundSeconds * 1.1 * info.samplerate) {
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return nullptr;
+    }
+    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    // About 64 K samples a piece, whatever the channel count.
+    const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
+    std::vector<float> samples(size_t(chunk) * size_t(info.channels));
+    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate) + chunk;
+    std::int64_t read = 0;
+    bool first = true;
     for (;;) {
-        const size_t at = samples.size();
-        samples.resize(at + size_t(chunk) * size_t(info.channels));
-        const sf_count_t got = sf.sf_readf_float(file, samples.data() + at, chunk);
-        samples.resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-        if (got < chunk)
-            break;
-        if (samples.size() / size_t(info.channels) > size_t(kMaxSeconds * info.samplerate)) {
-            sf.sf_close(file);
+        sf_count_t got = std::max<sf_count_t>(sf.sf_readf_float(file, samples.data(), chunk), 0);
+        read += got;
+        const bool last = got < chunk;
+        float *data = samples.data();
+        if (first && mpeg && got > 0) {
+            // Keep 2 ms before the sound and fade them in, so that the cut
+            // does not click.
+            std::vector<float> head(samples.begin(), samples.begin() + got * info.channels);
+            const std::int64_t fade = info.samplerate / 500;
+            const std::int64_t skip =
+                std::max<std::int64_t>(0, leadingPadding(head, info.channels, info.samplerate) - fade);
+            data += skip * info.channels;
+            got -= skip;
+            if (skip > 0) {
+                for (std::int64_t f = 0; f < fade && f < got; ++f) {
+                    for (int c = 0; c < info.channels; ++c)
+                        data[f * info.channels + c] *= float(f) / float(fade);
+                }
+            }
+        }
+        if (first && last && got == 0) {
             if (error)
-                *error = QStringLiteral("longer than %1 s").arg(kMaxSeconds);
+                *error = QStringLiteral("no samples");
             return nullptr;
         }
+        first = false;
+        if (read > maxSourceFrames || !converter.feed(data, got, last, error)) {
+            if (error && read > maxSourceFrames)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+            return nullptr;
+        }
+        if (last)
+            break;
     }
-    sf.sf_close(file);
-    if (samples.empty()) {
+    if (converter.out().frames() == 0) {
         if (error)
             *error = QStringLiteral("no samples");
         return nullptr;
     }
-
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        // Keep 2 ms before the sound and fade them in, so that the cut does
-        // not click.
-        const std::int64_t fade = info.samplerate / 500;
-        const std::int64_t skip =
-            std::max<std::int64_t>(0, leadingPadding(samples, info.channels, info.samplerate) - fade);
-        samples.erase(samples.begin(), samples.begin() + skip * info.channels);
-        if (skip > 0) {
-            for (std::int64_t f = 0; f < fade && f * info.channels < std::int64_t(samples.size()); ++f) {
-                for (int c = 0; c < info.channels; ++c)
-                    samples[size_t(f * info.channels + c)] *= float(f) / float(fade);
-            }
-        }
-    }
-
-    auto pcm = std::make_shared<Pcm>();
-    if (!toOutputFormat(samples.data(), std::int64_t(samples.size()) / info.channels, info.channels,
-                        info.samplerate, *pcm, error))
-        return nullptr;
-    return pcm;
+    return converter.out().finish();
 }
 
 bool looksLikeMidi(const QByteArray &head)
