@@ -308,6 +308,7 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
     mdlSndAPI snd(engine, QStringLiteral("fb"));
     const std::int64_t start = engine.framesMixed();
     snd.PlaySoundFile(tone, QStringLiteral("S1"), 0, 0);
+    engine.waitForLoads();
     QVERIFY(engine.isPlaying(snd.alias(QStringLiteral("S1"))));
     snd.PlaySoundFile(tone, QStringLiteral("S2"), 1, 0);
     QVERIFY(engine.framesMixed() - start >= kRate / 5 - 480);

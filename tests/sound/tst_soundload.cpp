@@ -53,6 +53,8 @@ private slots:
     void midiNeedsASoundFont();
     void rejectsWhatCannotPlay_data();
     void rejectsWhatCannotPlay();
+    void lengthIsBounded_data();
+    void lengthIsBounded();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -291,6 +293,41 @@ void TestSoundLoad::rejectsWhatCannotPlay_data()
     QTest::newRow("truncated midi") << "cut.mid" << midi.left(midi.size() - 9);
     QTest::newRow("midi header only") << "head.mid" << midi.left(14);
     QTest::newRow("RMID without data") << "empty.mid" << QByteArray("RIFF\x04\0\0\0RMID", 12);
+    for (const HostileSound &h : hostileSounds())
+        QTest::newRow(h.name) << QString::fromUtf8(h.name) << h.bytes;
+}
+
+// A sound up to the bound plays whole; a longer one is refused, whatever
+// its decoder.
+void TestSoundLoad::lengthIsBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("wav just under") << "wav" << kMaxSoundSeconds - 1 << true;
+    QTest::newRow("wav just over") << "wav" << kMaxSoundSeconds + 1 << false;
+    QTest::newRow("wav far over") << "wav" << 10 * kMaxSoundSeconds << false;
+    QTest::newRow("midi just under") << "mid" << kMaxSoundSeconds - 1 << true;
+    QTest::newRow("midi just over") << "mid" << kMaxSoundSeconds + 1 << false;
+}
+
+void TestSoundLoad::lengthIsBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, seconds);
+    QFETCH(bool, plays);
+    const QString file = path(QStringLiteral("long.") + kind);
+    if (kind == "wav")
+        QVERIFY(writeTone(file, 440, seconds, 8000, 1));
+    else
+        QVERIFY(writeBytes(file, midiPhrase(int(seconds * 2))));
+    QString error;
+    const PcmPtr pcm = m_engine->load(file, &error);
+    QCOMPARE(bool(pcm), plays);
+    if (plays)
+        QVERIFY2(std::abs(pcm->seconds() - seconds) < 1.0, qPrintable(QString::number(pcm->seconds())));
+    else
+        QVERIFY2(error.contains("longer than"), qPrintable(error));
 }
 
 void TestSoundLoad::rejectsWhatCannotPlay()
