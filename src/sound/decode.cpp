@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 namespace sound {
 
@@ -34,6 +35,75 @@ std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels,
             break;
     }
     return f < limit ? f : 0;
+}
+
+} // namespace
+
+namespace {
+
+// Converts `frames` interleaved frames of `channels` (1 or 2) at the ratio
+// up/down. Long sounds are cut into pieces converted side by side on a few
+// threads: each piece starts on an input frame that lands exactly on an
+// output frame and is given some input either side, so that the pieces join
+// as one conversion would.
+bool resample(const float *in, std::int64_t frames, int channels, std::int64_t up, std::int64_t down,
+              std::vector<float> &out, int *rc)
+{
+    const double ratio = double(up) / double(down);
+    // The filter reaches a few dozen input frames either side.
+    const std::int64_t context = ((1024 + down - 1) / down) * down;
+    const std::int64_t minPiece = std::max<std::int64_t>(kOutputRate / 2, context * 4);
+    const int threads = int(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
+    std::int64_t piece = (frames + threads - 1) / threads;
+    piece = ((piece + down - 1) / down) * down;
+
+    struct Part
+    {
+        std::vector<float> out;
+        int rc = 0;
+    };
+    std::vector<Part> parts(static_cast<size_t>(threads));
+    auto convert = [&](int k) {
+        const std::int64_t a = std::min(frames, k * piece);
+        const std::int64_t b = std::min(frames, a + piece);
+        const std::int64_t from = std::max<std::int64_t>(0, a - context);
+        const std::int64_t to = b == frames ? frames : std::min(frames, b + context);
+        std::vector<float> buffer(size_t(std::ceil(double(to - from) * ratio) + 16) * size_t(channels));
+        SRC_DATA data{};
+        data.data_in = in + from * channels;
+        data.input_frames = long(to - from);
+        data.data_out = buffer.data();
+        data.output_frames = long(buffer.size() / size_t(channels));
+        data.src_ratio = ratio;
+        data.end_of_input = 1;
+        Part &part = parts[size_t(k)];
+        part.rc = to > from ? src_simple(&data, SRC_SINC_FASTEST, channels) : 0;
+        if (part.rc != 0 || to <= from)
+            return;
+        const std::int64_t first = (a - from) / down * up;
+        const std::int64_t last = b == frames ? data.output_frames_gen
+                                              : std::min<std::int64_t>(data.output_frames_gen,
+                                                                       (b - from) / down * up);
+        if (last > first)
+            part.out.assign(buffer.begin() + first * channels, buffer.begin() + last * channels);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < threads; ++k)
+        workers.emplace_back(convert, k);
+    convert(0);
+    for (std::thread &w : workers)
+        w.join();
+
+    out.clear();
+    for (const Part &part : parts) {
+        if (part.rc != 0) {
+            *rc = part.rc;
+            return false;
+        }
+        out.insert(out.end(), part.out.begin(), part.out.end());
+    }
+    return true;
 }
 
 } // namespace
@@ -149,19 +219,43 @@ private:
 bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
                     QString *error)
 {
-    Converter converter(channels, rate);
-    if (!converter.start(error))
+    if (channels < 1 || rate < 1) {
+        if (error)
+            *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(channels).arg(rate);
         return false;
-    // In pieces, as a file is read.
-    constexpr std::int64_t piece = 16384;
-    for (std::int64_t at = 0; at < frames || at == 0; at += piece) {
-        const std::int64_t n = std::min(piece, frames - at);
-        if (!converter.feed(samples + at * channels, n, at + n >= frames, error))
-            return false;
     }
-    out.samples = std::move(converter.out().finish()->samples);
+    // Of more than two channels the first two are kept.
+    const int kept = std::min(channels, 2);
+    std::vector<float> narrowed;
+    if (channels > 2) {
+        narrowed.resize(size_t(frames) * 2);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            narrowed[size_t(2 * f)] = samples[f * channels];
+            narrowed[size_t(2 * f + 1)] = samples[f * channels + 1];
+        }
+        samples = narrowed.data();
+    }
+
+    std::vector<float> converted;
+    if (rate != kOutputRate && frames > 0) {
+        const std::int64_t g = std::gcd(std::int64_t(kOutputRate), std::int64_t(rate));
+        int rc = 0;
+        if (!resample(samples, frames, kept, kOutputRate / g, rate / g, converted, &rc)) {
+            if (error)
+                *error = QString::fromUtf8(src_strerror(rc));
+            return false;
+        }
+        samples = converted.data();
+        frames = std::int64_t(converted.size()) / kept;
+    }
+    out.samples.resize(size_t(frames) * kOutputChannels);
+    for (std::int64_t f = 0; f < frames; ++f) {
+        out.samples[size_t(2 * f)] = samples[f * kept];
+        out.samples[size_t(2 * f + 1)] = samples[f * kept + kept - 1];
+    }
     return true;
 }
+
 
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library)
 {
@@ -202,7 +296,14 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
     // About 64 K samples a piece, whatever the channel count.
     const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
     std::vector<float> samples(size_t(chunk) * size_t(info.channels));
-    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate) + chunk;
+    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
+    // A short sound (any chime) is kept whole at its own rate and converted
+    // at the end in pieces side by side, which is several times quicker;
+    // past this much it is converted as it is read, on this thread alone.
+    constexpr size_t kWholeBytes = size_t(8) << 20;
+    const int kept = std::min(info.channels, 2);
+    std::vector<float> whole;
+    bool streaming = false;
     std::int64_t read = 0;
     bool first = true;
     for (;;) {
@@ -232,13 +333,39 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
             return nullptr;
         }
         first = false;
-        if (read > maxSourceFrames || !converter.feed(data, got, last, error)) {
-            if (error && read > maxSourceFrames)
+        if (read > maxSourceFrames) {
+            if (error)
                 *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
             return nullptr;
         }
+        if (!streaming && (whole.size() + size_t(got) * size_t(kept)) * sizeof(float) > kWholeBytes) {
+            streaming = true;
+            if (!converter.feed(whole.data(), std::int64_t(whole.size()) / kept, false, error))
+                return nullptr;
+            std::vector<float>().swap(whole);
+        }
+        if (streaming) {
+            if (!converter.feed(data, got, last, error))
+                return nullptr;
+        } else {
+            for (std::int64_t f = 0; f < got; ++f) {
+                for (int c = 0; c < kept; ++c)
+                    whole.push_back(data[f * info.channels + c]);
+            }
+        }
         if (last)
             break;
+    }
+    if (!streaming) {
+        if (whole.empty()) {
+            if (error)
+                *error = QStringLiteral("no samples");
+            return nullptr;
+        }
+        auto pcm = std::make_shared<Pcm>();
+        if (!toOutputFormat(whole.data(), std::int64_t(whole.size()) / kept, kept, info.samplerate, *pcm, error))
+            return nullptr;
+        return pcm;
     }
     if (converter.out().frames() == 0) {
         if (error)

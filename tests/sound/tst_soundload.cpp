@@ -304,11 +304,16 @@ void TestSoundLoad::lengthIsBounded_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("seconds");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("wav just under") << "wav" << kMaxSoundSeconds - 1 << true;
-    QTest::newRow("wav just over") << "wav" << kMaxSoundSeconds + 1 << false;
-    QTest::newRow("wav far over") << "wav" << 10 * kMaxSoundSeconds << false;
-    QTest::newRow("midi just under") << "mid" << kMaxSoundSeconds - 1 << true;
-    QTest::newRow("midi just over") << "mid" << kMaxSoundSeconds + 1 << false;
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("wav just under") << "wav" << kMaxSoundSeconds - 1 << true << 8000 << 1;
+    QTest::newRow("wav just over") << "wav" << kMaxSoundSeconds + 1 << false << 8000 << 1;
+    QTest::newRow("wav far over") << "wav" << 10 * kMaxSoundSeconds << false << 8000 << 1;
+    // Too long to be kept whole at its own rate: converted as it is read.
+    QTest::newRow("long stereo wav") << "wav" << 40.0 << true << 44100 << 2;
+    QTest::newRow("long stereo wav just over") << "wav" << kMaxSoundSeconds + 1 << false << 44100 << 2;
+    QTest::newRow("midi just under") << "mid" << kMaxSoundSeconds - 1 << true << 0 << 0;
+    QTest::newRow("midi just over") << "mid" << kMaxSoundSeconds + 1 << false << 0 << 0;
 }
 
 void TestSoundLoad::lengthIsBounded()
@@ -316,16 +321,21 @@ void TestSoundLoad::lengthIsBounded()
     QFETCH(QString, kind);
     QFETCH(double, seconds);
     QFETCH(bool, plays);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
     const QString file = path(QStringLiteral("long.") + kind);
     if (kind == "wav")
-        QVERIFY(writeTone(file, 440, seconds, 8000, 1));
+        QVERIFY(writeTone(file, 440, seconds, rate, channels));
     else
         QVERIFY(writeBytes(file, midiPhrase(int(seconds * 2))));
     QString error;
     const PcmPtr pcm = m_engine->load(file, &error);
     QCOMPARE(bool(pcm), plays);
-    if (plays)
+    if (plays) {
         QVERIFY2(std::abs(pcm->seconds() - seconds) < 1.0, qPrintable(QString::number(pcm->seconds())));
+        if (kind == "wav") // the same tone all through, with no seam
+            QVERIFY(toneLevel(pcm->samples, 440, pcm->frames() / 2, pcm->frames() / 2 + 4800) > 0.45);
+    }
     else
         QVERIFY2(error.contains("longer than"), qPrintable(error));
 }
