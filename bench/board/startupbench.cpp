@@ -8,6 +8,8 @@
 //
 //   bench_startup
 
+#include "xdisplay.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -101,44 +103,6 @@ private:
     std::vector<char *> m_pointers;
 };
 
-// A private X server for the measurement, stopped when it goes.
-class PrivateDisplay
-{
-public:
-    PrivateDisplay()
-    {
-        for (int n = 90; n < 190 && m_name.empty(); ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
-                continue;
-            const std::string name = ":" + std::to_string(n);
-            char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>(name.c_str()),
-                            const_cast<char *>("-screen"), const_cast<char *>("0"),
-                            const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
-                            const_cast<char *>("tcp"), nullptr};
-            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
-                return;
-            for (int waited = 0; waited < 10000 && access(socket.c_str(), F_OK) != 0; waited += 50)
-                usleep(50000);
-            if (access(socket.c_str(), F_OK) == 0)
-                m_name = name;
-        }
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string &name() const { return m_name; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_name;
-};
-
 bool measure(const char *title, Environment &env)
 {
     const char *app = BENCH_STARTUP_APP, *audio = BENCH_STARTUP_APP_AUDIO, *base = BENCH_STARTUP_BASELINE,
@@ -183,11 +147,11 @@ bool measure(const char *title, Environment &env)
 int main()
 {
     std::string display;
-    std::unique_ptr<PrivateDisplay> own;
+    std::unique_ptr<bench::PrivateDisplay> own;
     if (const char *named = std::getenv("FAREBOARD_BENCH_DISPLAY"); named && *named) {
         display = named;
     } else {
-        own = std::make_unique<PrivateDisplay>();
+        own = std::make_unique<bench::PrivateDisplay>();
         display = own->name();
     }
     bool ok = true;

@@ -87,6 +87,14 @@ public:
     ~DeviceOutput() override
     {
         m_mixer.clearWakeHandler(this);
+        if (m_keeper.joinable()) {
+            {
+                std::lock_guard lock(m_deviceMutex);
+                m_quit = true;
+            }
+            m_keeperWake.notify_one();
+            m_keeper.join();
+        }
         if (m_device)
             m_sdl.SDL_CloseAudioDevice(m_device); // waits for a running callback
         if (m_initialised)
@@ -115,30 +123,69 @@ public:
     QString name() const override { return m_driver; }
     void start() override
     {
-        // Paused while every channel is idle, so that an idle board costs no
-        // callback; resumed by the next sound, whose first callback comes
-        // within one device period as it would unpaused.
-        m_mixer.setWakeHandler(this, [this] { m_sdl.SDL_PauseAudioDevice(m_device, 0); });
+        // Paused as soon as every channel is idle, so that an idle board
+        // costs no callback; resumed by the next sound, whose first callback
+        // comes within one device period as it would unpaused. A paused SDL
+        // device still sends silence to the sound server every period, so
+        // once it has been paused for kCloseAfter it is closed, and the next
+        // sound opens it again on the keeper's thread (a millisecond or two
+        // with a sound server).
+        m_mixer.setWakeHandler(this, [this] { wake(); });
+        m_keeper = std::thread([this] { keep(); });
         m_sdl.SDL_PauseAudioDevice(m_device, 0);
     }
 
 private:
-    bool start(QString *error)
+    static constexpr auto kCloseAfter = std::chrono::seconds(2);
+
+    // On the caller's thread, while the mixer sleeps.
+    void wake()
     {
-        if (m_sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error)
-                *error = QString::fromUtf8(m_sdl.SDL_GetError());
-            return false;
+        std::lock_guard lock(m_deviceMutex);
+        if (m_device) {
+            // Waits for a callback that is pausing the device: the resume
+            // comes after it.
+            m_sdl.SDL_PauseAudioDevice(m_device, 0);
+            m_paused = false;
+            return;
         }
-        m_initialised = true;
-        m_driver = QString::fromUtf8(m_sdl.SDL_GetCurrentAudioDriver());
-        // SDL's file and dummy drivers run at no steady pace; the null output
-        // does that job exactly.
-        if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
-            if (error)
-                *error = QStringLiteral("no audio device (driver %1)").arg(m_driver);
-            return false;
+        m_wantOpen = true;
+        m_keeperWake.notify_one();
+    }
+
+    void keep()
+    {
+        std::unique_lock lock(m_deviceMutex);
+        while (!m_quit) {
+            if (m_wantOpen) {
+                m_wantOpen = false;
+                if (!m_device && openDevice(nullptr)) {
+                    m_paused = false;
+                    m_sdl.SDL_PauseAudioDevice(m_device, 0);
+                }
+                continue;
+            }
+            const auto pausedAt = std::chrono::steady_clock::time_point(
+                std::chrono::steady_clock::duration(m_pausedAt.load()));
+            if (m_device && m_paused && m_mixer.asleep()) {
+                const auto closeAt = pausedAt + kCloseAfter;
+                if (std::chrono::steady_clock::now() >= closeAt) {
+                    // A play meanwhile waits for this in wake(), then has
+                    // the device opened again.
+                    m_sdl.SDL_CloseAudioDevice(m_device);
+                    m_device = 0;
+                    m_paused = false;
+                    continue;
+                }
+                m_keeperWake.wait_until(lock, closeAt);
+                continue;
+            }
+            m_keeperWake.wait(lock);
         }
+    }
+
+    bool openDevice(QString *error)
+    {
         SDL_AudioSpec want{};
         want.freq = kOutputRate;
         want.format = AUDIO_F32SYS;
@@ -157,6 +204,25 @@ private:
         return true;
     }
 
+    bool start(QString *error)
+    {
+        if (m_sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error)
+                *error = QString::fromUtf8(m_sdl.SDL_GetError());
+            return false;
+        }
+        m_initialised = true;
+        m_driver = QString::fromUtf8(m_sdl.SDL_GetCurrentAudioDriver());
+        // SDL's file and dummy drivers run at no steady pace; the null output
+        // does that job exactly.
+        if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
+            if (error)
+                *error = QStringLiteral("no audio device (driver %1)").arg(m_driver);
+            return false;
+        }
+        return openDevice(error);
+    }
+
     static void callback(void *self, Uint8 *stream, int len)
     {
         auto *out = static_cast<DeviceOutput *>(self);
@@ -167,16 +233,29 @@ private:
             out->m_tap(samples, frames);
         // SDL's lock is held here and is recursive: a play that wakes the
         // device waits for this callback, so its resume comes after.
-        if (out->m_mixer.sleepIfIdle())
+        if (out->m_mixer.sleepIfIdle()) {
             out->m_sdl.SDL_PauseAudioDevice(out->m_device, 1);
+            out->m_pausedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+            out->m_paused = true;
+            out->m_keeperWake.notify_one();
+        }
     }
 
     const SdlApi &m_sdl;
     Mixer &m_mixer;
     MixTap m_tap;
-    SDL_AudioDeviceID m_device = 0;
+    std::atomic<SDL_AudioDeviceID> m_device{0};
     bool m_initialised = false;
     QString m_driver;
+
+    // Held while the device opens, closes or resumes; never by the callback.
+    std::mutex m_deviceMutex;
+    std::condition_variable m_keeperWake;
+    std::atomic<bool> m_paused{false};
+    std::atomic<std::chrono::steady_clock::rep> m_pausedAt{0};
+    bool m_wantOpen = false;
+    bool m_quit = false;
+    std::thread m_keeper;
 };
 
 class NullOutput : public Output

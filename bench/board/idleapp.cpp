@@ -1,0 +1,25 @@
+// The simulator as the executable starts it, with one long stop name put on
+// the strip once both windows are shown, so that it scrolls for as long as
+// the program runs. Started by bench_idle as the reference beside the idle
+// executable.
+
+#include "app/simulator.h"
+#include "board/form1.h"
+#include "controls/chimeictl.h"
+#include "host/fonts.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    host::loadFontConfiguration();
+    QApplication qapp(argc, argv);
+    host::setUpFonts();
+    app::Simulator sim;
+    sim.start();
+    QTimer::singleShot(0, [&sim] {
+        sim.owner.board.ChimeiCtl->SetChimei(QStringLiteral("市役所前・中央図書館・市民病院・総合運動公園入口"));
+    });
+    return qapp.exec();
+}
