@@ -451,11 +451,22 @@ int main(int argc, char *argv[])
                 device.stop("preloaded");
                 device.close("awake");
             }
-            const Spread a = spread(asleep), w = spread(awake);
+            // Asleep for longer, the device is closed and opened again.
+            std::vector<double> closed;
+            for (int i = 0; i < 7; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2600 + 10 * i));
+                closed.push_back(devFirst.measure([&] { device.play("preloaded"); }));
+                device.stop("preloaded");
+            }
+            const Spread a = spread(asleep), w = spread(awake), c = spread(closed);
             std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
                         "added %+6.2f ms (median)   target <= 5 ms\n",
-                        "first sample of a sound, device asleep", a.min, a.median, a.max, w.min, w.median, w.max,
-                        a.median - w.median);
+                        "first sample, device paused (idle 0.2 s)", a.min, a.median, a.max, w.min, w.median,
+                        w.max, a.median - w.median);
+            std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
+                        "added %+6.2f ms (median)   target <= 5 ms\n",
+                        "first sample, device closed (idle 2.6 s)", c.min, c.median, c.max, w.min, w.median,
+                        w.max, c.median - w.median);
         } else {
             std::printf("\nNo audio device here (%s): the device figures are left out.\n",
                         qPrintable(device.deviceError()));
