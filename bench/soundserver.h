@@ -61,7 +61,8 @@ public:
         if (posix_spawnp(&m_keepAlive, "pacat", &quiet, nullptr, const_cast<char **>(keep), environ) != 0)
             m_keepAlive = 0;
         posix_spawn_file_actions_destroy(&quiet);
-        usleep(300000);
+        // The sink settles on the low latency over its first second.
+        usleep(1500000);
     }
     ~PrivateSoundServer()
     {

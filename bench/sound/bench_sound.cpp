@@ -214,6 +214,7 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     std::printf("\nFresh processes, cold (%d each; min / median / max)\n", runs);
     std::vector<double> namedStall, namedFirst, coldStall, coldFirst, wavStall, wavFirst;
     QString device;
+    runChild({"--first-midi", wav, "unnamed"}); // the file cache and the sound server warm
     for (int i = 0; i < runs; ++i) {
         ChildResult n = runChild({"--first-midi", mid, "named"});
         ChildResult c = runChild({"--first-midi", mid, "unnamed"});
