@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "panel/setprop.h"
+#include "sound/openjtalk.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -23,6 +24,7 @@ Simulator::Simulator(sound::EngineOptions soundOptions)
                 QTimer::singleShot(0, field, [this, path] { engine.prepare(path); });
         });
     }
+    owner.panel.createSpeech = [this] { return sound::OpenJTalkEngine::create(engine); };
 }
 
 } // namespace app
