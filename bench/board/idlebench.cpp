@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
@@ -29,27 +30,61 @@ extern char **environ;
 
 namespace {
 
-// Time on a processor of a process's threads, in seconds, to the
-// nanosecond (the scheduler's own count; the tick-based times in
-// /proc/PID/stat move in steps of 10 ms, a fifth of the target over a
-// minute).
-double cpuOf(pid_t pid)
+// Time on a processor of each thread of a process, in nanoseconds (the
+// scheduler's own count).
+std::map<std::string, long long> threadTimes(pid_t pid)
 {
+    std::map<std::string, long long> times;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR *dir = opendir(tasks.c_str());
     if (!dir)
-        return -1;
-    double total = 0;
+        return times;
     while (dirent *e = readdir(dir)) {
         if (e->d_name[0] == '.')
             continue;
         std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
         long long ns = 0;
         if (stat >> ns)
-            total += double(ns) / 1e9;
+            times[e->d_name] = ns;
     }
     closedir(dir);
-    return total;
+    return times;
+}
+
+// User and system time of the whole process, threads that ended included,
+// in seconds (in steps of a clock tick, 10 ms).
+double processTime(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15)
+            ticks += std::atoll(field.c_str());
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Nanosecond time over the window of the threads that ran in it: those
+// alive at its start and end, and those started in it; how many ended in it.
+double windowTime(const std::map<std::string, long long> &before, const std::map<std::string, long long> &after,
+                  int *ended)
+{
+    long long ns = 0;
+    *ended = 0;
+    for (const auto &[tid, t] : after) {
+        auto it = before.find(tid);
+        ns += t - (it == before.end() ? 0 : it->second);
+    }
+    for (const auto &[tid, t] : before)
+        if (!after.count(tid))
+            ++*ended;
+    return double(ns) / 1e9;
 }
 
 // True when one of the process's threads has this name.
@@ -75,7 +110,9 @@ struct Case
     const char *title;
     const char *program;
     std::vector<std::string> env; // added to the environment
-    std::vector<double> percent;
+    std::vector<double> percent;      // threads that ran, to the nanosecond
+    std::vector<double> wholePercent; // the whole process, in clock ticks
+    int ended = 0;
     bool device = false;
 };
 
@@ -108,16 +145,20 @@ void runRound(std::vector<Case> &cases, const std::string &display, double secon
         pids.push_back(pid);
     }
     std::this_thread::sleep_for(std::chrono::seconds(5)); // start-up, device, first paints
-    std::vector<double> before;
+    std::vector<std::map<std::string, long long>> before;
+    std::vector<double> wholeBefore;
     for (size_t i = 0; i < cases.size(); ++i) {
-        before.push_back(cpuOf(pids[i]));
+        before.push_back(threadTimes(pids[i]));
+        wholeBefore.push_back(processTime(pids[i]));
         // SDL keeps its sound server client while the device sleeps.
         cases[i].device = hasThread(pids[i], "PulseHotplug");
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     for (size_t i = 0; i < cases.size(); ++i) {
-        const double after = cpuOf(pids[i]);
-        cases[i].percent.push_back(before[i] < 0 || after < 0 ? -1 : (after - before[i]) / seconds * 100);
+        int ended = 0;
+        cases[i].percent.push_back(windowTime(before[i], threadTimes(pids[i]), &ended) / seconds * 100);
+        cases[i].wholePercent.push_back((processTime(pids[i]) - wholeBefore[i]) / seconds * 100);
+        cases[i].ended += ended;
         if (pids[i] > 0) {
             kill(pids[i], SIGKILL);
             waitpid(pids[i], nullptr, 0);
@@ -152,11 +193,14 @@ int main(int argc, char *argv[])
     std::sort(ref.begin(), ref.end());
     for (Case &c : cases) {
         std::sort(c.percent.begin(), c.percent.end());
+        std::sort(c.wholePercent.begin(), c.wholePercent.end());
         const double med = c.percent[c.percent.size() / 2];
-        std::printf("  %-44s %7.4f / %7.4f / %7.4f %% of a core (min/median/max)  sound server client %-3s  "
-                    "ratio to scrolling %6.3f   target <= 0.05 %%\n",
-                    c.title, c.percent.front(), med, c.percent.back(), c.device ? "yes" : "no",
-                    med / ref[ref.size() / 2]);
+        std::printf("  %-44s %7.4f / %7.4f / %7.4f %% of a core (min/median/max)   whole process in ticks "
+                    "%6.3f / %6.3f / %6.3f %%   threads ended meanwhile %d   sound server client %-3s   "
+                    "ratio to scrolling %6.4f   target <= 0.05 %%\n",
+                    c.title, c.percent.front(), med, c.percent.back(), c.wholePercent.front(),
+                    c.wholePercent[c.wholePercent.size() / 2], c.wholePercent.back(), c.ended,
+                    c.device ? "yes" : "no", med / ref[ref.size() / 2]);
     }
     return 0;
 }
