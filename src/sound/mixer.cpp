@@ -63,6 +63,8 @@ void Mixer::openStream(const std::string &channel, std::shared_ptr<PcmStream> st
         s.playing = s.stream != nullptr;
         s.playId = s.playing ? m_nextPlayId++ : 0;
         sleeping = s.playing && m_asleep;
+        if (sleeping)
+            noteWakeLocked();
     }
     if (stream)
         stream->cancel();
@@ -82,6 +84,7 @@ bool Mixer::playFromStart(const std::string &channel)
         s.playId = m_nextPlayId++;
         if (!m_asleep)
             return true;
+        noteWakeLocked();
     }
     wake();
     return true;
@@ -113,16 +116,34 @@ void Mixer::clearWakeHandler(const void *owner)
 bool Mixer::sleepIfIdle()
 {
     std::lock_guard lock(m_mutex);
-    if (m_asleep)
-        return true;
     for (const auto &s : m_slots) {
         if (s->playing)
-            return false;
+            return false; // asleep or not: there is something to mix
     }
-    m_asleep = true;
-    m_sleptAt = std::chrono::steady_clock::now();
-    m_envelope = 0.0f; // nothing but silence was mixed last
+    if (!m_asleep) {
+        m_asleep = true;
+        m_wakePending = false;
+        m_sleptAt = std::chrono::steady_clock::now();
+        m_envelope = 0.0f; // nothing but silence was mixed last
+    }
     return true;
+}
+
+void Mixer::noteWakeLocked()
+{
+    // The output's time stops here until it mixes again: an output that
+    // does not wake (a device gone) must look stalled to a waiting caller.
+    if (m_asleep && !m_wakePending) {
+        m_wakePending = true;
+        m_frozenAt = std::chrono::steady_clock::now();
+    }
+}
+
+std::int64_t Mixer::sleptFramesLocked() const
+{
+    const auto end = m_wakePending ? m_frozenAt : std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(end - m_sleptAt).count() * kOutputRate
+           / 1000000000;
 }
 
 bool Mixer::asleep() const
@@ -135,10 +156,9 @@ std::int64_t Mixer::resumeLocked()
 {
     if (!m_asleep)
         return 0;
+    const std::int64_t frames = sleptFramesLocked();
     m_asleep = false;
-    const auto slept = std::chrono::steady_clock::now() - m_sleptAt;
-    const std::int64_t frames =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(slept).count() * kOutputRate / 1000000000;
+    m_wakePending = false;
     m_framesMixed.fetch_add(frames, std::memory_order_acq_rel);
     return frames;
 }
@@ -158,10 +178,8 @@ std::int64_t Mixer::framesMixed() const
 {
     std::lock_guard lock(m_mutex);
     std::int64_t frames = m_framesMixed.load(std::memory_order_acquire);
-    if (m_asleep) {
-        const auto slept = std::chrono::steady_clock::now() - m_sleptAt;
-        frames += std::chrono::duration_cast<std::chrono::nanoseconds>(slept).count() * kOutputRate / 1000000000;
-    }
+    if (m_asleep)
+        frames += sleptFramesLocked();
     return frames;
 }
 

@@ -53,7 +53,8 @@ public:
 
     // The output's side of sleeping while nothing plays: true, and the
     // mixer marked asleep, when no channel plays; the output then pulls
-    // nothing until the wake handler is called. A channel that starts
+    // nothing until the wake handler is called. False whenever a channel
+    // plays, even one started while the mixer slept. A channel that starts
     // playing while the mixer sleeps calls the handler on the caller's
     // thread. resume() ends the sleep and gives the frames of silence the
     // output did not mix meanwhile (mix() resumes by itself).
@@ -85,6 +86,8 @@ private:
     const Slot *find(const std::string &channel) const; // under m_mutex
     bool playing(const std::string &channel, std::uint64_t id) const;
     std::int64_t resumeLocked(); // under m_mutex
+    void noteWakeLocked();       // under m_mutex
+    std::int64_t sleptFramesLocked() const;
     void wake();
 
     mutable std::mutex m_mutex;
@@ -93,8 +96,10 @@ private:
     float m_envelope = 0.0f;
     float m_release;
     std::atomic<std::int64_t> m_framesMixed{0};
-    bool m_asleep = false; // under m_mutex
+    bool m_asleep = false; // under m_mutex, as the three below
+    bool m_wakePending = false;
     std::chrono::steady_clock::time_point m_sleptAt;
+    std::chrono::steady_clock::time_point m_frozenAt;
 
     std::mutex m_wakeMutex;
     const void *m_wakeOwner = nullptr;

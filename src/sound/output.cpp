@@ -180,7 +180,13 @@ private:
                 m_keeperWake.wait_until(lock, closeAt);
                 continue;
             }
-            m_keeperWake.wait(lock);
+            // While the device plays, the callback's note that it paused
+            // may come unheard: look again now and then. A closed device
+            // waits for wake() alone, which holds the lock.
+            if (m_device)
+                m_keeperWake.wait_for(lock, kCloseAfter);
+            else
+                m_keeperWake.wait(lock);
         }
     }
 
