@@ -160,9 +160,10 @@ int child(const QStringList &args)
         engine.waitForLoads();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         idlePeak = peakKb();
+        const int sync = args.value(3) == QLatin1String("sync") ? -1 : 0;
         for (int press = 0; press < 3; ++press) {
             const auto t0 = Clock::now();
-            snd.PlaySoundFile(file, QStringLiteral("S1"), 0, 0);
+            snd.PlaySoundFile(file, QStringLiteral("S1"), sync, 0);
             stall = std::max(stall, ms(Clock::now() - t0));
             engine.waitForLoads();
         }
@@ -242,19 +243,21 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     for (const testsounds::HostileSound &h : testsounds::hostileSounds()) {
         const QString path = hostile.filePath(QString::fromUtf8(h.name));
         testsounds::writeBytes(path, h.bytes);
-        std::vector<double> stall, extra;
+        std::vector<double> stall, extra, syncStall;
         long idle = 0;
         for (int i = 0; i < runs; ++i) {
             const ChildResult r = runChild({"--hostile", path, wav});
+            syncStall.push_back(runChild({"--hostile", path, wav, "sync"}).stall);
             stall.push_back(r.stall);
             extra.push_back(double(r.peak - r.idlePeak) / 1024.0);
             idle = r.idlePeak;
         }
-        const Spread s = spread(stall), m = spread(extra);
+        const Spread s = spread(stall), m = spread(extra), y = spread(syncStall);
         std::printf("%-22s (%6lld B) longest call %6.3f / %6.3f / %6.3f ms (target <= 16)   "
-                    "peak +%5.1f / %5.1f / %5.1f MiB over idle %5.1f MiB (target <= 70 MB)\n",
+                    "peak +%5.1f / %5.1f / %5.1f MiB over idle %5.1f MiB (target <= 70 MB)   "
+                    "synchronous: %6.1f / %6.1f / %6.1f ms\n",
                     h.name, (long long)h.bytes.size(), s.min, s.median, s.max, m.min, m.median, m.max,
-                    double(idle) / 1024.0);
+                    double(idle) / 1024.0, y.min, y.median, y.max);
     }
 }
 
