@@ -78,14 +78,16 @@ public:
     // benchmarks; the program itself never waits for the device.
     void waitForDevice() const;
 
-    // Decodes a file into the output format, always afresh; nothing, with a
-    // reason, when it cannot be played.
+    // Decodes a file into the output format, always afresh, on the caller's
+    // thread; nothing, with a reason, when it cannot be played (a sound
+    // longer than kMaxSoundSeconds included).
     PcmPtr load(const QString &path, QString *error = nullptr);
 
     // Opens the file on the channel, stopped at its start, ending the
     // channel's sound. When the file cannot be opened the channel is left as
     // it was and false returned. A file opened before and unchanged on disk
-    // since is not decoded again (see SoundCache).
+    // since is not decoded again, and a failure of it is remembered likewise
+    // (see SoundCache).
     bool open(const QString &channel, const QString &path, QString *error = nullptr);
     void open(const QString &channel, PcmPtr pcm);
     // Opens the file on the channel and plays it from its start without
