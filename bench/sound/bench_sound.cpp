@@ -6,7 +6,7 @@
 // same run. The audio device is the system's; a private sound server can be
 // named with PULSE_SERVER.
 //
-//   bench_sound
+//   bench_sound [--cold]   (--cold: the fresh-process figures only)
 #include "../soundserver.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
@@ -141,8 +141,15 @@ int child(const QStringList &args)
     engine.waitForDevice();
     mdlSndAPI snd(engine);
     const QString file = args.value(1);
-    double stall = 0, firstMs = -1;
+    double stall = 0, stallCpu = 0, firstMs = -1;
     long idlePeak = 0;
+    // The caller's own processor time in a call, beside its wall time: what
+    // is left is waiting (a lock, or the machine's other work).
+    const auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     if (args.value(0) == QLatin1String("--first-midi")) {
         if (args.value(2) == QLatin1String("named")) {
             engine.prepare(file);
@@ -150,9 +157,11 @@ int child(const QStringList &args)
         }
         idlePeak = peakKb();
         firstMs = first.measure([&] {
+            const double c0 = threadCpuMs();
             const auto t0 = Clock::now();
             snd.PlaySoundFile(file, QStringLiteral("S1"), 0, 0);
             stall = ms(Clock::now() - t0);
+            stallCpu = threadCpuMs() - c0;
         });
     } else {
         const QString chime = args.value(2);
@@ -162,21 +171,26 @@ int child(const QStringList &args)
         idlePeak = peakKb();
         const int sync = args.value(3) == QLatin1String("sync") ? -1 : 0;
         for (int press = 0; press < 3; ++press) {
+            const double c0 = threadCpuMs();
             const auto t0 = Clock::now();
             snd.PlaySoundFile(file, QStringLiteral("S1"), sync, 0);
-            stall = std::max(stall, ms(Clock::now() - t0));
+            const double wall = ms(Clock::now() - t0);
+            if (wall > stall) {
+                stall = wall;
+                stallCpu = threadCpuMs() - c0;
+            }
             engine.waitForLoads();
         }
     }
     engine.waitForLoads();
-    std::printf("stall %.3f first %.3f peak %ld idlepeak %ld device %s\n", stall, firstMs, peakKb(), idlePeak,
-                qPrintable(engine.outputName()));
+    std::printf("stall %.3f first %.3f peak %ld idlepeak %ld device %s cpu %.3f\n", stall, firstMs, peakKb(),
+                idlePeak, qPrintable(engine.outputName()), stallCpu);
     return 0;
 }
 
 struct ChildResult
 {
-    double stall = 0, first = 0;
+    double stall = 0, first = 0, stallCpu = 0;
     long peak = 0, idlePeak = 0;
     QString device;
 };
@@ -194,6 +208,7 @@ ChildResult runChild(const QStringList &args)
         r.peak = f[5].toLong();
         r.idlePeak = f[7].toLong();
         r.device = QString::fromUtf8(f[9]);
+        r.stallCpu = f.value(11).toDouble();
     }
     return r;
 }
@@ -214,12 +229,16 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     const int runs = 7;
     std::printf("\nFresh processes, cold (%d each; min / median / max)\n", runs);
     std::vector<double> namedStall, namedFirst, coldStall, coldFirst, wavStall, wavFirst;
+    double longest = 0, longestCpu = 0;
     QString device;
     runChild({"--first-midi", wav, "unnamed"}); // the file cache and the sound server warm
     for (int i = 0; i < runs; ++i) {
         ChildResult n = runChild({"--first-midi", mid, "named"});
         ChildResult c = runChild({"--first-midi", mid, "unnamed"});
         ChildResult w = runChild({"--first-midi", wav, "unnamed"});
+        for (const ChildResult *r : {&n, &c, &w})
+            if (r->stall > longest)
+                longest = r->stall, longestCpu = r->stallCpu;
         namedStall.push_back(n.stall), namedFirst.push_back(n.first);
         coldStall.push_back(c.stall), coldFirst.push_back(c.first);
         wavStall.push_back(w.stall), wavFirst.push_back(w.first);
@@ -236,6 +255,7 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     show("first MIDI, named at start-up: first sample", namedFirst, wavBase, "target <= 60 ms");
     show("first MIDI, never named before: play call returns", coldStall, spread(wavStall), "target <= 16 ms");
     show("first MIDI, never named before: first sample", coldFirst, wavBase, "(synthesiser loads first)");
+    std::printf("the longest play call above: %.2f ms, of which %.2f ms on a processor\n", longest, longestCpu);
 
     std::printf("\nHostile files, three presses each in a fresh process (%d runs; min / median / max)\n"
                 "baseline: the same process after one chime, before the file\n", runs);
@@ -244,20 +264,23 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
         const QString path = hostile.filePath(QString::fromUtf8(h.name));
         testsounds::writeBytes(path, h.bytes);
         std::vector<double> stall, extra, syncStall;
+        double longest = 0, longestCpu = 0;
         long idle = 0;
         for (int i = 0; i < runs; ++i) {
             const ChildResult r = runChild({"--hostile", path, wav});
             syncStall.push_back(runChild({"--hostile", path, wav, "sync"}).stall);
             stall.push_back(r.stall);
+            if (r.stall > longest)
+                longest = r.stall, longestCpu = r.stallCpu;
             extra.push_back(double(r.peak - r.idlePeak) / 1024.0);
             idle = r.idlePeak;
         }
         const Spread s = spread(stall), m = spread(extra), y = spread(syncStall);
         std::printf("%-22s (%6lld B) longest call %6.3f / %6.3f / %6.3f ms (target <= 16)   "
                     "peak +%5.1f / %5.1f / %5.1f MiB over idle %5.1f MiB (target <= 70 MB)   "
-                    "synchronous: %6.1f / %6.1f / %6.1f ms\n",
+                    "synchronous: %6.1f / %6.1f / %6.1f ms   longest call on a processor %.2f ms\n",
                     h.name, (long long)h.bytes.size(), s.min, s.median, s.max, m.min, m.median, m.max,
-                    double(idle) / 1024.0, y.min, y.median, y.max);
+                    double(idle) / 1024.0, y.min, y.median, y.max, longestCpu);
     }
 }
 
@@ -285,6 +308,8 @@ int main(int argc, char *argv[])
     const int runs = 21;
     coldSection(mid, wav, dir.path());
     std::printf("\n");
+    if (app.arguments().contains(QStringLiteral("--cold")))
+        return 0;
 
     std::printf("Opening a 3 s sound (median of %d)\n", runs);
     FirstSound first;

@@ -59,9 +59,10 @@ void mdlSndAPI::PlaySoundFile(const QString &path, const QString &channel, int s
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     } else {
         // Decoded off the caller's thread where it is not known yet: a key
-        // press never waits for a decoder or the synthesiser.
+        // press never waits for a decoder or the synthesiser. No time slice
+        // is given up after it: that would hand the caller's slice to the
+        // loader just woken to decode this very sound.
         m_engine.playFile(name, path);
-        std::this_thread::yield();
     }
 }
 

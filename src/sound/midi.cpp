@@ -1,6 +1,7 @@
 #include "sound/midi.h"
 
 #include "sound/dynlib.h"
+#include "sound/midilength.h"
 #include "sound/pcmbuilder.h"
 
 #include <QFile>
@@ -196,6 +197,14 @@ bool MidiRenderer::prepare(QString *error)
 
 PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
 {
+    // Refused before a second of rendering when its events alone last too
+    // long (one note held for ten minutes); the rendering keeps the bound
+    // for what this reading cannot tell.
+    if (midiLength(file) > kMaxSoundSeconds) {
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return nullptr;
+    }
     std::lock_guard lock(m_mutex);
     std::lock_guard logLock(g_logMutex);
     bool failed = false;

@@ -1,5 +1,6 @@
 #include "sound/decode.h"
 #include "sound/engine.h"
+#include "sound/midilength.h"
 #include "testsounds.h"
 
 #include <QFile>
@@ -55,6 +56,8 @@ private slots:
     void rejectsWhatCannotPlay();
     void lengthIsBounded_data();
     void lengthIsBounded();
+    void midiLengthIsReadFromTheEvents_data();
+    void midiLengthIsReadFromTheEvents();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -348,6 +351,38 @@ void TestSoundLoad::rejectsWhatCannotPlay()
     QString error;
     QVERIFY(!m_engine->load(path(name), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestSoundLoad::midiLengthIsReadFromTheEvents_data()
+{
+    QTest::addColumn<QByteArray>("smf");
+    QTest::addColumn<double>("seconds"); // negative: cannot be read
+    const QByteArray phrase = midiPhrase(4);
+    QTest::newRow("four quarters at 120") << phrase << 2.0;
+    QTest::newRow("RMID unwrapped") << standardMidiFile(phrase) << 2.0;
+    QTest::newRow("one note of ten minutes") << hostileSounds()[0].bytes << 36 * 16.777215;
+    QTest::newRow("silence of ten minutes") << hostileSounds()[1].bytes << 36 * 16.777215;
+    // Two tracks, the tempo in the first; running status in the second.
+    QTest::newRow("format 1") << QByteArray::fromHex("4d546864000000060001000201e0"
+                                                     "4d54726b0000000b00ff51030f424000ff2f00"
+                                                     "4d54726b0000000c00903c408f003c0000ff2f00")
+                              << 4.0;
+    QTest::newRow("SMPTE 25 fps, 40 ticks a frame")
+        << QByteArray::fromHex("4d5468640000000600000001e728" "4d54726b0000000c00903c408f503c0000ff2f00") << 2.0;
+    QTest::newRow("cut in a track") << phrase.chopped(9) << -1.0;
+    QTest::newRow("header only") << phrase.left(14) << -1.0;
+    QTest::newRow("not MIDI") << QByteArray("RIFF....WAVE") << -1.0;
+}
+
+void TestSoundLoad::midiLengthIsReadFromTheEvents()
+{
+    QFETCH(QByteArray, smf);
+    QFETCH(double, seconds);
+    const double got = midiLength(smf);
+    if (seconds < 0)
+        QVERIFY2(got < 0, qPrintable(QString::number(got)));
+    else
+        QVERIFY2(std::abs(got - seconds) < 0.01, qPrintable(QString::number(got)));
 }
 
 QTEST_GUILESS_MAIN(TestSoundLoad)
