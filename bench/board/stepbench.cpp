@@ -1,7 +1,7 @@
 // One step ("データ送り") until the last of the paints it causes, next to a
 // true full repaint of the board (the board and every one of its children
 // painting, in the same run), for routes with short stop names and with 16-
-// and 30-character names.
+// and 30-character names. Min / median / max over 31 rounds of 5.
 //
 //   bench_step [EXAMPLES_FOLDER]
 
@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -79,6 +81,27 @@ bool writeRoute(const QString &folder, const QString &number, int length)
         records.append(stop(i, length));
     QFile f(folder + QLatin1Char('/') + number + QStringLiteral(".hy3"));
     return f.open(QIODevice::WriteOnly) && f.write(route::encodeFareFile(records)) > 0;
+}
+
+// Min, median and max over `rounds` rounds of `batch` calls, in ns a call.
+struct Spread
+{
+    double min, median, max;
+};
+
+template<typename F>
+Spread spreadNs(F &&fn, int rounds = 31, int batch = 5)
+{
+    std::vector<double> samples;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < batch; ++i)
+            fn();
+        samples.push_back(double(t.nsecsElapsed()) / batch);
+    }
+    std::sort(samples.begin(), samples.end());
+    return {samples.front(), samples[samples.size() / 2], samples.back()};
 }
 
 } // namespace
@@ -141,22 +164,23 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_step: route %s did not load\n", r.number);
             return 1;
         }
-        const double repaintNs = bench::medianNs(fullRepaint, 31, 5);
+        const Spread repaint = spreadNs(fullRepaint);
+        const double repaintNs = repaint.median;
         // Forward and back in turn, so every step changes the stop.
         bool forward = true;
         int paintsPerStep = 0;
-        const double stepNs = bench::medianNs(
-            [&] {
-                const int before = counter.paints;
-                QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
-                flushPaints(counter);
-                paintsPerStep = counter.paints - before;
-                forward = !forward;
-            },
-            31, 5);
-        std::printf("%-30s one step until its last paint %7.3f ms (%d paints)   true full repaint %7.3f ms   "
-                    "ratio %5.2f   target <= 2\n",
-                    r.title, stepNs / 1e6, paintsPerStep, repaintNs / 1e6, stepNs / repaintNs);
+        const Spread step = spreadNs([&] {
+            const int before = counter.paints;
+            QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+            flushPaints(counter);
+            paintsPerStep = counter.paints - before;
+            forward = !forward;
+        });
+        const double stepNs = step.median;
+        std::printf("%-30s one step until its last paint %6.3f / %6.3f / %6.3f ms (%d paints)   "
+                    "true full repaint %6.3f / %6.3f / %6.3f ms   ratio of medians %5.2f   target <= 2\n",
+                    r.title, step.min / 1e6, stepNs / 1e6, step.max / 1e6, paintsPerStep, repaint.min / 1e6,
+                    repaintNs / 1e6, repaint.max / 1e6, stepNs / repaintNs);
         if (std::strcmp(r.number, "30") != 0)
             continue;
         // The same with the step chime configured, played while the fares
