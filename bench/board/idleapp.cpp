@@ -3,23 +3,29 @@
 // the program runs. Started by bench_idle as the reference beside the idle
 // executable.
 
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "board/form1.h"
 #include "controls/chimeictl.h"
 #include "host/fonts.h"
+#include "host/qttexts.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     host::loadFontConfiguration();
     QApplication qapp(argc, argv);
+    host::installJapaneseQtTexts(qapp);
     host::setUpFonts();
-    app::Simulator sim;
+    app::Services services;
+    QTemporaryDir noSettings; // the executable beside it starts without one too
+    services.settingsPath = noSettings.filePath(QStringLiteral("idle.in4"));
+    app::Owner sim(std::move(services));
     sim.start();
     QTimer::singleShot(0, [&sim] {
-        sim.owner.board.ChimeiCtl->SetChimei(QStringLiteral("市役所前・中央図書館・市民病院・総合運動公園入口"));
+        sim.board.ChimeiCtl->SetChimei(QStringLiteral("市役所前・中央図書館・市民病院・総合運動公園入口"));
     });
     return qapp.exec();
 }

@@ -7,7 +7,7 @@
 
 #include "../benchutil.h"
 
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 #include "route/dataio.h"
 
@@ -121,13 +121,15 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    sound::EngineOptions quiet;
-    quiet.output = sound::EngineOptions::Output::Null;
-    app::Simulator sim(quiet);
+    app::Services quiet;
+    quiet.soundOptions.output = sound::EngineOptions::Output::Null;
+    QTemporaryDir noSettings; // no settings file: every start a first start
+    quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_step.in4"));
+    app::Owner sim(std::move(quiet));
     sim.options.Text2(0)->setText(data.path());
     sim.start();
-    board::Form1 &board = sim.owner.board;
-    panel::frmCtl &panel = sim.owner.panel;
+    board::Form1 &board = sim.board;
+    panel::frmCtl &panel = sim.panel;
     PaintCounter counter(board);
     flushPaints(counter);
 
@@ -160,7 +162,7 @@ int main(int argc, char *argv[])
             QTest::mouseClick(panel.CommandButton1[size_t(*d - '0')], Qt::LeftButton);
         QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
         flushPaints(counter);
-        if (sim.owner.data.RowCount < 3) {
+        if (sim.data.RowCount < 3) {
             std::fprintf(stderr, "bench_step: route %s did not load\n", r.number);
             return 1;
         }
@@ -193,7 +195,7 @@ int main(int argc, char *argv[])
                 forward = !forward;
             },
             31, 5);
-        sim.engine.waitForLoads();
+        sim.soundEngine()->waitForLoads();
         std::printf("%-30s one step until its last paint %7.3f ms               true full repaint %7.3f ms   "
                     "ratio %5.2f\n",
                     "  with the step chime", chimeNs / 1e6, repaintNs / 1e6, chimeNs / repaintNs);
