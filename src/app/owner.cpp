@@ -134,14 +134,15 @@ Owner::~Owner() = default;
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {
-    // A sound named in the options (by the settings file or the user) gets
-    // what it needs ready on the engine's loader, the synthesiser and its
-    // soundfont for a MIDI file, once the windows have had their turn: its
-    // first play then never waits for them.
+    // A MIDI file named in the options (by the settings file or the user)
+    // has the synthesiser and its soundfont made ready on the engine's
+    // loader once the windows have had their turn: its first play then
+    // never waits for them. By its name, so that a start with a dozen chimes
+    // named opens none of them early.
     for (int i : options.txtSelectSound.indices()) {
         QLineEdit *field = options.txtSelectSound(i);
         QObject::connect(field, &QLineEdit::textChanged, field, [&engine, field](const QString &path) {
-            if (sound::mdlSndAPI::deviceFor(path) != sound::mdlSndAPI::Device::None)
+            if (sound::mdlSndAPI::deviceFor(path) == sound::mdlSndAPI::Device::Sequencer)
                 QTimer::singleShot(0, field, [&engine, path] { engine.prepare(path); });
         });
     }
