@@ -215,7 +215,7 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
         return nullptr;
     }
     auto pcm = std::make_shared<Pcm>();
-    const std::int64_t maxFrames = std::int64_t(kMaxSeconds * kOutputRate);
+    const std::int64_t maxFrames = std::int64_t(m_maxSeconds * kOutputRate);
     const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
     bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
               && f.fluid_player_play(player) == FLUID_OK;

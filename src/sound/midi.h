@@ -41,12 +41,15 @@ public:
 
     // Longest piece rendered; anything longer is cut here.
     static constexpr double kMaxSeconds = 600.0;
+    // A shorter cut, for tools that render many files (at most kMaxSeconds).
+    void setMaxSeconds(double seconds) { m_maxSeconds = seconds < kMaxSeconds ? seconds : kMaxSeconds; }
 
 private:
     bool ensureSynth(QString *error);
 
     QString m_soundFont;
     QString m_library;
+    double m_maxSeconds = kMaxSeconds;
     std::mutex m_mutex;
     FluidApi *m_fluid = nullptr; // opened on the first render
     fluid_settings_t *m_settings = nullptr;
