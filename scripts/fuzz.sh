@@ -55,24 +55,23 @@ run_one() {
         result="FINDING ${artifact:-see $log}"
     fi
     printf '%-10s %12s executions  %s\n' "$name" "${execs:-?}" "$result"
-    [ "$result" = ok ]
 }
 
-status=0
-pids=()
-outs=()
+mkdir -p "$build/logs"
+running=0
 for name in "${names[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
-        sleep 1
-    done
-    out="$build/logs/$name.line"
-    mkdir -p "$build/logs"
-    run_one "$name" >"$out" &
-    pids+=($!)
-    outs+=("$out")
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_one "$name" >"$build/logs/$name.line" &
+    running=$((running + 1))
 done
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || status=1
-    cat "${outs[$i]}"
+wait || true
+
+status=0
+for name in "${names[@]}"; do
+    cat "$build/logs/$name.line"
+    grep -q ' ok$' "$build/logs/$name.line" || status=1
 done
 exit "$status"

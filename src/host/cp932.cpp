@@ -189,7 +189,9 @@ QList<char32_t> cp932Changes(const QString &text)
     QList<char32_t> changed;
     for (uint u : text.toUcs4()) {
         const char32_t c = u;
-        const QString one = QString::fromUcs4(&c, 1);
+        // Not QString::fromUcs4, which takes a leading U+FEFF for a byte
+        // order mark and drops it.
+        const QString one = QChar::fromUcs4(c).operator QStringView().toString();
         if (!fitsCp932(one) && !changed.contains(c))
             changed.append(c);
     }

@@ -1,6 +1,7 @@
 #include "sound/midi.h"
 
 #include "sound/dynlib.h"
+#include "sound/midicheck.h"
 
 #include <QFile>
 
@@ -203,6 +204,8 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
         }
     } reset;
 
+    if (!checkMidiFile(file, error))
+        return nullptr;
     if (!ensureSynth(error))
         return nullptr;
     const FluidApi &f = *m_fluid;

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     FUZZ_REQUIRE(pcm->samples.size() % sound::kOutputChannels == 0);
-    FUZZ_REQUIRE(pcm->frames() > 0);
+    // A handful of frames at a low rate can convert to none at 48 kHz: an
+    // empty sound, which plays as silence.
     FUZZ_REQUIRE(pcm->frames() <= std::int64_t(601) * sound::kOutputRate);
     return 0;
 }

@@ -99,7 +99,7 @@ bool toInt16(const QString &text, qint16 &value)
 QString describe(char32_t c)
 {
     return QStringLiteral("%1 (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+        .arg(QChar::fromUcs4(c).operator QStringView().toString(), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
 }
 
 // Checks a stop name against code page 932; with `replace`, swaps the
@@ -108,8 +108,7 @@ QString checkName(QString &name, int line, bool replace, QStringList &replaced)
 {
     const QList<char32_t> changes = host::cp932Changes(name);
     for (char32_t c : changes) {
-        const QString one = QString::fromUcs4(&c, 1);
-        const QByteArray bytes = host::toCp932(one);
+        const QByteArray bytes = host::toCp932(QChar::fromUcs4(c).operator QStringView().toString());
         if (bytes == "?")
             return at(line, 1)
                    + QStringLiteral("the stop name \"%1\" has a character that code page 932 "
