@@ -78,6 +78,7 @@ bool checkTrack(Reader in, int track, QString *error)
         return QStringLiteral("MIDI track %1: %2").arg(track).arg(QLatin1String(what));
     };
     uint running = 0;
+    bool ended = false;
     while (in.left() > 0) {
         quint32 delta = 0;
         if (!in.vlq(delta))
@@ -95,8 +96,11 @@ bool checkTrack(Reader in, int track, QString *error)
                 return fail(error, at("a meta event runs past the track"));
             if (type == 0x51 && (length != 3 || (data[0] | data[1] | data[2]) == 0))
                 return fail(error, at("broken tempo"));
-            if (type == 0x2F && in.left() != 0)
-                return fail(error, at("events after the end of the track"));
+            if (type == 0x2F) {
+                if (in.left() != 0)
+                    return fail(error, at("events after the end of the track"));
+                ended = true;
+            }
             running = 0;
             continue;
         }
@@ -125,6 +129,8 @@ bool checkTrack(Reader in, int track, QString *error)
                 return fail(error, at("broken channel message"));
         }
     }
+    if (!ended)
+        return fail(error, at("no end of track"));
     return true;
 }
 
@@ -149,11 +155,13 @@ bool checkMidiFile(const QByteArray &bytes, QString *error)
     while (found < int(tracks)) {
         if (!in.be(4, id) || !in.be(4, length))
             return fail(error, QStringLiteral("%1 of %2 MIDI tracks").arg(found).arg(tracks));
+        // The synthesiser's reader has been seen to loop without end on
+        // chunks of other kinds, which no chime or melody carries.
+        if (id != 0x4D54726B /* MTrk */)
+            return fail(error, QStringLiteral("a chunk other than a MIDI track"));
         const uchar *data = in.pos();
         if (!in.skip(length))
             return fail(error, QStringLiteral("MIDI track %1 runs past the file").arg(found + 1));
-        if (id != 0x4D54726B /* MTrk */)
-            continue; // a chunk of another kind
         ++found;
         if (!checkTrack(Reader(data, qsizetype(length)), found, error))
             return false;

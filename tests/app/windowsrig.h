@@ -49,17 +49,20 @@ struct WindowsRig
 {
     QTemporaryDir dir;
     host::RecordingMessageBoxService boxes;
+    // The boxes the windows show: `boxes`, unless the rig is given others.
+    host::MessageBoxService &shownBoxes;
     host::InstantPause pause;
     host::ScriptedChooserService choosers;
     host::RecordingShellService shell;
     sound::Engine engine{nullSound()};
     sound::mdlSndAPI player{engine, QStringLiteral("274")};
     app::SoundAdapter soundOut{player};
-    settings::frmOption dialog{boxes, choosers, shell};
+    settings::frmOption dialog{shownBoxes, choosers, shell};
     app::OptionsAdapter reader{dialog};
-    app::Owner owner{{boxes, pause, reader, soundOut}};
+    app::Owner owner{{shownBoxes, pause, reader, soundOut}};
 
-    WindowsRig()
+    WindowsRig() : WindowsRig(nullptr) {}
+    explicit WindowsRig(host::MessageBoxService *otherBoxes) : shownBoxes(otherBoxes ? *otherBoxes : boxes)
     {
         dialog.setApplyStep([this] { panel::SetProp(reader, owner.board, owner.panel); });
         dialog.Text2(0)->setText(dir.path());
