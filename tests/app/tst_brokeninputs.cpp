@@ -149,6 +149,8 @@ void TstBrokenInputs::brokenFile_data()
                                   "////////////////////////////////////////////////////////////////////////////////8AA"
                                   "AAH9ZINggAD/LwA=")
         << one << QString() << false;
+    QTest::newRow("sound: MIDI larger than 4 MiB") << snd << bytes << midiHeld(2) + QByteArray(4 << 20, '\0')
+                                                   << one << QString() << false;
     QTest::newRow("sound: MIDI of an hour") << snd << bytes << midiHeld(3600) << one << QString() << true;
 
     // The user's panel pictures (ON1): a missing path is silent, a broken
