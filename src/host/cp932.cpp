@@ -191,7 +191,7 @@ QList<char32_t> cp932Changes(const QString &text)
         const char32_t c = u;
         // Not QString::fromUcs4, which takes a leading U+FEFF for a byte
         // order mark and drops it.
-        const QString one = QChar::fromUcs4(c).operator QStringView().toString();
+        const QString one = QStringView(QChar::fromUcs4(c)).toString();
         if (!fitsCp932(one) && !changed.contains(c))
             changed.append(c);
     }

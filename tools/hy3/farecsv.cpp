@@ -96,10 +96,16 @@ bool toInt16(const QString &text, qint16 &value)
     return true;
 }
 
+// One character as text (QString::fromUcs4 would drop a U+FEFF).
+QString charText(char32_t c)
+{
+    return QStringView(QChar::fromUcs4(c)).toString();
+}
+
 QString describe(char32_t c)
 {
     return QStringLiteral("%1 (U+%2)")
-        .arg(QChar::fromUcs4(c).operator QStringView().toString(), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+        .arg(charText(c), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
 }
 
 // Checks a stop name against code page 932; with `replace`, swaps the
@@ -108,7 +114,7 @@ QString checkName(QString &name, int line, bool replace, QStringList &replaced)
 {
     const QList<char32_t> changes = host::cp932Changes(name);
     for (char32_t c : changes) {
-        const QByteArray bytes = host::toCp932(QChar::fromUcs4(c).operator QStringView().toString());
+        const QByteArray bytes = host::toCp932(charText(c));
         if (bytes == "?")
             return at(line, 1)
                    + QStringLiteral("the stop name \"%1\" has a character that code page 932 "
