@@ -2,8 +2,8 @@
 // routes that exist and that do not, steps, display clear, backlight,
 // late-night, the announcement and preview buttons, the options with OK.
 // Fails on a crash (and, in the sanitizer build of scripts/soak.sh, on any
-// sanitizer report) or on resident memory that keeps growing once the first
-// thousand actions have warmed everything up.
+// sanitizer report) or on memory that keeps growing once the first thousand
+// actions have warmed everything up.
 //   FAREBOARD_SOAK_ACTIONS (default 3000), FAREBOARD_SOAK_SEED (default 274)
 
 #include "windowsrig.h"
@@ -16,6 +16,18 @@
 #include <QtEndian>
 
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FAREBOARD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FAREBOARD_ASAN 1
+#endif
+#endif
+#ifdef FAREBOARD_ASAN
+// From the sanitizer's allocator interface (gcc installs no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -38,6 +50,19 @@ long residentKiB()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Under AddressSanitizer the resident memory also holds the sanitizer's own
+// records (a stack trace for every distinct allocating path, the quarantine
+// of freed blocks), which grow on their own: there the heap in use is what
+// is measured.
+long memoryKiB()
+{
+#ifdef FAREBOARD_ASAN
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return residentKiB();
+#endif
 }
 
 int envInt(const char *name, int fallback)
@@ -179,7 +204,7 @@ void TstSoak::randomOperator()
         else if (owner.data.CurrentRow != rowBefore)
             ++steps;
         if (i % 500 == 0) {
-            const long rss = residentKiB();
+            const long rss = memoryKiB();
             samples << rss;
             if (i == 1000 || (i < 1000 && i == actions))
                 rssWarm = rss;
@@ -187,14 +212,20 @@ void TstSoak::randomOperator()
                 rssPeakAfterWarm = qMax(rssPeakAfterWarm, rss);
         }
     }
-    const long rssEnd = residentKiB();
+    const long rssEnd = memoryKiB();
     QStringList trace;
-    for (long s : samples)
-        trace << QString::number(s / 1024);
+    for (qsizetype k = 9; k < samples.size(); k += 10)
+        trace << QString::number(samples[k]);
     qInfo("%d clicks, %d routes loaded, %d steps, %d version boxes", clicks, loads, steps, versionBoxes);
-    qInfo("%d actions in %lld ms, %ld boxes; resident memory %ld KiB after 1000 actions, %ld KiB at the end; "
-          "MiB every 500 actions: %s",
-          actions, clock.elapsed(), boxes.count, rssWarm, rssEnd, qPrintable(trace.join(u' ')));
+#ifdef FAREBOARD_ASAN
+    const char *measure = "heap in use";
+#else
+    const char *measure = "resident memory";
+#endif
+    qInfo("%d actions in %lld ms, %ld boxes; %s %ld KiB after 1000 actions, %ld KiB at the end "
+          "(resident %ld KiB); KiB every 5000 actions: %s",
+          actions, clock.elapsed(), boxes.count, measure, rssWarm, rssEnd, residentKiB(),
+          qPrintable(trace.join(u' ')));
     QVERIFY(boxes.count > 0);
     QVERIFY(loads > 0);
     QVERIFY(steps > 0);
@@ -206,7 +237,10 @@ void TstSoak::randomOperator()
     if (actions >= 2000 && rssWarm > 0) {
         const long slack = qMax(12L * 1024, rssWarm / 8);
         QVERIFY2(rssEnd <= rssWarm + slack,
-                 qPrintable(QStringLiteral("resident memory grew from %1 KiB to %2 KiB").arg(rssWarm).arg(rssEnd)));
+                 qPrintable(QStringLiteral("%1 grew from %2 KiB to %3 KiB")
+                                .arg(QLatin1String(measure))
+                                .arg(rssWarm)
+                                .arg(rssEnd)));
     }
 }
 
