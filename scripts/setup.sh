@@ -7,14 +7,17 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho
+    qt6-translations-l10n
     libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth
+    open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
+    packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
     packages+=(clang libclang-rt-14-dev) # the fuzz harnesses (scripts/fuzz.sh)
 fi
@@ -29,6 +32,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
+    # The speech engine's voice is in Debian's contrib component.
+    if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]]; then
+        "${sudo[@]}" "$root/scripts/enable-contrib.sh"
+    fi
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"
