@@ -4,9 +4,11 @@
 #include "windowsrig.h"
 
 #include "board/backlight.h"
+#include "host/cp932.h"
 #include "host/fonts.h"
 
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -24,7 +26,7 @@ const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エ
 // How the file under test is made.
 enum class Make { Bytes, Directory, Fifo, DanglingLink, Missing };
 // What reads it.
-enum class Reader { Fare, Sound, Picture };
+enum class Reader { Fare, Sound, Picture, Tape };
 
 QByteArray le16(int v)
 {
@@ -92,7 +94,8 @@ void TstBrokenInputs::brokenFile_data()
     QTest::addColumn<QString>("message"); // empty: silence
     QTest::addColumn<bool>("accepted");   // fare: the route is taken; sound: it plays
 
-    const auto fare = int(Reader::Fare), snd = int(Reader::Sound), pic = int(Reader::Picture);
+    const auto fare = int(Reader::Fare), snd = int(Reader::Sound), pic = int(Reader::Picture),
+               tape = int(Reader::Tape);
     const auto bytes = int(Make::Bytes);
     const QByteArray oneStop = route::encodeFareFile(makeRoute(1));
     const QByteArray threeStops = route::encodeFareFile(makeRoute(3));
@@ -153,6 +156,29 @@ void TstBrokenInputs::brokenFile_data()
                                                    << one << QString() << false;
     QTest::newRow("sound: MIDI of an hour") << snd << bytes << midiHeld(3600) << one << QString() << true;
 
+    // The announcement file of the route: any failure disables the frame,
+    // silently, and route setting goes on.
+    const QByteArray tapeOk = host::toCp932(QStringLiteral("次は、本町です,1,1\r\n\"終点,です\",0,2\r\n"));
+    QTest::newRow("announcements: good") << tape << bytes << tapeOk << one << QString() << true;
+    QTest::newRow("announcements: missing") << tape << int(Make::Missing) << QByteArray() << one << QString() << false;
+    QTest::newRow("announcements: 0-byte file") << tape << bytes << QByteArray() << one << QString() << false;
+    QTest::newRow("announcements: folder") << tape << int(Make::Directory) << QByteArray() << one << QString()
+                                           << false;
+    QTest::newRow("announcements: FIFO") << tape << int(Make::Fifo) << QByteArray() << one << QString() << false;
+    QTest::newRow("announcements: dangling link") << tape << int(Make::DanglingLink) << QByteArray() << one
+                                                  << QString() << false;
+    QTest::newRow("announcements: unclosed quote") << tape << bytes << QByteArray("\"次は,1,1\r\n") << one
+                                                   << QString() << false;
+    QTest::newRow("announcements: flag past 16 bits") << tape << bytes << QByteArray("a,99999,1\r\n") << one
+                                                      << QString() << false;
+    QTest::newRow("announcements: cut inside a record") << tape << bytes << QByteArray("a,1") << one << QString()
+                                                        << false;
+    QTest::newRow("announcements: larger than 1 MiB")
+        << tape << bytes << QByteArray("a,1,1\r\n").repeated((1 << 20) / 7 + 1) << one << QString() << false;
+    // Saved as UTF-8: read, as garbled text, and not refused.
+    QTest::newRow("announcements: wrong code page") << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8()
+                                                    << one << QString() << true;
+
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
     QTest::newRow("picture: text") << pic << bytes << QByteArray("BM is not enough\n") << one
@@ -182,11 +208,14 @@ void TstBrokenInputs::brokenFile()
     WindowsRig rig;
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
     writeRoute(rig.dir.path(), QStringLiteral("2"), makeRoute(4, 2));
+    QVERIFY(writeFileBytes(rig.path(QStringLiteral("1tp.csv")),
+                           host::toCp932(QStringLiteral("次は、停留所2です,1,1\r\n"))));
     rig.setRoute(QStringLiteral("1"));
     rig.forward();
     QVERIFY(rig.boxes.boxes().isEmpty());
 
-    const QString name = reader == int(Reader::Fare)    ? QStringLiteral("7.hy3")
+    const QString name = reader == int(Reader::Tape)    ? QStringLiteral("2tp.csv")
+                         : reader == int(Reader::Fare)  ? QStringLiteral("7.hy3")
                          : reader == int(Reader::Sound) ? (bytes.startsWith("MThd") ? QStringLiteral("s.mid")
                                                                                     : QStringLiteral("s.wav"))
                                                         : QStringLiteral("p.bmp");
@@ -228,6 +257,7 @@ void TstBrokenInputs::brokenFile()
         rig.setRoute(QStringLiteral("7"), section);
         break;
     case Reader::Sound:
+    case Reader::Tape:
         rig.setRoute(QStringLiteral("2"));
         break;
     case Reader::Picture:
@@ -268,6 +298,16 @@ void TstBrokenInputs::brokenFile()
     case Reader::Picture:
         QCOMPARE(rig.owner.board.panelPicture(), panelBefore);
         QVERIFY(rig.shown() == before);
+        break;
+    case Reader::Tape:
+        QCOMPARE(rig.owner.data.RowCount, qint16(4));
+        QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
+        QCOMPARE(rig.owner.panel.grpK_Tape->isEnabled(), accepted);
+        if (accepted) {
+            QCOMPARE(rig.owner.panel.tape().TapeCount(), bytes.count("\r\n"));
+            rig.click(rig.owner.panel.cmdTapeNext);
+            QCOMPARE(rig.spoken, 1);
+        }
         break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "windowsrig.h"
 
+#include "host/cp932.h"
 #include "host/fonts.h"
 
 #include <QElapsedTimer>
@@ -111,6 +112,9 @@ void TstSoak::randomOperator()
     const QString dir = rig.dir.path();
     // The version box is modal; the soak only counts that it came.
     int versionBoxes = 0;
+    QVERIFY(writeFileBytes(QDir(dir).filePath(QStringLiteral("1tp.csv")),
+                           host::toCp932(QStringLiteral("次は、停留所です,1,1\r\n\"終点です,ご乗車ありがとう\",0,3\r\n"))));
+    QVERIFY(writeFileBytes(QDir(dir).filePath(QStringLiteral("2tp.csv")), QByteArray("\"broken,1,2\r\n")));
     owner.panel.versionBox = [&versionBoxes](QWidget *, int, const QByteArray &) { ++versionBoxes; };
 
     writeRoute(dir, QStringLiteral("1"), makeRoute(12));
@@ -216,7 +220,8 @@ void TstSoak::randomOperator()
     QStringList trace;
     for (qsizetype k = 9; k < samples.size(); k += 10)
         trace << QString::number(samples[k]);
-    qInfo("%d clicks, %d routes loaded, %d steps, %d version boxes", clicks, loads, steps, versionBoxes);
+    qInfo("%d clicks, %d routes loaded, %d steps, %d version boxes, %d announcements", clicks, loads, steps,
+          versionBoxes, rig.spoken);
 #ifdef FAREBOARD_ASAN
     const char *measure = "heap in use";
 #else

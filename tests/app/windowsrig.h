@@ -19,6 +19,7 @@
 #include "settings/frmoption.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
+#include "sound/speech.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -37,6 +38,18 @@ inline bool writeFileBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+// A speech engine that says nothing and counts what it is asked to say.
+struct SilentSpeech : sound::SpeechEngine
+{
+    int *spoken;
+    explicit SilentSpeech(int *spoken) : spoken(spoken) {}
+    void speak(const QString &) override { ++*spoken; }
+    void stop() override {}
+    bool isSpeaking() const override { return false; }
+    void voiceDialog(QWidget *, const QString &) override {}
+    void prepare(const QStringList &) override {}
+};
 
 inline sound::EngineOptions nullSound()
 {
@@ -60,6 +73,7 @@ struct WindowsRig
     settings::frmOption dialog{shownBoxes, choosers, shell};
     app::OptionsAdapter reader{dialog};
     app::Owner owner{{shownBoxes, pause, reader, soundOut}};
+    int spoken = 0;
 
     WindowsRig() : WindowsRig(nullptr) {}
     explicit WindowsRig(host::MessageBoxService *otherBoxes) : shownBoxes(otherBoxes ? *otherBoxes : boxes)
@@ -67,6 +81,8 @@ struct WindowsRig
         dialog.setApplyStep([this] { panel::SetProp(reader, owner.board, owner.panel); });
         dialog.Text2(0)->setText(dir.path());
         dialog.Text2(1)->setText(dir.path());
+        owner.panel.createSpeech = [this] { return std::make_unique<SilentSpeech>(&spoken); };
+        owner.panel.versionBox = [](QWidget *, int, const QByteArray &) {};
         owner.start();
     }
 
