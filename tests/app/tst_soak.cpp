@@ -168,7 +168,7 @@ void TstSoak::randomOperator()
 
     QElapsedTimer clock;
     clock.start();
-    long rssWarm = 0, rssPeakAfterWarm = 0;
+    long rssWarm = 0, residentStart = residentKiB(), residentWarm = 0;
     QList<long> samples;
     for (int i = 1; i <= actions; ++i) {
         const auto table = owner.data.FareTable()[0].Chimei;
@@ -210,10 +210,10 @@ void TstSoak::randomOperator()
         if (i % 500 == 0) {
             const long rss = memoryKiB();
             samples << rss;
-            if (i == 1000 || (i < 1000 && i == actions))
+            if (i == 1000 || (i < 1000 && i == actions)) {
                 rssWarm = rss;
-            if (i > 1000)
-                rssPeakAfterWarm = qMax(rssPeakAfterWarm, rss);
+                residentWarm = residentKiB();
+            }
         }
     }
     const long rssEnd = memoryKiB();
@@ -228,17 +228,16 @@ void TstSoak::randomOperator()
     const char *measure = "resident memory";
 #endif
     qInfo("%d actions in %lld ms, %ld boxes; %s %ld KiB after 1000 actions, %ld KiB at the end "
-          "(resident %ld KiB); KiB every 5000 actions: %s",
-          actions, clock.elapsed(), boxes.count, measure, rssWarm, rssEnd, residentKiB(),
-          qPrintable(trace.join(u' ')));
+          "(resident %ld KiB at the start, %ld after 1000 actions, %ld at the end); KiB every 5000 actions: %s",
+          actions, clock.elapsed(), boxes.count, measure, rssWarm, rssEnd, residentStart, residentWarm,
+          residentKiB(), qPrintable(trace.join(u' ')));
     QVERIFY(boxes.count > 0);
     QVERIFY(loads > 0);
     QVERIFY(steps > 0);
     QVERIFY(owner.board.isVisible());
 
     // Growth that goes on once everything has been touched is a leak: allow
-    // the allocator's slack, not a steady climb. The last samples must not
-    // all lie above the warm level by more than the slack.
+    // the allocator's slack, not a steady climb.
     if (actions >= 2000 && rssWarm > 0) {
         const long slack = qMax(12L * 1024, rssWarm / 8);
         QVERIFY2(rssEnd <= rssWarm + slack,
