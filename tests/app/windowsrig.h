@@ -70,20 +70,26 @@ struct WindowsRig
     sound::Engine engine{nullSound()};
     sound::mdlSndAPI player{engine, QStringLiteral("274")};
     app::SoundAdapter soundOut{player};
-    settings::frmOption dialog{shownBoxes, choosers, shell};
-    app::OptionsAdapter reader{dialog};
-    app::Owner owner{{shownBoxes, pause, reader, soundOut}};
     int spoken = 0;
+    app::Owner owner;
+    settings::frmOption &dialog = owner.options;
 
     WindowsRig() : WindowsRig(nullptr) {}
-    explicit WindowsRig(host::MessageBoxService *otherBoxes) : shownBoxes(otherBoxes ? *otherBoxes : boxes)
+    explicit WindowsRig(host::MessageBoxService *otherBoxes)
+        : shownBoxes(otherBoxes ? *otherBoxes : boxes),
+          owner({.boxes = &shownBoxes,
+                 .pause = &pause,
+                 .choosers = &choosers,
+                 .shell = &shell,
+                 .sound = &soundOut,
+                 .settingsPath = dir.filePath(QStringLiteral("274.in4")),
+                 .endProgram = [] {},
+                 .versionBox = [](QWidget *, int, const QByteArray &) {},
+                 .speech = [this] { return std::make_unique<SilentSpeech>(&spoken); }})
     {
-        dialog.setApplyStep([this] { panel::SetProp(reader, owner.board, owner.panel); });
+        owner.start();
         dialog.Text2(0)->setText(dir.path());
         dialog.Text2(1)->setText(dir.path());
-        owner.panel.createSpeech = [this] { return std::make_unique<SilentSpeech>(&spoken); };
-        owner.panel.versionBox = [](QWidget *, int, const QByteArray &) {};
-        owner.start();
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
