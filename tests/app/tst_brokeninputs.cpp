@@ -8,6 +8,7 @@
 #include "host/fonts.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QtEndian>
 
@@ -26,7 +27,7 @@ const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エ
 // How the file under test is made.
 enum class Make { Bytes, Directory, Fifo, DanglingLink, Missing };
 // What reads it.
-enum class Reader { Fare, Sound, Picture, Tape };
+enum class Reader { Fare, Sound, Picture, Tape, Settings };
 
 QByteArray le16(int v)
 {
@@ -95,7 +96,7 @@ void TstBrokenInputs::brokenFile_data()
     QTest::addColumn<bool>("accepted");   // fare: the route is taken; sound: it plays
 
     const auto fare = int(Reader::Fare), snd = int(Reader::Sound), pic = int(Reader::Picture),
-               tape = int(Reader::Tape);
+               tape = int(Reader::Tape), ini = int(Reader::Settings);
     const auto bytes = int(Make::Bytes);
     const QByteArray oneStop = route::encodeFareFile(makeRoute(1));
     const QByteArray threeStops = route::encodeFareFile(makeRoute(3));
@@ -179,6 +180,17 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("announcements: wrong code page") << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8()
                                                     << one << QString() << true;
 
+    // The settings file, as start-up reads it: what is no regular file passes
+    // in silence (a first start), a broken one gets its box.
+    const QString invalid = QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。");
+    QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << QString() << false;
+    QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << QString() << false;
+    QTest::newRow("settings: dangling link") << ini << int(Make::DanglingLink) << QByteArray() << one << QString()
+                                             << false;
+    QTest::newRow("settings: 0-byte file") << ini << bytes << QByteArray() << one << invalid << false;
+    QTest::newRow("settings: string length past the end") << ini << bytes << QByteArray("\xFF\xFF", 2) << one
+                                                           << invalid << false;
+
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
     QTest::newRow("picture: text") << pic << bytes << QByteArray("BM is not enough\n") << one
@@ -214,7 +226,8 @@ void TstBrokenInputs::brokenFile()
     rig.forward();
     QVERIFY(rig.boxes.boxes().isEmpty());
 
-    const QString name = reader == int(Reader::Tape)    ? QStringLiteral("2tp.csv")
+    const QString name = reader == int(Reader::Settings) ? QFileInfo(rig.owner.settingsPath()).fileName()
+                         : reader == int(Reader::Tape)  ? QStringLiteral("2tp.csv")
                          : reader == int(Reader::Fare)  ? QStringLiteral("7.hy3")
                          : reader == int(Reader::Sound) ? (bytes.startsWith("MThd") ? QStringLiteral("s.mid")
                                                                                     : QStringLiteral("s.wav"))
@@ -263,6 +276,9 @@ void TstBrokenInputs::brokenFile()
     case Reader::Picture:
         rig.click(rig.owner.panel.Option4[1]);
         break;
+    case Reader::Settings:
+        rig.owner.LoadSettings();
+        break;
     }
     qInfo("%s took %lld ms", QTest::currentDataTag(), clock.elapsed());
 
@@ -274,7 +290,10 @@ void TstBrokenInputs::brokenFile()
             QCOMPARE(rig.boxes.last().icon, host::MsgIcon::None);
         }
     }
-    QCOMPARE(rig.settings(), settingsBefore);
+    // Restoring the settings file is a start-up step: what it restores
+    // before a broken field stays restored.
+    if (reader != int(Reader::Settings))
+        QCOMPARE(rig.settings(), settingsBefore);
 
     switch (Reader(reader)) {
     case Reader::Fare:
@@ -298,6 +317,17 @@ void TstBrokenInputs::brokenFile()
     case Reader::Picture:
         QCOMPARE(rig.owner.board.panelPicture(), panelBefore);
         QVERIFY(rig.shown() == before);
+        break;
+    case Reader::Settings:
+        if (message.isEmpty()) {
+            QCOMPARE(rig.settings(), settingsBefore);
+            QVERIFY(rig.shown() == before);
+        }
+        // The windows go on: a route sets as ever.
+        rig.dialog.Text2(0)->setText(rig.dir.path());
+        rig.setRoute(QStringLiteral("2"));
+        QCOMPARE(rig.owner.data.RowCount, qint16(4));
+        QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
         break;
     case Reader::Tape:
         QCOMPARE(rig.owner.data.RowCount, qint16(4));
