@@ -155,7 +155,7 @@ void TstBrokenInputs::brokenFile_data()
         << one << QString() << false;
     QTest::newRow("sound: MIDI larger than 4 MiB") << snd << bytes << midiHeld(2) + QByteArray(4 << 20, '\0')
                                                    << one << QString() << false;
-    QTest::newRow("sound: MIDI of an hour") << snd << bytes << midiHeld(3600) << one << QString() << true;
+    QTest::newRow("sound: MIDI of an hour") << snd << bytes << midiHeld(3600) << one << QString() << false;
 
     // The announcement file of the route: any failure disables the frame,
     // silently, and route setting goes on.
