@@ -48,7 +48,9 @@ fi
 # The sanitizer scripts only want the packages; they build elsewhere.
 [ "${FAREBOARD_SETUP_ONLY:-0}" = 1 ] && exit 0
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# Configure afresh when packages were just installed, so that the optional
+# parts that look for them (the bar code reader of the tests) find them.
+if [ ! -f "$build/CMakeCache.txt" ] || [ "${#missing[@]}" -gt 0 ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --parallel
