@@ -10,6 +10,9 @@ namespace controls {
 namespace {
 
 constexpr qint64 NsPerStep = 1000000000LL / ChimeiScroll::StepsPerSecond;
+// A frame later than this was held up by the board itself (a synchronous
+// sound, a modal box): the time beyond it does not move the name.
+constexpr qint64 MaxCatchUpNs = qint64(ChimeiCtl_C2::MaxCatchUpMs) * 1000000;
 
 QRgb toRgb(quint32 windowsColor)
 {
@@ -218,7 +221,11 @@ void ChimeiCtl_C2::frame()
 {
     if (!m_scroll.running())
         return;
-    // As many steps as time has brought, however late this frame is.
+    // As many steps as time has brought to a frame late by a busy machine;
+    // while the windows were held, the name stood still and goes on from there.
+    const qint64 late = m_clock->nowNs() - m_frameDueNs;
+    if (late > MaxCatchUpNs)
+        m_scrollStartNs += late - MaxCatchUpNs;
     const qint64 due = (m_clock->nowNs() - m_scrollStartNs) / NsPerStep;
     if (due > m_stepsDone) {
         m_scroll.advance(due - m_stepsDone);
@@ -241,6 +248,7 @@ void ChimeiCtl_C2::scheduleFrame()
         const qint64 waitMs = (m_scroll.waitStepsLeft() + ChimeiScroll::StepsPerMs - 1) / ChimeiScroll::StepsPerMs;
         ms = int(qBound(qint64(1), waitMs, qint64(1) << 30));
     }
+    m_frameDueNs = m_clock->nowNs() + qint64(ms) * 1000000;
     m_clock->callAfter(ms, [this] { frame(); });
 }
 

@@ -27,6 +27,8 @@ class ChimeiCtl_C2 : public QWidget
 public:
     // Frames while the name moves; the strip's speed does not depend on it.
     static constexpr int FrameIntervalMs = 16;
+    // How late a frame may come and still bring the steps of all its time.
+    static constexpr int MaxCatchUpMs = 50;
 
     static constexpr quint32 DefaultBackColor = 0x808080;
     static constexpr quint32 DefaultForeColor = 0x00BEFF;
@@ -127,6 +129,7 @@ private:
     ChimeiScroll m_scroll;
     qint64 m_scrollStartNs = 0;
     qint64 m_stepsDone = 0;
+    qint64 m_frameDueNs = 0;
     int m_paintedLeft = 0;
     QSet<QString> m_changed;
 };

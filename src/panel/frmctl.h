@@ -125,6 +125,10 @@ private:
 
     Services m_s;
     bool m_exiting = false;
+    // Counts what has been put on the board (a stop, a blank, the route
+    // notice): a DispData whose pending events ran a newer one leaves the
+    // stop name to it, so the strip never names another stop than the cells.
+    quint64 m_boardWrites = 0;
 };
 
 } // namespace panel

@@ -198,6 +198,15 @@ void DataIo::ClearFareTable()
         clearRecord(rec);
 }
 
+void DataIo::restoreRoute(const RouteState &state)
+{
+    m_table = state.table;
+    RouteNo = state.RouteNo;
+    SectionNo = state.SectionNo;
+    RowCount = state.RowCount;
+    CurrentRow = state.CurrentRow;
+}
+
 void DataIo::showError(const QString &text)
 {
     m_boxes.show(nullptr, text, ApplicationTitle, host::MsgIcon::None, host::MsgButtons::Ok);

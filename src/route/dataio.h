@@ -78,6 +78,16 @@ public:
     bool SetFareCell(int row, int column, const QVariant &value);
     void ClearFareTable();
 
+    // The table and the route state, as a refused route setting puts them back.
+    struct RouteState
+    {
+        std::array<FareRecord, FareTableRows> table;
+        QString RouteNo;
+        qint16 SectionNo = 0, RowCount = 0, CurrentRow = 0;
+    };
+    RouteState saveRoute() const { return {m_table, RouteNo, SectionNo, RowCount, CurrentRow}; }
+    void restoreRoute(const RouteState &state);
+
     // Reads the route's file into the table. On refusal the box has been
     // shown and the route loaded before stays in force.
     bool LoadFareFile(const QString &path);

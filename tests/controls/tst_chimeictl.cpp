@@ -118,6 +118,7 @@ private slots:
     void scrollsOnlyLongNames();
     void standsStillForTheWaitThenMoves();
     void lateFramesCatchUp();
+    void heldWindowsDoNotJumpAhead();
     void passEndsAndStartsAgainAfterTheWait();
     void barsActOnARunningScroll();
     void newNameStopsTheScroll();
@@ -511,9 +512,8 @@ void TestChimeiCtl::standsStillForTheWaitThenMoves()
     QCOMPARE(clock.frames(), 0);
     QCOMPARE(grabbed(c), atRest);
 
-    // Speed 1: 50 pixels a second.
-    clock.advance(1);
-    QVERIFY(frameAt(clock, 2500));
+    // Speed 1: 50 pixels a second; the last frame is at 2492 ms.
+    clock.advance(1001);
     QCOMPARE(c.stripLeft(), -50);
     const QImage moved = grabbed(c);
     QCOMPARE(moved.copy(0, 0, 432, 55), c.stripImage().copy(50, 1, 432, 55));
@@ -530,12 +530,43 @@ void TestChimeiCtl::lateFramesCatchUp()
     }
     smooth.advance(100 + 16 * 40);
     QVERIFY(smooth.frames() > 40);
+    // A busy machine paints every 40 ms instead of 16.
     busy.advance(100);
-    QVERIFY(frameAt(busy, 100 + 16 * 40));
-    QCOMPARE(busy.frames(), 2);
+    for (int t = 140; t <= 740; t += 40)
+        QVERIFY(frameAt(busy, t));
+    QCOMPARE(busy.frames(), 17);
     // 640 ms of 10,000 steps a second at 7/200 pixel a step.
     QCOMPARE(a.stripLeft(), -224);
     QCOMPARE(b.stripLeft(), a.stripLeft());
+}
+
+void TestChimeiCtl::heldWindowsDoNotJumpAhead()
+{
+    // A synchronous step sound holds the board's thread for two seconds.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(7);
+    c.setScrollStartWait(100);
+    c.SetChimei(Long);
+    clock.advance(100);
+    QCOMPARE(c.stripLeft(), 0);
+    QCOMPARE(clock.dueNs(), qint64(116) * 1000000);
+    clock.skip(2000);
+    clock.advance(0);
+    // The frame due at 116 ms counts its 16 ms and 50 ms of lateness: 0.35
+    // pixel a millisecond, not the 700 pixels of the whole hold.
+    QCOMPARE(c.stripLeft(), -23);
+    QVERIFY(frameAt(clock, 2116));
+    QCOMPARE(c.stripLeft(), -29);
+
+    // Held during the wait before a pass: the wait is not cut short by more.
+    ChimeiCtl_C2 w(nullptr, &clock);
+    w.setSpeed(7);
+    w.setScrollStartWait(1500);
+    w.SetChimei(Long);
+    clock.skip(3000);
+    clock.advance(0);
+    QVERIFY(w.stripLeft() >= -18);
 }
 
 void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
@@ -610,10 +641,10 @@ void TestChimeiCtl::newNameStopsTheScroll()
     clock.advance(1000);
     c.SetChimei(QStringLiteral("県立総合医療センター前"));
     QCOMPARE(c.stripWidth(), 11 * 54);
-    clock.advance(1499);
+    clock.advance(1500);
     QCOMPARE(c.stripLeft(), 0);
-    QVERIFY(frameAt(clock, clock.nowNs() / 1000000 + 101));
-    QCOMPARE(c.stripLeft(), -25);
+    QVERIFY(frameAt(clock, clock.nowNs() / 1000000 + 40));
+    QCOMPARE(c.stripLeft(), -10);
 }
 
 void TestChimeiCtl::emptyNameLeavesTheScrollRunning()
@@ -643,7 +674,7 @@ void TestChimeiCtl::zeroSpeedReadsOneOnceMoving()
     clock.advance(500);
     QCOMPARE(c.Speed(), qint16(1));
     QVERIFY(c.isChanged(QStringLiteral("Speed")));
-    QVERIFY(frameAt(clock, 2500));
+    clock.advance(1000);
     QCOMPARE(c.stripLeft(), -50);
 }
 

@@ -242,8 +242,8 @@ void TstFrmCtl::sectionFromKeypad()
     writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(20));
     rig.keyRoute(QStringLiteral("5"), section);
     rig.click(rig.ctl->Command1[1]);
-    QCOMPARE(int(rig.data.SectionNo), sectionNo);
     if (loads) {
+        QCOMPARE(int(rig.data.SectionNo), sectionNo);
         QVERIFY(rig.boxes.boxes().isEmpty());
         QCOMPARE(int(rig.data.CurrentRow), sectionNo - 1);
         QCOMPARE(rig.board.lastName(), QStringLiteral("停留所%1").arg(sectionNo));
@@ -251,6 +251,9 @@ void TstFrmCtl::sectionFromKeypad()
         QCOMPARE(rig.boxes.boxes().size(), 1);
         QVERIFY(rig.boxes.last().text.startsWith(QStringLiteral("指定した区間はデータの数よりも多いです...")));
         QCOMPARE(rig.pause.calls(), 0);
+        // Refused, the route setting leaves the 系統 and 区間 as they were.
+        QCOMPARE(int(rig.data.SectionNo), 0);
+        QCOMPARE(rig.data.RouteNo, QString());
     }
 }
 
@@ -443,19 +446,26 @@ void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
     QVERIFY(rig.board.names.isEmpty());
     QVERIFY(rig.sound.played.isEmpty());
 
-    // Met by route setting's first stop, the same box ends route setting
-    // there: after the lamp test, with the step buttons enabled.
+    // Met by route setting's first stop, the same box refuses the route
+    // before the board is touched: no lamp test, the route before stays.
     Rig first;
     recs[0].Cols[4] = -20000;
+    writeRoute(first.dir.path(), QStringLiteral("2"), makeRoute(3));
     writeRoute(first.dir.path(), QStringLiteral("1"), recs);
+    first.setRoute(QStringLiteral("2"), QString());
+    first.forward();
+    first.board.litCount = 0;
     first.ctl->Check2->setChecked(true);
-    first.setRoute(QStringLiteral("1"), QString());
+    first.keyRoute(QStringLiteral("1"), QString());
+    first.click(first.ctl->Command1[1]);
     QCOMPARE(first.boxes.boxes().size(), 1);
     QCOMPARE(first.boxes.last().text, QStringLiteral("オーバーフローしました。"));
     QCOMPARE(first.boxes.last().title, QStringLiteral("コルネアVav4"));
-    QCOMPARE(first.board.litCount, 24);
-    QCOMPARE(first.board.cells[5], QVariant(0));
-    QVERIFY(first.ctl->Command2[1]->isEnabled());
+    QCOMPARE(first.board.litCount, 0);
+    QCOMPARE(first.board.lastName(), QStringLiteral("停留所2"));
+    QCOMPARE(first.data.RouteNo, QStringLiteral("2"));
+    QCOMPARE(first.data.row(1).col(5), qint16(100 + 10 + 5));
+    QCOMPARE(int(first.data.CurrentRow), 1);
 }
 
 void TstFrmCtl::displayClearBlanksAndLocks()
