@@ -64,8 +64,10 @@ bool allOneColour(const QImage &img, QRgb color)
     return true;
 }
 
+// The frame as drawn with the flat look, so that it shows the strip alone.
 QImage grabbed(ChimeiCtl_C2 &c)
 {
+    c.setAppearance(0);
     return c.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -113,12 +115,14 @@ private slots:
     void tsugiwaModeOutOfRangeStoresZero_data();
     void tsugiwaModeOutOfRangeStoresZero();
     void savedLayoutRoundTrip();
+    void appearanceDrawsTheSunkenEdge();
 
     void scrollsOnlyLongNames_data();
     void scrollsOnlyLongNames();
     void standsStillForTheWaitThenMoves();
     void lateFramesCatchUp();
     void heldWindowsDoNotJumpAhead();
+    void frameShowsFarIntoALongName();
     void passEndsAndStartsAgainAfterTheWait();
     void barsActOnARunningScroll();
     void newNameStopsTheScroll();
@@ -464,6 +468,31 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
 }
 
+void TestChimeiCtl::appearanceDrawsTheSunkenEdge()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    QCOMPARE(c.Appearance(), qint16(1));
+    c.SetChimei(QStringLiteral("│││││││"));
+    const QImage threeD = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage flat = grabbed(c);
+    // Shadow above and to the left, highlight below and to the right.
+    QCOMPARE(QColor(threeD.pixel(0, 0)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(200, 0)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(0, 30)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(1, 30)), QColor(64, 64, 64));
+    QCOMPARE(QColor(threeD.pixel(200, 1)), QColor(64, 64, 64));
+    QCOMPARE(QColor(threeD.pixel(431, 30)), QColor(255, 255, 255));
+    QCOMPARE(QColor(threeD.pixel(200, 55)), QColor(255, 255, 255));
+    QCOMPARE(QColor(threeD.pixel(430, 30)), QColor(212, 208, 200));
+    QCOMPARE(QColor(threeD.pixel(200, 54)), QColor(212, 208, 200));
+    // Inside the edge the name is as the flat look shows it.
+    QCOMPARE(threeD.copy(2, 2, 428, 52), flat.copy(2, 2, 428, 52));
+    QVERIFY(threeD != flat);
+    c.SetChimei(QString());
+    QVERIFY(allOneColour(grabbed(c), rgb(Back)));
+}
+
 void TestChimeiCtl::scrollsOnlyLongNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -567,6 +596,31 @@ void TestChimeiCtl::heldWindowsDoNotJumpAhead()
     clock.skip(3000);
     clock.advance(0);
     QVERIFY(w.stripLeft() >= -18);
+}
+
+void TestChimeiCtl::frameShowsFarIntoALongName()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // ten pixels a millisecond
+    c.setScrollStartWait(0);
+    c.setTsugiwaMode(1);
+    const QString name = QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所") + Long;
+    c.SetChimei(name);
+    QCOMPARE(c.stripWidth(), (2 * int(name.size()) + 4) / 2 * 54);
+    QCOMPARE(c.pieceCount(), int(name.size()) + 2);
+    for (int i = 0; i < 10; ++i)
+        clock.advance(16);
+    const int left = c.stripLeft();
+    QCOMPARE(left, -1600);
+    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), c.stripImage().copy(-left, 1, 432, 55));
+    // Near the end the frame shows the strip's last columns, then the background.
+    clock.advance(32);
+    QCOMPARE(c.stripLeft(), -1920);
+    const QImage end = grabbed(c);
+    QCOMPARE(c.stripWidth(), 1920 + 348);
+    QCOMPARE(end.copy(0, 0, 348, 55), c.stripImage().copy(1920, 1, 348, 55));
+    QVERIFY(allOneColour(end.copy(348, 0, 84, 56), rgb(Back)));
 }
 
 void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
