@@ -287,21 +287,30 @@ void TstFrmCtl::listsJoinDigits()
 void TstFrmCtl::missingRouteSkipsLampTest()
 {
     Rig rig;
-    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
-    rig.setRoute(QStringLiteral("1"), QStringLiteral("2"));
+    writeRoute(rig.dir.path(), QStringLiteral("12"), makeRoute(5));
+    rig.options.rules.routeNo = {true, 23}; // the 系統 in cell 24
+    rig.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+    rig.forward();
+    rig.forward();
     const int lit = rig.board.litCount;
 
-    rig.keyRoute(QStringLiteral("77"), QStringLiteral("1"));
+    rig.keyRoute(QStringLiteral("777"), QStringLiteral("5"));
     rig.click(rig.ctl->Command1[1]);
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().text, QStringLiteral("指定した系統のデータがありません..."));
     QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
     QCOMPARE(rig.board.litCount, lit);
     QCOMPARE(rig.pause.calls(), 1);
-    QVERIFY(rig.board.names.isEmpty());
-    // The route shown before is still the one stepped through.
-    rig.forward();
     QCOMPARE(rig.board.lastName(), QStringLiteral("停留所3"));
+    // The route shown before is still the one stepped through, with its 系統
+    // and 区間: every cell follows the next stop.
+    QCOMPARE(rig.data.RouteNo, QStringLiteral("12"));
+    QCOMPARE(int(rig.data.SectionNo), 1);
+    rig.forward();
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所4"));
+    QCOMPARE(rig.board.cells[1], QVariant(100 + 40 + 1));
+    QCOMPARE(rig.board.cells[4], QVariant(100 + 40 + 4));
+    QCOMPARE(rig.board.cells[24], QVariant(QStringLiteral("12")));
 }
 
 void TstFrmCtl::keyAndListSounds()
