@@ -628,6 +628,13 @@ void TstFrmCtl::optionsButtonRedrawsName()
     QCOMPARE(rig.board.names.size(), 2);
     QCOMPARE(rig.board.names[0].name, QString());
     QCOMPARE(rig.board.names[1].name, QStringLiteral("停留所2"));
+
+    // A cleared board keeps no name over its blank cells.
+    rig.click(rig.ctl->Check1);
+    rig.board.names.clear();
+    rig.click(rig.ctl->Command4);
+    QCOMPARE(rig.board.names.size(), 1);
+    QCOMPARE(rig.board.lastName(), QString());
 }
 
 void TstFrmCtl::versionBox()

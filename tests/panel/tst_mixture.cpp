@@ -226,6 +226,8 @@ void TstMixture::clickSequences_data()
     QTest::newRow("released behind a step while cleared") << "R12.1 c F c *" << "西" << "12";
     QTest::newRow("steps while cleared are lost") << "R12.1 f c f F * c" << "西" << "12";
     QTest::newRow("clear, release and step queued together") << "R12.1 C C F *" << "西" << "12";
+    QTest::newRow("display clear queued before the lamp test") << "R12.1 f C R12.3" << "" << "12";
+    QTest::newRow("released after the lamp test") << "R12.1 f C R12.3 c" << "南" << "12";
     QTest::newRow("refused route between steps") << "R12.1 f f R777.5 f" << "北" << "12";
     QTest::newRow("section past the data between steps") << "R12.1 f R12.6 f" << "南" << "12";
     QTest::newRow("route setting during the lamp test") << "R12.1{R3.2}" << "3系統の2" << "3";
