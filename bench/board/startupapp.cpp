@@ -7,6 +7,7 @@
 
 #include "app/simulator.h"
 #include "host/fonts.h"
+#include "host/qttexts.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     host::loadFontConfiguration();
     QApplication qapp(argc, argv);
+    host::installJapaneseQtTexts(qapp);
     host::setUpFonts();
     sound::EngineOptions sound;
 #ifndef BENCH_REAL_AUDIO

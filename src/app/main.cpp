@@ -1,12 +1,17 @@
+#include "app/commandline.h"
 #include "app/simulator.h"
 #include "host/fonts.h"
+#include "host/qttexts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    app::answerHelpOrVersion(argc, argv);
     host::loadFontConfiguration();
     QApplication app(argc, argv);
+    host::installJapaneseQtTexts(app);
+    app::checkCommandLine(app);
     host::setUpFonts();
     app::Simulator simulator;
     simulator.start();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResource>
 #include <QtEndian>
+#include <QtMath>
 
 #include <cstdint>
 
@@ -85,9 +86,12 @@ QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &
 {
     // A picture that fills the board exactly and has no transparency is
     // already its own face: share it rather than paint a copy.
-    if (picture.size() == QSize(width, height) && picture.format() == QImage::Format_RGB32)
+    if (picture.deviceIndependentSize() == QSizeF(width, height) && picture.format() == QImage::Format_RGB32)
         return picture;
-    QImage face(width, height, QImage::Format_RGB32);
+    // A picture drawn for a scaled screen keeps its pixel ratio on the face.
+    const qreal ratio = picture.devicePixelRatio();
+    QImage face(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_RGB32);
+    face.setDevicePixelRatio(ratio);
     face.fill(margin);
     QPainter p(&face);
     p.drawImage(0, 0, picture);

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "board/art/panelart.h"
 #include "board/backlight.h"
 #include "board/seiriken.h"
 #include "controls/chimeictl.h"
@@ -56,7 +57,10 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    imgRes[0] = BuiltinPanelPicture();
+    // On a scaled screen the picture is drawn at the screen's pixel ratio, so
+    // that its small print is not enlarged pixel by pixel.
+    const qreal ratio = devicePixelRatioF();
+    imgRes[0] = ratio == 1 ? BuiltinPanelPicture() : DrawBuiltinPanel(ratio);
     setPanelPicture(imgRes[0]);
 
     ChimeiCtl = new controls::ChimeiCtl_C2(this);
@@ -151,7 +155,9 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.drawImage(event->rect(), m_face, event->rect());
+    const QRectF r = event->rect();
+    const qreal ratio = m_face.devicePixelRatio();
+    p.drawImage(r, m_face, QRectF(r.topLeft() * ratio, r.size() * ratio));
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)

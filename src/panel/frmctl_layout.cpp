@@ -1,9 +1,11 @@
 // The control panel's controls at their places, with their colours and captions.
 
 #include "frmctl.h"
+#include "digitlist.h"
 
 #include "controls/wincolor.h"
 #include "host/fonts.h"
+#include "host/palette.h"
 #include "host/versionbox.h"
 
 #include <QButtonGroup>
@@ -11,12 +13,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace panel {
 
@@ -49,7 +56,7 @@ void paintButton(QWidget *b, const QColor &face, const QColor &text = Qt::black)
     QPalette pal = b->palette();
     pal.setColor(QPalette::Button, face);
     pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    host::dimDisabledText(pal);
     b->setPalette(pal);
 }
 
@@ -97,6 +104,29 @@ protected:
     }
 };
 
+// The middle of the rows a text inks, measured on a small picture of it.
+qreal inkMiddle(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    QImage img(metrics.horizontalAdvance(text) + 4, metrics.height(), QImage::Format_Grayscale8);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2, metrics.ascent(), text);
+    p.end();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar *row = img.constScanLine(y);
+        if (std::any_of(row, row + img.width(), [](uchar v) { return v < 128; })) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : (top + bottom) / 2.0;
+}
+
 } // namespace
 
 frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s(services)
@@ -112,6 +142,7 @@ frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s
     QPalette pal = palette();
     pal.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
     pal.setColor(QPalette::ButtonText, Qt::black);
+    host::dimDisabledText(pal);
     setPalette(pal);
 
     versionBox = host::Call_dlg110;
@@ -142,7 +173,7 @@ void frmCtl::buildListPanel(QFrame *f)
     Label7 = place(new QLabel(QStringLiteral("区間"), f), "Label7", twipRect(1425, 705, 360, 240));
 
     auto makeList = [f](const QString &name, const QRect &r, bool bar) {
-        auto *l = new QListWidget(f);
+        auto *l = new DigitList(f);
         l->setObjectName(name);
         l->setGeometry(r);
         l->setFont(face(Gothic, 12.75));
@@ -154,22 +185,27 @@ void frmCtl::buildListPanel(QFrame *f)
         l->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setFrameShape(QFrame::Box);
-        l->setFocusPolicy(Qt::NoFocus);
+        // A list box takes the focus, so that the arrow keys reach it.
+        l->setFocusPolicy(Qt::StrongFocus);
         return l;
     };
     // Each route list lies under its right-hand neighbour, so that only its
     // digit column shows; the last one's bar goes under the black bar.
     static const int routeLefts[5] = {90, 285, 480, 675, 870};
     for (int i = 0; i < 5; ++i) {
-        List2[size_t(i)] = makeList(indexed("List2", i), twipRect(routeLefts[i], 915, 465, 315), true);
-        connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+        DigitList *l = makeList(indexed("List2", i), twipRect(routeLefts[i], 915, 465, 315), true);
+        connect(l, &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+        connect(l, &DigitList::chosenByKey, this, [this, i] { List2_Click(i); });
+        List2[size_t(i)] = l;
     }
     Picture1 = place(new QWidget(f), "Picture1", twipRect(1065, 825, 165, 465));
     paintPlain(Picture1, Qt::black, Qt::white);
     static const int sectionLefts[3] = {1230, 1470, 1710};
     for (int i = 0; i < 3; ++i) {
-        List3[size_t(i)] = makeList(indexed("List3", i), twipRect(sectionLefts[i], 915, 225, 315), false);
-        connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+        DigitList *l = makeList(indexed("List3", i), twipRect(sectionLefts[i], 915, 225, 315), false);
+        connect(l, &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+        connect(l, &DigitList::chosenByKey, this, [this, i] { List3_Click(i); });
+        List3[size_t(i)] = l;
     }
     Command1[0] = place(new QPushButton(QStringLiteral("リセット"), f), "Command1_0", twipRect(105, 1455, 1845, 315));
     connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
@@ -183,7 +219,9 @@ void frmCtl::buildKeypadPanel(QFrame *f)
     framePal.setColor(QPalette::WindowText, Qt::white);
     Label9->setPalette(framePal);
 
-    static const QRect readOuts[3] = {twipRect(225, 180, 810, 315), twipRect(1125, 180, 150, 150),
+    // The separator's label is as tall as the route read-out, so that its "-"
+    // stands at the digits' mid-height instead of at their top.
+    static const QRect readOuts[3] = {twipRect(225, 180, 810, 315), twipRect(1125, 180, 150, 315),
                                       twipRect(1290, 180, 465, 270)};
     for (int i = 0; i < 3; ++i) {
         auto *l = place(new QLabel(i == 1 ? QStringLiteral("-") : QString(), f), "", readOuts[i]);
@@ -195,6 +233,10 @@ void frmCtl::buildKeypadPanel(QFrame *f)
         l->setPalette(pal);
         Label2[size_t(i)] = l;
     }
+    // A hyphen's ink lies below the middle of a digit's: lift it by the difference.
+    const int lift = qRound(inkMiddle(Label2[1]->font(), QStringLiteral("-"))
+                            - inkMiddle(Label2[1]->font(), QStringLiteral("0")));
+    Label2[1]->setContentsMargins(0, 0, 0, qMax(0, 2 * lift));
 
     // Keys 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
     static const int lefts[3] = {330, 810, 1290};

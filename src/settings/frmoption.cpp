@@ -3,6 +3,7 @@
 #include "host/datechooser.h"
 #include "host/fonts.h"
 #include "host/messagebox.h"
+#include "host/palette.h"
 #include "host/shell.h"
 #include "optiontexts.h"
 
@@ -41,6 +42,7 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+    host::dimDisabledText(grey);
     setPalette(grey);
     setAutoFillBackground(true);
 

@@ -1,6 +1,12 @@
 #include "host/messagebox.h"
+#include "host/qttexts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 using namespace host;
 
@@ -9,6 +15,8 @@ class TestMessageBox : public QObject
     Q_OBJECT
 private slots:
     void recordsAndAnswers();
+    void standardButtonsSpeakJapanese_data();
+    void standardButtonsSpeakJapanese();
 };
 
 void TestMessageBox::recordsAndAnswers()
@@ -32,5 +40,41 @@ void TestMessageBox::recordsAndAnswers()
     QCOMPARE(boxes.boxes()[1].buttons, MsgButtons::YesNo);
 }
 
-QTEST_GUILESS_MAIN(TestMessageBox)
+void TestMessageBox::standardButtonsSpeakJapanese_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("close query") << int(MsgButtons::YesNo) << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
+    QTest::newRow("notice") << int(MsgButtons::Ok) << QStringList{QStringLiteral("OK")};
+}
+
+void TestMessageBox::standardButtonsSpeakJapanese()
+{
+    QFETCH(int, buttons);
+    QFETCH(QStringList, captions);
+    // Whatever the user's locale: an English one here.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    static const bool installed = installJapaneseQtTexts(*QCoreApplication::instance());
+    QVERIFY2(installed, "Qt's Japanese translation (qtbase_ja.qm) is not installed");
+
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Japanese captions carry their access key after them: "はい(&Y)".
+        static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)$"));
+        for (QAbstractButton *b : box->buttons())
+            shown << b->text().remove(accessKey);
+        box->buttons().last()->click();
+    });
+    QtMessageBoxService boxes;
+    boxes.show(nullptr, QStringLiteral("コルネアを終了しますか？"), QStringLiteral("コルネアの終了確認"),
+               MsgIcon::Question, MsgButtons(buttons));
+    shown.sort();
+    captions.sort();
+    QCOMPARE(shown, captions);
+}
+
+QTEST_MAIN(TestMessageBox)
 #include "tst_messagebox.moc"

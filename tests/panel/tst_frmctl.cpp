@@ -132,6 +132,10 @@ private slots:
     void optionsButtonRedrawsName();
     void versionBox();
     void closeQuery();
+    void disabledCaptionsDimmed();
+    void wheelMovesOneDigitPerNotch();
+    void arrowKeysChooseTheNextDigit();
+    void separatorAtMidHeightOfTheDigits();
 };
 
 void TstFrmCtl::keypadReadOuts()
@@ -693,6 +697,137 @@ void TstFrmCtl::closeQuery()
     rig.boxes.scriptAnswers({host::MsgAnswer::Yes});
     QVERIFY(rig.ctl->close());
     QCOMPARE(log, (QStringList{"SetChimei()", "DeleteRgn", "CloseAllSounds", "SaveSettings", "End"}));
+}
+
+namespace {
+
+// The darkest grey level inside a button, its frame left out: the ink of its caption.
+int darkestCaptionInk(QWidget *button)
+{
+    const QImage img = button->grab().toImage();
+    int darkest = 255;
+    for (int y = 4; y < img.height() - 4; ++y)
+        for (int x = 4; x < img.width() - 4; ++x)
+            darkest = qMin(darkest, qGray(img.pixel(x, y)));
+    return darkest;
+}
+
+// The digit in the list's top row, the one that shows.
+int shownDigit(QListWidget *list)
+{
+    return list->indexAt(QPoint(2, 2)).row();
+}
+
+void turnWheel(QListWidget *list, int delta)
+{
+    const QPoint at(4, 4);
+    QWheelEvent e(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &e);
+}
+
+} // namespace
+
+void TstFrmCtl::disabledCaptionsDimmed()
+{
+    Rig rig;
+    QPushButton *clear = rig.ctl->Check1; // 表示消去, disabled before a route is set
+    QVERIFY(!clear->isEnabled());
+    const int dimmed = darkestCaptionInk(clear);
+    clear->setEnabled(true);
+    const int plain = darkestCaptionInk(clear);
+    QVERIFY2(plain < 0x40, qPrintable(QString::number(plain)));
+    // Grey ink, plainly lighter than black and plainly darker than the face.
+    QVERIFY2(dimmed >= 0x70 && dimmed <= 0x90, qPrintable(QString::number(dimmed)));
+
+    // ■ in the speech frame and the yellow step buttons dim the same way.
+    QVERIFY(!rig.ctl->cmdTapeStop->isEnabled());
+    QVERIFY(darkestCaptionInk(rig.ctl->cmdTapeStop) >= 0x70);
+    QVERIFY(!rig.ctl->Command2[1]->isEnabled());
+    QVERIFY(darkestCaptionInk(rig.ctl->Command2[1]) >= 0x70);
+}
+
+void TstFrmCtl::wheelMovesOneDigitPerNotch()
+{
+    Rig rig;
+    rig.ctl->Frame1_DblClick(1); // the list panel to the front
+    for (QListWidget *list : {rig.ctl->List2[0], rig.ctl->List3[2]}) {
+        QCOMPARE(shownDigit(list), 0);
+        turnWheel(list, -120);
+        QCOMPARE(shownDigit(list), 1);
+        turnWheel(list, -3 * 120);
+        QCOMPARE(shownDigit(list), 4);
+        // A fine wheel's half notches add up to one digit.
+        turnWheel(list, 60);
+        QCOMPARE(shownDigit(list), 4);
+        turnWheel(list, 60);
+        QCOMPARE(shownDigit(list), 3);
+        turnWheel(list, 20 * 120);
+        QCOMPARE(shownDigit(list), 0);
+        turnWheel(list, -20 * 120);
+        QCOMPARE(shownDigit(list), 9);
+    }
+    // Turning the wheel chooses nothing.
+    QVERIFY(rig.ctl->List2[0]->selectedItems().isEmpty());
+    QVERIFY(rig.sound.played.isEmpty());
+}
+
+void TstFrmCtl::arrowKeysChooseTheNextDigit()
+{
+    Rig rig;
+    rig.ctl->Frame1_DblClick(1);
+    QListWidget *list = rig.ctl->List2[4];
+    rig.pick(list, 2);
+    rig.sound.played.clear();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 3);
+    QVERIFY(list->item(3)->isSelected());
+    QCOMPARE(shownDigit(list), 3);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(shownDigit(list), 1);
+    // Each key is a choice, with the list's sound, as a click is.
+    QCOMPARE(rig.sound.played.size(), 3);
+    QCOMPARE(rig.sound.played.last().path, QStringLiteral("sound1.wav"));
+    // At the first digit, up changes nothing and sounds nothing.
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(shownDigit(list), 0);
+    QCOMPARE(rig.sound.played.size(), 4);
+
+    writeRoute(rig.dir.path(), QStringLiteral("0"), makeRoute(3));
+    rig.click(rig.ctl->Command1[0]);
+    QCOMPARE(rig.data.RouteNo, QStringLiteral("0"));
+}
+
+void TstFrmCtl::separatorAtMidHeightOfTheDigits()
+{
+    Rig rig;
+    rig.keyRoute(QStringLiteral("12"), QStringLiteral("38"));
+    const QImage keypad = rig.ctl->Frame1[1]->grab().toImage();
+    // The rows of orange ink of a read-out, within its columns.
+    const int frameBottom = rig.ctl->Label9->geometry().bottom();
+    auto inkRows = [&keypad, frameBottom](QLabel *label) {
+        const QRect r = label->geometry();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < frameBottom; ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = keypad.pixelColor(x, y);
+                if (c.red() > 0xC0 && c.green() > 0x40 && c.green() < 0xC0 && c.blue() < 0x60) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+            }
+        return std::pair{top, bottom};
+    };
+    const auto [digitTop, digitBottom] = inkRows(rig.ctl->Label2[0]);
+    const auto [dashTop, dashBottom] = inkRows(rig.ctl->Label2[1]);
+    QVERIFY(digitTop >= 0 && dashTop >= 0);
+    QVERIFY2(dashTop > digitTop + 3 && dashBottom < digitBottom - 3, "the dash sits at an edge of the digits");
+    QVERIFY2(qAbs((dashTop + dashBottom) - (digitTop + digitBottom)) <= 3,
+             qPrintable(QStringLiteral("digits %1-%2, dash %3-%4").arg(digitTop).arg(digitBottom).arg(dashTop).arg(dashBottom)));
 }
 
 QTEST_MAIN(TstFrmCtl)

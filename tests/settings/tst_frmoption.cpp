@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +105,7 @@ private slots:
     void yellowBarBehindFirstLineOfPanelNote();
     void controlsDoNotOverlap_data();
     void controlsDoNotOverlap();
+    void disabledCaptionsReadableAndDimmed();
 };
 
 void TestFrmOption::firstStart()
@@ -947,6 +950,32 @@ void TestFrmOption::controlsDoNotOverlap()
             QVERIFY2(!rectOf(a).intersects(rectOf(b)),
                      qPrintable(name(a) + " overlaps " + name(b)));
         }
+}
+
+void TestFrmOption::disabledCaptionsReadableAndDimmed()
+{
+    Fixture f;
+    f.click(QStringLiteral("Option1(2)"));
+    QCheckBox *fromZero = f.dialog.Check3(4); // "0から数える", off until its row is on
+    QVERIFY(!fromZero->isEnabled());
+    // The darkest ink of the caption, the box left out.
+    auto captionInk = [fromZero] {
+        QStyleOptionButton opt;
+        opt.initFrom(fromZero);
+        const QRect text = fromZero->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, fromZero);
+        const QImage img = fromZero->grab().toImage();
+        int darkest = 255;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                darkest = qMin(darkest, qGray(img.pixel(x, y)));
+        return darkest;
+    };
+    const int dimmed = captionInk();
+    fromZero->setEnabled(true);
+    const int plain = captionInk();
+    QVERIFY2(plain < 0x40, qPrintable(QString::number(plain)));
+    // On the dialog's 0xC0 grey: plainly lighter than black, plainly darker than the face.
+    QVERIFY2(dimmed >= 0x70 && dimmed <= 0x90, qPrintable(QString::number(dimmed)));
 }
 
 QTEST_MAIN(TestFrmOption)
