@@ -92,7 +92,7 @@ void ChimeiCtl_C2::paintStrip(QImage &image, int firstColumn) const
 {
     image.fill(toRgb(m_backColor));
     const int lastColumn = firstColumn + image.width(); // exclusive
-    const int rightEdge = m_stripWidth - firstColumn;
+    const int rightEdge = qMax(m_stripWidth - firstColumn, 0); // dots beyond the strip are not seen
     // A character's dots lie within its 54-pixel cell.
     auto from = m_pieces.cbegin();
     if (m_piecesInOrder)
