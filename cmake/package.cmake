@@ -31,5 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The 274 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 list(JOIN FAREBOARD_RUN_TIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# The speech engine is run as a program when it is there; without it the
+# announcement frame reads 音合使用不可 and the rest works. Its voice is in
+# Debian's contrib component.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "open-jtalk, open-jtalk-mecab-naist-jdic, hts-voice-nitech-jp-atr503-m001")
 
 include(CPack)

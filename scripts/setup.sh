@@ -13,6 +13,7 @@ packages=(
     qt6-translations-l10n
     libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
     xvfb xauth
+    open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
@@ -30,6 +31,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
+    # The speech engine's voice is in Debian's contrib component.
+    if [[ " ${missing[*]} " == *" hts-voice-nitech-jp-atr503-m001 "* ]]; then
+        "${sudo[@]}" "$root/scripts/enable-contrib.sh"
+    fi
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"

@@ -33,6 +33,8 @@ int OptionsAdapter::tsugiwaIndex() const { return m_d.TsugiwaMode(); }
 bool OptionsAdapter::stepSoundAlways() const { return m_d.StepSoundAlways(); }
 int OptionsAdapter::soundColumnIndex() const { return m_d.StepSoundColumn() - 1; }
 bool OptionsAdapter::stepSoundSync() const { return m_d.StepSoundSync(); }
+bool OptionsAdapter::preAnnounceSoundAlways() const { return m_d.PreAnnounceSoundAlways(); }
+bool OptionsAdapter::preAnnounceSoundSync() const { return m_d.PreAnnounceSoundSync(); }
 QColor OptionsAdapter::labelColor(int state) const { return fromWinColor(m_d.SeiriLabelColor(state)); }
 bool OptionsAdapter::perStatePanels() const { return m_d.IndividualPanels(); }
 bool OptionsAdapter::userPanel(int state) const { return m_d.UserPanelChosen(state); }

@@ -25,6 +25,8 @@ public:
     bool stepSoundAlways() const override;
     int soundColumnIndex() const override;
     bool stepSoundSync() const override;
+    bool preAnnounceSoundAlways() const override;
+    bool preAnnounceSoundSync() const override;
     QColor labelColor(int state) const override;
     bool perStatePanels() const override;
     bool userPanel(int state) const override;

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "panel/setprop.h"
+#include "sound/openjtalk.h"
 
 namespace app {
 
@@ -9,6 +10,7 @@ Simulator::Simulator(sound::EngineOptions soundOptions)
       optionsReader(options), owner({boxes, pause, optionsReader, soundOut})
 {
     options.setApplyStep([this] { panel::SetProp(optionsReader, owner.board, owner.panel); });
+    owner.panel.createSpeech = [this] { return sound::OpenJTalkEngine::create(engine); };
 }
 
 } // namespace app

@@ -41,6 +41,7 @@ void frmCtl::Load()
         path.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
         key->setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
+    m_tape.InitSpeech();
 }
 
 int frmCtl::selectedIndex(const QListWidget *list)
@@ -84,6 +85,7 @@ void frmCtl::Command1_Click(int index)
     const route::DataIo::RouteState before = data.saveRoute();
     data.RouteNo = routeNo;
     data.SectionNo = SectionFromText(sectionText);
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
     if (!data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo))) {
         data.restoreRoute(before);
         return;
@@ -261,8 +263,7 @@ void frmCtl::Check1_Click()
         w->setEnabled(true);
     if (m_s.board.clockVisible())
         m_s.board.startClock();
-    // The announcement frame comes back only with a speech engine, which this build has not.
-    grpK_Tape->setEnabled(false);
+    grpK_Tape->setEnabled(m_tape.SpeechAvailable());
     DispData(m_s.data.CurrentRow + 1);
 }
 
@@ -341,6 +342,71 @@ void frmCtl::Command8_Click()
         boardWindow->setEnabled(true);
 }
 
+void frmCtl::cmdTapeNext_Click()
+{
+    m_tape.TapeNext();
+    if (m_tape.GetLinkFlag(m_tape.TapeIndex()) == 1)
+        Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    m_tape.TapeBack();
+    if (m_tape.GetLinkFlag(m_tape.TapeIndex()) == 1)
+        Command2_Click(0);
+}
+
+void frmCtl::cmdTapeStop_Click()
+{
+    m_tape.StopTape();
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    m_tape.ShowVoiceDialog();
+}
+
+void frmCtl::TapeHostImpl::setFrameEnabled(bool enabled)
+{
+    m_ctl.grpK_Tape->setEnabled(enabled);
+}
+
+void frmCtl::TapeHostImpl::setFrameCaption(const QString &text)
+{
+    m_ctl.grpK_Tape->setTitle(text);
+}
+
+void frmCtl::TapeHostImpl::enableButtons()
+{
+    for (QPushButton *b : {m_ctl.cmdTapeNext, m_ctl.cmdTapeBack, m_ctl.cmdTapeStop, m_ctl.cmdTapeSet})
+        b->setEnabled(true);
+}
+
+QString frmCtl::TapeHostImpl::soundFile(int index) const
+{
+    return m_ctl.m_s.options.soundFile(index);
+}
+
+bool frmCtl::TapeHostImpl::preSoundAlways() const
+{
+    return m_ctl.m_s.options.preAnnounceSoundAlways();
+}
+
+bool frmCtl::TapeHostImpl::preSoundSync() const
+{
+    return m_ctl.m_s.options.preAnnounceSoundSync();
+}
+
+void frmCtl::TapeHostImpl::playSoundFile(const QString &path, const QString &channel, bool sync)
+{
+    m_ctl.m_s.sound.PlaySoundFile(path, channel, sync, 0);
+}
+
+std::unique_ptr<sound::SpeechEngine> frmCtl::TapeHostImpl::createSpeechEngine()
+{
+    return m_ctl.createSpeech ? m_ctl.createSpeech() : nullptr;
+}
+
 void frmCtl::closeEvent(QCloseEvent *event)
 {
     if (m_exiting) {
@@ -357,6 +423,7 @@ void frmCtl::closeEvent(QCloseEvent *event)
     m_s.board.setChimei(QString());
     m_s.board.DeleteRgn();
     m_s.sound.CloseAllSounds();
+    m_tape.ReleaseSpeech();
     if (saveSettings)
         saveSettings();
     event->accept();

@@ -3,12 +3,14 @@
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
+#include "sound/mdlktape.h"
 
 #include <QByteArray>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +69,10 @@ public:
     void Option4_Click(int index);        // backlight
     void Command4_Click();                // 設定...
     void Command8_Click();                // ﾊﾞｰｼﾞｮﾝ
+    void cmdTapeNext_Click();             // 放送 送り
+    void cmdTapeBack_Click();             // 放送 戻し
+    void cmdTapeStop_Click();             // ■
+    void cmdTapeSet_Click();              // 調整
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int backlightIndex() const;
@@ -79,6 +85,11 @@ public:
     std::function<void()> endProgram;
     // The suite's version box; tests look at its text instead.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
+    // Creates the speech engine at the end of Load; none when it cannot be had.
+    std::function<std::unique_ptr<sound::SpeechEngine>()> createSpeech;
+
+    // The announcements of the route and the speech engine.
+    sound::mdlK_Tape &tape() { return m_tape; }
 
     // The controls, under their names.
     std::array<QFrame *, 2> Frame1{};
@@ -123,7 +134,28 @@ private:
     void routeError(const QString &text);
     static int selectedIndex(const QListWidget *list);
 
+    // The announcement frame and the options it reads, as the announcements see them.
+    class TapeHostImpl : public sound::TapeHost
+    {
+    public:
+        explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) {}
+        void setFrameEnabled(bool enabled) override;
+        void setFrameCaption(const QString &text) override;
+        void enableButtons() override;
+        QWidget *ownerWindow() override { return &m_ctl; }
+        QString soundFile(int index) const override;
+        bool preSoundAlways() const override;
+        bool preSoundSync() const override;
+        void playSoundFile(const QString &path, const QString &channel, bool sync) override;
+        std::unique_ptr<sound::SpeechEngine> createSpeechEngine() override;
+
+    private:
+        frmCtl &m_ctl;
+    };
+
     Services m_s;
+    TapeHostImpl m_tapeHost;
+    sound::mdlK_Tape m_tape;
     bool m_exiting = false;
     // Counts what has been put on the board (a stop, a blank, the route
     // notice): a DispData whose pending events ran a newer one leaves the

@@ -129,7 +129,8 @@ qreal inkMiddle(const QFont &font, const QString &text)
 
 } // namespace
 
-frmCtl::frmCtl(const Services &services, QWidget *parent) : QWidget(parent), m_s(services)
+frmCtl::frmCtl(const Services &services, QWidget *parent)
+    : QWidget(parent), m_s(services), m_tapeHost(*this), m_tape(m_tapeHost)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -291,8 +292,11 @@ void frmCtl::buildRightSide()
     paintButton(cmdTapeNext, controls::fromWinColor(0x00C000));
     for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
         b->setEnabled(false);
-    // Speech announcements are not available in this build.
     grpK_Tape->setEnabled(false);
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
 
     Frame2 = place(new QGroupBox(QStringLiteral("バックライト"), this), "Frame2", twipRect(3465, 60, 1695, 720));
     auto *lights = new QButtonGroup(this);

@@ -31,6 +31,8 @@ public:
     virtual bool stepSoundAlways() const = 0;  // Option2(0)
     virtual int soundColumnIndex() const = 0;  // Combo1
     virtual bool stepSoundSync() const = 0;    // Option6(0)
+    virtual bool preAnnounceSoundAlways() const = 0; // Option2(2)
+    virtual bool preAnnounceSoundSync() const = 0;   // Option7(0)
 
     // The backlight page, by state 0 OFF, 1 ON1, 2 ON2.
     virtual QColor labelColor(int state) const = 0;   // Command5(state)

@@ -120,6 +120,9 @@ public:
     bool stepSoundAlways() const override { return always; }
     int soundColumnIndex() const override { return soundColumn; }
     bool stepSoundSync() const override { return sync; }
+    bool preAnnounceSoundAlways() const override { return preAlways; }
+    bool preAnnounceSoundSync() const override { return preSync; }
+    bool preAlways = false, preSync = false;
     QColor labelColor(int s) const override { return colors[s]; }
     bool perStatePanels() const override { return perState; }
     bool userPanel(int s) const override { return user[s]; }

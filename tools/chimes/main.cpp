@@ -130,7 +130,16 @@ int main(int argc, char **argv)
     // Route set: three rising strikes.
     const auto reset = bells({{0.0, 784.0, 0.6, 0.7}, {0.15, 987.8, 0.6, 0.7}, {0.30, 1174.7, 1.0, 0.7}},
                              1.3);
-    bool ok = write(dir + "pinpon.wav", pinpon, wav) && write(dir + "pon.wav", pon, wav)
+    // Before an announcement (放送), by the announcement's ChimeFlag: 「1」 a
+    // rising two-tone for the departure, 「2」 one soft strike before 次は,
+    // 「3」 four rising notes (ピンポンパンポン) before the terminus.
+    const auto tape1 = bells({{0.0, 880.0, 0.9, 0.7}, {0.35, 1108.7, 1.2, 0.7}}, 1.6);
+    const auto tape2 = bells({{0.0, 1046.5, 1.0, 0.6}}, 1.0);
+    const auto tape3 = bells({{0.0, 1046.5, 0.6, 0.6}, {0.25, 1318.5, 0.6, 0.6}, {0.5, 1568.0, 0.6, 0.6},
+                              {0.75, 2093.0, 1.0, 0.6}},
+                             1.8);
+    bool ok = write(dir + "tape1.wav", tape1, wav) && write(dir + "tape2.wav", tape2, wav)
+              && write(dir + "tape3.wav", tape3, wav) && write(dir + "pinpon.wav", pinpon, wav) && write(dir + "pon.wav", pon, wav)
               && write(dir + "key.wav", key, wav) && write(dir + "reset.wav", reset, wav)
               && write(dir + "pinpon.mp3", pinpon, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
               && writeMidi(dir + "announce.mid");

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sound {
+
+// Every .htsvoice file in the folders and their subfolders, by path.
+QStringList findVoices(const QStringList &folders);
+
+// The text in pieces the synthesiser's front end takes whole: one per
+// sentence (after 。, ！, ？), a sentence longer than `maxBytes` (of UTF-8,
+// ASCII counted as its full-width form) split after its commas (、, ，, ","),
+// a run without any cut at the limit on a character boundary. Line ends
+// become blanks, as the program reads only one line.
+QStringList splitForSynthesis(const QString &text, int maxBytes);
+
+// 16-bit PCM samples of a WAV file as the synthesiser writes it.
+struct SpeechPcm
+{
+    std::vector<std::int16_t> samples; // interleaved
+    int rate = 0;
+    int channels = 0;
+    std::size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
+};
+std::optional<SpeechPcm> parseWav(const QByteArray &bytes);
+
+// The synthesiser begins each piece with some 0.4 s of silence: after a
+// chime the words should follow at once. 50 ms of it are kept.
+void trimLeadingSilence(SpeechPcm &pcm);
+
+} // namespace sound

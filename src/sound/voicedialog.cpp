@@ -1,0 +1,94 @@
+#include "sound/voicedialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace sound {
+
+const QString VoiceSampleText = QStringLiteral("次は、市役所前です。お降りの方は、お近くのボタンでお知らせください。");
+
+VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &settings, QWidget *owner) : QDialog(owner)
+{
+    setWindowModality(Qt::WindowModal);
+    cboVoice = new QComboBox(this);
+    cboVoice->setObjectName(QStringLiteral("cboVoice"));
+    for (const QString &v : voices)
+        cboVoice->addItem(QFileInfo(v).completeBaseName(), v);
+    cboVoice->setCurrentIndex(std::max(0, int(voices.indexOf(settings.voice))));
+
+    spnSpeed = new QDoubleSpinBox(this);
+    spnSpeed->setObjectName(QStringLiteral("spnSpeed"));
+    spnSpeed->setRange(0.5, 2.0);
+    spnSpeed->setSingleStep(0.05);
+    spnSpeed->setValue(settings.speed);
+    spnSpeed->setSuffix(QStringLiteral(" 倍"));
+
+    spnPitch = new QDoubleSpinBox(this);
+    spnPitch->setObjectName(QStringLiteral("spnPitch"));
+    spnPitch->setRange(-12, 12);
+    spnPitch->setSingleStep(0.5);
+    spnPitch->setDecimals(1);
+    spnPitch->setValue(settings.pitch);
+    spnPitch->setSuffix(QStringLiteral(" 半音"));
+
+    spnVolume = new QSpinBox(this);
+    spnVolume->setObjectName(QStringLiteral("spnVolume"));
+    spnVolume->setRange(0, 200);
+    spnVolume->setSingleStep(5);
+    spnVolume->setValue(settings.volume);
+    spnVolume->setSuffix(QStringLiteral(" %"));
+
+    cmdSample = new QPushButton(QStringLiteral("試聴"), this);
+    cmdSample->setObjectName(QStringLiteral("cmdSample"));
+    connect(cmdSample, &QPushButton::clicked, this, [this] {
+        if (speakSample)
+            speakSample(chosen());
+    });
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("声："), cboVoice);
+    form->addRow(QStringLiteral("速さ："), spnSpeed);
+    form->addRow(QStringLiteral("高さ："), spnPitch);
+    form->addRow(QStringLiteral("音量："), spnVolume);
+    form->addRow(QString(), cmdSample);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdOK"));
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cmdCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+VoiceSettings VoiceDialog::chosen() const
+{
+    VoiceSettings s;
+    s.voice = cboVoice->currentData().toString();
+    s.speed = spnSpeed->value();
+    s.pitch = spnPitch->value();
+    s.volume = spnVolume->value();
+    return s;
+}
+
+void OpenJTalkEngine::voiceDialog(QWidget *owner, const QString &title)
+{
+    VoiceDialog dialog(m_voices, m_settings, owner);
+    dialog.setWindowTitle(title);
+    dialog.speakSample = [this](const VoiceSettings &s) { speakWith(VoiceSampleText, s); };
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    stop();
+    if (accepted && !(dialog.chosen() == m_settings))
+        setSettings(dialog.chosen());
+}
+
+} // namespace sound
