@@ -5,7 +5,7 @@
 
 #include "paintwatch.h"
 
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 #include "host/qttexts.h"
 
@@ -17,12 +17,12 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     host::installJapaneseQtTexts(qapp);
     host::setUpFonts();
-    sound::EngineOptions sound;
+    app::Services services;
 #ifndef BENCH_REAL_AUDIO
-    sound.output = sound::EngineOptions::Output::Null;
+    services.soundOptions.output = sound::EngineOptions::Output::Null;
 #endif
-    app::Simulator sim(sound);
-    PaintWatch watch({&sim.owner.board, &sim.owner.panel});
+    app::Owner sim(std::move(services));
+    PaintWatch watch({&sim.board, &sim.panel});
     sim.start();
     return qapp.exec();
 }

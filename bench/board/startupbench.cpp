@@ -8,7 +8,12 @@
 //
 //   bench_startup
 
+#include "settings/mdliniioex.h"
+
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +183,87 @@ bool measure(const char *title, Environment &env)
     return true;
 }
 
+// A settings file with every field set: folders, user panel pictures that
+// load, every sound, the information digits, colours, the scroll bars, both
+// window positions and the 24 cells. Without the pictures the built-in
+// panel stays, for the share of decoding a user's picture.
+QByteArray fullSettingsFile(bool userPictures = true)
+{
+    settings::SettingsImage m;
+    const QByteArray folder = BENCH_EXAMPLES, picture = BENCH_PANEL_PICTURE;
+    m.folders = {folder, folder};
+    m.panel.showLabels = 1;
+    m.panel.labelColor = {0x0000FF, 0x00FF00, 0xFF0000};
+    m.panel.numberingMode = 3;
+    m.panel.zeroPad = 1;
+    if (userPictures)
+        m.panel.individual = m.panel.offUser = m.panel.on1User = m.panel.on2User = -1;
+    else
+        m.panel.builtinAuto = m.panel.offBuiltin = m.panel.on1Builtin = m.panel.on2Builtin = -1;
+    m.panel.panelFile = {picture, picture, picture};
+    m.digits = {0x202020, 0x404040, 0x00FFFF, 1, 23, 1, 1, 22, 1, 21, 1, 29, 20};
+    m.stopName = {0x101010, 0x00FF80, 2, 1, 1, 0x0080FF, 1, 1};
+    m.sound.routeSound = m.sound.resetSound = m.sound.stepFile = m.sound.preFile = folder + "/sounds/pinpon.wav";
+    m.sound.stepByFlag.fill(folder + "/sounds/pinpon.wav");
+    m.sound.preFlagFile.fill(folder + "/sounds/pinpon.wav");
+    m.sound.stepByColumn = m.sound.stepSync = m.sound.preByFlag = m.sound.preSync = -1;
+    m.sound.stepColumn = 29;
+    m.preview = {1, folder + "/full.4SP", 0, 0, -1, "2009/03/05"};
+    m.control = {1, 400, 1000, 1, 0, 9000, 9000};
+    m.board = {1500, 1500};
+    m.customColors.fill(0x00123456);
+    for (auto &cell : m.cells)
+        cell = {1, 1, 1};
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    settings::writeSettings(b, m);
+    return b.data();
+}
+
+// The simulator's start-up with that file beside it next to none, in turn.
+bool measureSettingsFile(const char *title, Environment &env, const QByteArray &file)
+{
+    const QString app = QString::fromLocal8Bit(BENCH_STARTUP_APP);
+    const QFileInfo exe(app);
+    const QString path = exe.absolutePath() + QStringLiteral("/") + exe.completeBaseName() + QStringLiteral(".in4");
+    auto place = [&](bool with) {
+        QFile::remove(path);
+        if (with) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+        }
+        return true;
+    };
+    // In turn, so that the machine's drift falls on both; each round's own
+    // difference is what the file adds.
+    std::vector<double> none, full, added;
+    for (int i = 0; i < 21; ++i) {
+        double round[2] = {0, 0};
+        for (bool with : {false, true}) {
+            if (!place(with))
+                return false;
+            const Run r = runOnce(BENCH_STARTUP_APP, env.get());
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: a start-up did not report painting\n", title);
+                QFile::remove(path);
+                return false;
+            }
+            round[with] = r.ms;
+        }
+        if (i > 0) { // the first round warms the caches
+            none.push_back(round[0]);
+            full.push_back(round[1]);
+            added.push_back(round[1] - round[0]);
+        }
+    }
+    QFile::remove(path);
+    const double n = median(none), f = median(full), d = median(added);
+    std::printf("%s\n  simulator, no settings file         : %8.1f ms\n", title, n);
+    std::printf("  simulator, every setting in the file: %8.1f ms\n", f);
+    std::printf("  added by the file, median of rounds : %+8.1f ms  (%+.1f %%, target <= +10 %%)\n", d, 100.0 * d / n);
+    return true;
+}
+
 } // namespace
 
 int main()
@@ -200,5 +286,13 @@ int main()
     }
     Environment offscreen("offscreen", "");
     ok = measure("Without a display server (offscreen), the programs' own work only:", offscreen) && ok;
+    if (!display.empty()) {
+        Environment x("xcb", display);
+        ok = measureSettingsFile(("Settings file, on the X display " + display + ":").c_str(), x, fullSettingsFile())
+            && ok;
+        ok = measureSettingsFile("  the same without user panel pictures:", x, fullSettingsFile(false)) && ok;
+    }
+    ok = measureSettingsFile("Settings file, offscreen:", offscreen, fullSettingsFile()) && ok;
+    ok = measureSettingsFile("  the same without user panel pictures:", offscreen, fullSettingsFile(false)) && ok;
     return ok ? 0 : 1;
 }

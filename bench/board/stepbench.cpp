@@ -5,12 +5,13 @@
 
 #include "../benchutil.h"
 
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -22,18 +23,20 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     host::installFontSubstitutions();
 
-    sound::EngineOptions quiet;
-    quiet.output = sound::EngineOptions::Output::Null;
-    app::Simulator sim(quiet);
+    app::Services quiet;
+    quiet.soundOptions.output = sound::EngineOptions::Output::Null;
+    QTemporaryDir noSettings; // no settings file: every start a first start
+    quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_step.in4"));
+    app::Owner sim(std::move(quiet));
     sim.options.Text2(0)->setText(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES));
     sim.start();
-    board::Form1 &board = sim.owner.board;
-    panel::frmCtl &panel = sim.owner.panel;
+    board::Form1 &board = sim.board;
+    panel::frmCtl &panel = sim.panel;
 
     QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
     QTest::mouseClick(panel.CommandButton1[1], Qt::LeftButton);
     QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
-    if (sim.owner.data.RowCount < 3) {
+    if (sim.data.RowCount < 3) {
         std::fprintf(stderr, "bench_step: route 1 did not load\n");
         return 1;
     }

@@ -10,7 +10,7 @@
 //   bench_voice                       (offscreen)
 //   bench_voice --demo --capture F    route 1 of the examples, one 送り with
 //                                     its chime, the mix written to F
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 #include "sound/openjtalk.h"
 #include "sound/tapefile.h"
@@ -144,12 +144,14 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     host::setUpFonts();
 
-    sound::EngineOptions quiet;
-    quiet.output = sound::EngineOptions::Output::Null;
+    app::Services quiet;
+    quiet.soundOptions.output = sound::EngineOptions::Output::Null;
     if (captureAt >= 0 && captureAt + 1 < args.size())
-        quiet.capturePath = args[captureAt + 1];
-    app::Simulator sim(quiet);
-    panel::frmCtl &panel = sim.owner.panel;
+        quiet.soundOptions.capturePath = args[captureAt + 1];
+    QTemporaryDir noSettings; // every run a first start
+    quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_voice.in4"));
+    app::Owner sim(std::move(quiet));
+    panel::frmCtl &panel = sim.panel;
     const QString examples = QStringLiteral(FAREBOARD_EXAMPLES);
 
     QTemporaryDir dir;
@@ -194,12 +196,12 @@ int main(int argc, char *argv[])
         t.start();
         while (!speech->isPrepared(panel.tape().TapeData(1).TapeText) && t.elapsed() < 30000)
             QTest::qWait(10);
-        const std::int64_t before = sim.engine.framesMixed();
+        const std::int64_t before = sim.soundEngine()->framesMixed();
         click(panel.cmdTapeNext);
         QTest::qWait(50);
         while (speech->isSpeaking())
             QTest::qWait(20);
-        const double seconds = double(sim.engine.framesMixed() - before) / 48000.0;
+        const double seconds = double(sim.soundEngine()->framesMixed() - before) / 48000.0;
         std::printf("送り: 「%s」 (ChimeFlag %d) with its chime, %.2f s of mix\n",
                     qPrintable(panel.tape().TapeData(1).TapeText), panel.tape().GetChimeFlag(1), seconds);
         QTest::qWait(300);

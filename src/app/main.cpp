@@ -1,5 +1,5 @@
 #include "app/commandline.h"
-#include "app/simulator.h"
+#include "app/owner.h"
 #include "host/fonts.h"
 #include "host/qttexts.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
     host::installJapaneseQtTexts(app);
     app::checkCommandLine(app);
     host::setUpFonts();
-    app::Simulator simulator;
-    simulator.start();
+    app::Owner owner;
+    owner.start();
     return app.exec();
 }

@@ -1,11 +1,23 @@
 #include "owner.h"
 
+#include "app/soundadapter.h"
 #include "board/mdl274_000.h"
+#include "host/choosers.h"
+#include "host/messagebox.h"
+#include "host/pause.h"
+#include "host/shell.h"
+#include "host/versionbox.h"
 #include "panel/setprop.h"
+#include "sound/mdlsndapi.h"
+#include "sound/openjtalk.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace app {
 namespace {
@@ -50,31 +62,107 @@ private:
     QWidget &m_window;
 };
 
+template <class T, class Real>
+T &either(T *given, std::unique_ptr<Real> &made)
+{
+    if (given)
+        return *given;
+    made = std::make_unique<Real>();
+    return *made;
+}
+
 } // namespace
 
-Owner::Owner(const Platform &platform)
-    : data(platform.boxes), board(platform.boxes),
-      panel(panel::frmCtl::Services{data, board, platform.options, platform.sound, platform.boxes, platform.pause}),
-      m_p(platform)
+QString SettingsFilePath(const QString &executable)
 {
+    const QFileInfo exe(executable);
+    const QString name = exe.completeBaseName() + QStringLiteral(".in4");
+    const QFileInfo folder(exe.absolutePath());
+    if (folder.isDir() && folder.isWritable())
+        return QDir(exe.absolutePath()).filePath(name);
+    // An installed program: its folder is not the user's to write.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+}
+
+struct Owner::Made
+{
+    std::unique_ptr<host::QtMessageBoxService> boxes;
+    std::unique_ptr<host::EventLoopPause> pause;
+    std::unique_ptr<host::QtChooserService> choosers;
+    std::unique_ptr<host::DesktopShellService> shell;
+    std::unique_ptr<sound::Engine> engine;
+    std::unique_ptr<sound::mdlSndAPI> player;
+    std::unique_ptr<SoundAdapter> sound;
+
+    panel::SoundOut &soundOut(Services &s)
+    {
+        if (s.sound)
+            return *s.sound;
+        engine = std::make_unique<sound::Engine>(std::move(s.soundOptions));
+        player = std::make_unique<sound::mdlSndAPI>(*engine);
+        sound = std::make_unique<SoundAdapter>(*player);
+        return *sound;
+    }
+};
+
+Owner::Owner(Services s)
+    : m_made(std::make_unique<Made>()), boxes(either(s.boxes, m_made->boxes)), pause(either(s.pause, m_made->pause)),
+      choosers(either(s.choosers, m_made->choosers)), shell(either(s.shell, m_made->shell)),
+      sound(m_made->soundOut(s)), options(boxes, choosers, shell), optionsReader(options), data(boxes), board(boxes),
+      panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause})
+{
+    m_settingsPath = s.settingsPath.isEmpty() ? SettingsFilePath(QCoreApplication::applicationFilePath())
+                                               : s.settingsPath;
+    // At once: quit() would ask every window again, and the board refuses.
+    m_endProgram = s.endProgram ? s.endProgram : [] { QCoreApplication::exit(0); };
+    panel.versionBox = s.versionBox ? s.versionBox : host::Call_dlg110;
+    if (s.speech)
+        panel.createSpeech = s.speech;
+    else if (m_made->engine)
+        panel.createSpeech = [this] { return sound::OpenJTalkEngine::create(*m_made->engine); };
+    panel.exitSequence = [this] { exit(); };
     board.setPanelWindow(&panel);
+    options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
+    options.setBacklightStep([this] { panel.Option4_Click(panel.backlightIndex()); });
+}
+
+Owner::~Owner() = default;
+
+sound::Engine *Owner::soundEngine()
+{
+    return m_made->engine.get();
 }
 
 void Owner::start()
 {
     board::ResetAllCells(board);
-    panel.Load();
-    panel::SetDefaults(m_p.options, board, panel);
+    panel.Load();                                    // caption, keypad keys, the strip's scroll
+    panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
+    showWindows();
+    LoadSettings();                                  // what the last run left, if anything
+}
 
+void Owner::showWindows()
+{
     panel.show();
     panel.raise();
     board.move(0, 0);
     moveToBottomRight(panel);
-    new CornerOnceFramed(panel);
+    m_cornerFix = new CornerOnceFramed(panel);
 
     board.applyShape();
     board.show();
     board.update();
+}
+
+void Owner::exit()
+{
+    board.setChimei(QString()); // the stop name goes blank
+    board.DeleteRgn();
+    sound.CloseAllSounds();     // channels S1 to S4
+    panel.tape().ReleaseSpeech();
+    SaveSettings();
+    m_endProgram();
 }
 
 } // namespace app

@@ -1,46 +1,104 @@
 #pragma once
 
+#include "app/optionsadapter.h"
 #include "board/form1.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
+#include "settings/frmoption.h"
+#include "settings/mdliniioex.h"
+#include "sound/engine.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace host {
+class ChooserService;
 class MessageBoxService;
 class PauseService;
+class ShellService;
 } // namespace host
 
 namespace panel {
-class PanelOptions;
 class SoundOut;
-} // namespace panel
+}
+
+namespace sound {
+class SpeechEngine;
+}
 
 namespace app {
 
-// Owns the board, the control panel and the route, hands each what it needs,
-// and runs the start-up sequence in the order the board expects.
+// The platform services the owner makes for itself unless it is handed one:
+// tests hand in doubles, the executable nothing.
+struct Services
+{
+    host::MessageBoxService *boxes = nullptr;
+    host::PauseService *pause = nullptr;
+    host::ChooserService *choosers = nullptr;
+    host::ShellService *shell = nullptr;
+    panel::SoundOut *sound = nullptr;     // else the sound player on its own engine
+    sound::EngineOptions soundOptions{};  // that engine's output
+    QString settingsPath{};               // else SettingsFilePath()
+    std::function<void()> endProgram{};   // else the application ends at once
+    std::function<void(QWidget *, int, const QByteArray &)> versionBox{}; // else the suite's box
+    // The speech engine, made when the panel starts up; else Open JTalk on the
+    // owner's sound engine, and none when the sound was handed in.
+    std::function<std::unique_ptr<sound::SpeechEngine>()> speech{};
+};
+
+// The settings file: beside the executable, named after its base name, where
+// that folder can be written; else in the user's configuration folder.
+QString SettingsFilePath(const QString &executable);
+
+// The one owner of the simulator: it makes every platform service and the
+// three windows, wires them, and runs the start-up and the exit sequence.
 class Owner
 {
+    struct Made;
+    std::unique_ptr<Made> m_made; // the services made here, before the windows
+
 public:
-    struct Platform
-    {
-        host::MessageBoxService &boxes;
-        host::PauseService &pause;
-        panel::PanelOptions &options;
-        panel::SoundOut &sound;
-    };
+    explicit Owner(Services services = {});
+    ~Owner();
 
-    explicit Owner(const Platform &platform);
-
-    // Cells cleared, defaults applied, the panel shown at the bottom-right
-    // corner, the board at the top-left, clipped and painted.
+    // Cells cleared; the defaults, which make the options dialog and the
+    // control panel; both windows placed and shown, the board clipped and
+    // painted; then the settings file.
     void start();
 
+    // After a Yes to the panel's close query.
+    void exit();
+
+    // The settings file, read into the three windows / written from them.
+    void LoadSettings();
+    void SaveSettings();
+    const QString &settingsPath() const { return m_settingsPath; }
+    // The audio engine the owner made; none when the sound was handed in.
+    sound::Engine *soundEngine();
+
+    host::MessageBoxService &boxes;
+    host::PauseService &pause;
+    host::ChooserService &choosers;
+    host::ShellService &shell;
+    panel::SoundOut &sound;
+
+    settings::frmOption options;
+    OptionsAdapter optionsReader;
     route::DataIo data;
     board::Form1 board;
     panel::frmCtl panel;
 
 private:
-    Platform m_p;
+    void showWindows();
+    void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+
+    QString m_settingsPath;
+    std::function<void()> m_endProgram;
+    QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
 };
 
 } // namespace app

@@ -191,6 +191,9 @@ QImage Form1::builtinPanel(int index) const
 
 void Form1::setPanelPicture(const QImage &picture)
 {
+    // The same picture again (the backlight applied twice at start-up).
+    if (!m_face.isNull() && picture.cacheKey() == m_picture.cacheKey())
+        return;
     m_picture = picture;
     m_face = PanelOnBoard(picture, ClientWidth, ClientHeight, WindowGrey);
     update();

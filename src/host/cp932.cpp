@@ -106,6 +106,12 @@ void fromCp932(QByteArrayView bytes, QString &out)
         out.clear();
         return;
     }
+    // ASCII reads as itself: the table, dear to build, waits for the first
+    // text that needs it.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) {
+        out = QString::fromLatin1(bytes.data(), bytes.size());
+        return;
+    }
     const DecodeTable &table = decodeTable();
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();

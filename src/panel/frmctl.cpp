@@ -41,6 +41,8 @@ void frmCtl::Load()
         path.addRoundedRect(QRectF(2, 2, 26, 23), 1, 1);
         key->setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
+    // The strip scrolls as the two read-outs say, from the first start on.
+    m_s.board.setScroll(HScroll1[0]->barValue(), HScroll1[1]->barValue());
     m_tape.InitSpeech();
 }
 
@@ -289,7 +291,7 @@ void frmCtl::Option4_Click(int index)
         const QString path = m_s.options.userPanelPath(index);
         if (board::FileExists(path)) {
             QImage picture;
-            const int code = board::LoadPanelPicture(path, picture);
+            const int code = loadUserPanel(path, picture);
             if (code == 0)
                 m_s.board.setPanelPicture(picture);
             else
@@ -300,6 +302,23 @@ void frmCtl::Option4_Click(int index)
         m_s.board.setPanelPicture(m_s.board.builtinPanel(index));
     }
     m_s.board.setLabelColor(labelColor);
+}
+
+int frmCtl::loadUserPanel(const QString &path, QImage &picture)
+{
+    // The start-up applies the backlight twice and every switch once more: a
+    // picture whose file has not changed is decoded only once.
+    const QFileInfo file(path);
+    const UserPanel key{file.absoluteFilePath(), file.lastModified(), file.size(), {}};
+    if (!m_userPanel.picture.isNull() && key.path == m_userPanel.path && key.modified == m_userPanel.modified
+        && key.size == m_userPanel.size) {
+        picture = m_userPanel.picture;
+        return 0;
+    }
+    const int code = board::LoadPanelPicture(path, picture);
+    if (code == 0)
+        m_userPanel = {key.path, key.modified, key.size, picture};
+    return code;
 }
 
 void frmCtl::Command4_Click()
@@ -420,15 +439,46 @@ void frmCtl::closeEvent(QCloseEvent *event)
         return;
     }
     m_exiting = true;
-    m_s.board.setChimei(QString());
-    m_s.board.DeleteRgn();
-    m_s.sound.CloseAllSounds();
-    m_tape.ReleaseSpeech();
-    if (saveSettings)
-        saveSettings();
     event->accept();
-    if (endProgram)
-        endProgram();
+    if (exitSequence)
+        exitSequence();
+}
+
+void frmCtl::GetCtrlDataInfo(settings::ControlPanelState &state) const
+{
+    state.left = pos().x() * 15;
+    state.top = pos().y() * 15;
+    state.speed = HScroll1[0]->barValue();
+    state.interval = HScroll1[1]->barValue();
+    state.backPanel = BackPanel;
+    state.previewOpen = Check4->isChecked() ? 1 : 0;
+    state.lateNight = Check2->isChecked() ? 1 : 0;
+}
+
+settings::SettingsFailure frmCtl::SetCtrlDataInfo(const settings::ControlPanelState &state)
+{
+    using settings::SettingsFailure;
+    move(state.left / 15, state.top / 15);
+    for (int i = 0; i < 2; ++i) {
+        const qint32 v = i == 0 ? state.speed : state.interval;
+        if (v < -32768 || v > 32767)
+            return SettingsFailure::Overflow;
+        ReversedBar *bar = HScroll1[size_t(i)];
+        if (v < bar->rightValue() || v > bar->leftValue())
+            return SettingsFailure::InvalidValue;
+        bar->setBarValue(v); // moves the bar only when the value differs
+    }
+    if (state.backPanel != 0 && state.backPanel != 1)
+        return SettingsFailure::InvalidValue;
+    BackPanel = state.backPanel;
+    for (QAbstractButton *box : {static_cast<QAbstractButton *>(Check4), static_cast<QAbstractButton *>(Check2)}) {
+        const qint16 flag = box == Check4 ? state.previewOpen : state.lateNight;
+        if (flag != 0 && flag != 1)
+            return SettingsFailure::InvalidValue;
+        box->setChecked(flag == 1);
+    }
+    sendPanelBack(BackPanel);
+    return SettingsFailure::NoFailure;
 }
 
 } // namespace panel

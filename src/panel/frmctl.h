@@ -3,9 +3,12 @@
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
+#include "settings/mdliniioex.h"
 #include "sound/mdlktape.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -80,10 +83,15 @@ public:
     // The text of the version box.
     static QString VersionText(const QString &model, int year);
 
-    // Exit sequence hooks: the settings file, then the end of the program.
-    std::function<void()> saveSettings;
-    std::function<void()> endProgram;
-    // The suite's version box; tests look at its text instead.
+    // The settings file's block 7 out of and back into the panel. A restored
+    // scroll bar or Check4 acts as the user's change when it changes; a value
+    // a control refuses stops the restoring there, what was set stays.
+    void GetCtrlDataInfo(settings::ControlPanelState &state) const;
+    settings::SettingsFailure SetCtrlDataInfo(const settings::ControlPanelState &state);
+
+    // The exit sequence, run after a Yes to the close query; its owner sets it.
+    std::function<void()> exitSequence;
+    // The suite's version box; its owner sets it.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
     // Creates the speech engine at the end of Load; none when it cannot be had.
     std::function<std::unique_ptr<sound::SpeechEngine>()> createSpeech;
@@ -134,6 +142,8 @@ private:
     void routeError(const QString &text);
     static int selectedIndex(const QListWidget *list);
 
+    int loadUserPanel(const QString &path, QImage &picture);
+
     // The announcement frame and the options it reads, as the announcements see them.
     class TapeHostImpl : public sound::TapeHost
     {
@@ -161,6 +171,13 @@ private:
     // notice): a DispData whose pending events ran a newer one leaves the
     // stop name to it, so the strip never names another stop than the cells.
     quint64 m_boardWrites = 0;
+    struct UserPanel
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+        QImage picture;
+    } m_userPanel;
 };
 
 } // namespace panel

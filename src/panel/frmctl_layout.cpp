@@ -146,10 +146,6 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     host::dimDisabledText(pal);
     setPalette(pal);
 
-    versionBox = host::Call_dlg110;
-    // At once: quit() would ask every window again, and the board refuses.
-    endProgram = [] { QCoreApplication::exit(0); };
-
     for (int i = 0; i < 2; ++i) {
         Frame1[size_t(i)] = place(new QFrame(this), "", twipRect(30, -60, 1995, 2625));
         Frame1[size_t(i)]->setObjectName(indexed("Frame1", i));

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <utility>
 
 namespace settings {
 
@@ -141,9 +142,24 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
 
 void frmOption::setVisible(bool visible)
 {
-    if (visible && !m_fitted)
-        fitToControls();
+    if (visible) {
+        for (QWidget *frame : std::exchange(m_unfoldWhenShown, {}))
+            frame->setVisible(true);
+        if (!m_fitted)
+            fitToControls();
+    }
     QDialog::setVisible(visible);
+}
+
+void frmOption::unfold(QWidget *frame, bool shown)
+{
+    // Showing a frame polishes every control in it, which a hidden dialog
+    // (the settings restored at start-up) leaves to its first showing.
+    m_unfoldWhenShown.removeAll(frame);
+    if (shown && !isVisible())
+        m_unfoldWhenShown.append(frame);
+    else
+        frame->setVisible(shown);
 }
 
 void frmOption::fitToControls()
@@ -234,7 +250,7 @@ void frmOption::Option3Rule()
     const bool individual = !Option3(0)->isChecked();
     for (int i = 0; i < 3; ++i) {
         Frame6(i)->setEnabled(individual);
-        Frame6(i)->setVisible(individual);
+        unfold(Frame6(i), individual);
     }
 }
 
@@ -266,7 +282,7 @@ void frmOption::chkUseSeiriPrevRule()
     const bool on = chkUseSeiriPrev->isChecked();
     for (QGroupBox *f : {Frame10, Frame7}) {
         f->setEnabled(on);
-        f->setVisible(on);
+        unfold(f, on);
     }
 }
 

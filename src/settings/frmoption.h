@@ -3,9 +3,11 @@
 #include "controlarray.h"
 #include "controls/kdegit.h"
 #include "host/choosers.h"
+#include "mdliniioex.h"
 #include "optionwidgets.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <functional>
 
@@ -62,6 +64,17 @@ public:
 
     // "OK" runs this before it hides the dialog (the apply step).
     void setApplyStep(std::function<void()> apply) { m_apply = std::move(apply); }
+
+    // The control panel's backlight handler with its selected button, which
+    // the restored panel choices are applied through.
+    void setBacklightStep(std::function<void()> step) { m_backlight = std::move(step); }
+
+    // The settings file's blocks 1 to 6 out of and back into the controls.
+    // A restored check box or option button acts as the user's click on it
+    // when its state changes. A value that its control refuses stops the
+    // restoring there (InvalidValue); what was restored before stays.
+    void GetOptionInfo(SettingsImage &image) const;
+    SettingsFailure SetOptionInfo(const SettingsImage &image);
 
     // The colour chooser's custom colours, kept for the settings file.
     host::CustomColorTable &CustomColors() { return m_customColors; }
@@ -205,6 +218,8 @@ private:
     void Check3Rule(int index);
     void chkUseSeiriPrevRule();
 
+    void unfold(QWidget *frame, bool shown);
+
     void showPage(int index);
     void showSoundFrame(int index);
     void Command4_Click();
@@ -213,13 +228,22 @@ private:
     void Command8_Click(int index);
     void Command7_Click();
     void updatePreviewColors();
+    // The settings file keeps its texts in code page 932: a text that it
+    // cannot hold is refused where it is entered, with a box.
+    bool acceptsText(const QString &text);
+    void keepToCp932(QLineEdit *field);
+    // The ticket plug-in named by txtSeiriPlgDir, checked and listed. The
+    // plug-in bridge arrives here; until then a restored path is only kept.
+    void SetPlgin(const QString &path);
 
     host::MessageBoxService &m_boxes;
     host::ChooserService &m_choosers;
     host::ShellService &m_shell;
     std::function<void()> m_apply;
+    std::function<void()> m_backlight;
     host::CustomColorTable m_customColors{};
     bool m_fitted = false;
+    QList<QWidget *> m_unfoldWhenShown;
 };
 
 } // namespace settings

@@ -35,7 +35,7 @@ void frmOption::cmdSelectSound_Click(int index)
 {
     const QString path = m_choosers.Qv3FileDlg(this, 0, soundFilter(), QString(),
                                                QStringLiteral("サウンドの選択"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() && acceptsText(path))
         txtSelectSound(index)->setText(path);
 }
 
@@ -43,7 +43,7 @@ void frmOption::Command6_Click(int index)
 {
     const QString path = m_choosers.Qv3FileDlg(this, 0, panelPictureFilter(), QString(),
                                                QStringLiteral("パネル画像の選択"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() && acceptsText(path))
         txtSelectPanel(index)->setText(path);
 }
 
@@ -66,7 +66,7 @@ void frmOption::connectPickers()
     for (int i : {0, 1}) {
         connect(Command3(i), &QPushButton::clicked, this, [this, i] {
             const QString path = GetPathString(QString());
-            if (!path.isEmpty())
+            if (!path.isEmpty() && acceptsText(path))
                 Text2(i)->setText(path);
         });
         connect(Command10(i), &QPushButton::clicked, this,
@@ -83,6 +83,14 @@ void frmOption::connectPickers()
     for (int i : Command9.indices())
         connect(Command9(i), &QPushButton::clicked, this, [this, i] { GetBtnColor(Command9(i)); });
     connect(Command7, &QPushButton::clicked, this, &frmOption::Command7_Click);
+
+    for (int i : {0, 1})
+        keepToCp932(Text2(i));
+    for (int i : txtSelectPanel.indices())
+        keepToCp932(txtSelectPanel(i));
+    for (int i : txtSelectSound.indices())
+        keepToCp932(txtSelectSound(i));
+    keepToCp932(txtSeiriPlgDir);
 }
 
 } // namespace settings

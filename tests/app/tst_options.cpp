@@ -33,15 +33,14 @@ struct Rig
     host::ScriptedChooserService choosers;
     host::RecordingShellService shell;
     RecordingSound sound;
-    settings::frmOption dialog{boxes, choosers, shell};
-    app::OptionsAdapter reader{dialog};
-    app::Owner owner{{boxes, pause, reader, sound}};
+    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    settings::frmOption &dialog = owner.options;
 
     Rig()
     {
-        dialog.setApplyStep([this] { panel::SetProp(reader, owner.board, owner.panel); });
-        dialog.Text2(0)->setText(dir.path());
         owner.start();
+        dialog.Text2(0)->setText(dir.path());
     }
 
     // "設定...", then "OK" in the dialog once it shows.

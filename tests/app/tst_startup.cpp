@@ -1,15 +1,67 @@
+// The owner's start-up and exit sequence with the platform's doubles: the
+// windows as a first start shows them, and what the exit does, in order.
+
 #include "../panel/panelfixture.h"
 
 #include "app/owner.h"
+#include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
+#include "host/choosers.h"
 #include "host/fonts.h"
 #include "host/messagebox.h"
 #include "host/pause.h"
+#include "host/shell.h"
+#include "sound/speech.h"
 
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+namespace {
+
+// A speech engine whose release says whether the settings were written yet.
+class ReleasedSpeech : public sound::SpeechEngine
+{
+public:
+    explicit ReleasedSpeech(std::function<void()> released) : m_released(std::move(released)) {}
+    ~ReleasedSpeech() override { m_released(); }
+    void speak(const QString &) override {}
+    void stop() override {}
+    bool isSpeaking() const override { return false; }
+    void voiceDialog(QWidget *, const QString &) override {}
+    void prepare(const QStringList &) override {}
+
+private:
+    std::function<void()> m_released;
+};
+
+struct Rig
+{
+    QTemporaryDir dir;
+    host::RecordingMessageBoxService boxes;
+    host::InstantPause pause;
+    host::ScriptedChooserService choosers;
+    host::RecordingShellService shell;
+    RecordingSound sound;
+    QStringList log;
+    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .settingsPath = dir.filePath(QStringLiteral("274.in4")),
+                      .endProgram = [this] { log << QStringLiteral("End") + written(); },
+                      .speech = [this] {
+                          return std::make_unique<ReleasedSpeech>(
+                              [this] { log << QStringLiteral("ReleaseSpeech") + written(); });
+                      }}};
+
+    QString written() const
+    {
+        return QFileInfo::exists(owner.settingsPath()) ? QStringLiteral(", file written") : QString();
+    }
+};
+
+} // namespace
 
 class TstStartup : public QObject
 {
@@ -18,19 +70,20 @@ class TstStartup : public QObject
 private slots:
     void initTestCase() { host::installFontSubstitutions(); }
     void windowsComeUpWithDefaults();
+    void readOutsGovernTheStrip();
+    void exitSequence();
+    void settingsBesideTheExecutable();
 };
 
 void TstStartup::windowsComeUpWithDefaults()
 {
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    FakeOptions options;
-    RecordingSound sound;
-    app::Owner owner({boxes, pause, options, sound});
+    Rig rig;
+    app::Owner &owner = rig.owner;
     owner.start();
 
     QVERIFY(owner.board.isVisible());
     QVERIFY(owner.panel.isVisible());
+    QVERIFY(!owner.options.isVisible());
     QCOMPARE(owner.board.pos(), QPoint(0, 0));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(owner.panel.frameGeometry().bottomRight(), screen.bottomRight());
@@ -38,7 +91,7 @@ void TstStartup::windowsComeUpWithDefaults()
 
     // The defaults: labels shown in the OFF colour, numbered 1…24, the
     // built-in panel in every state, the cells blank.
-    QVERIFY(options.labelsOn);
+    QVERIFY(owner.options.Check1->isChecked());
     QVERIFY(owner.board.lblSeiriNum[24]->isVisibleTo(&owner.board));
     QCOMPARE(owner.board.lblSeiriNum[1]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
     QCOMPARE(owner.board.lblSeiriNum[1]->text(), QStringLiteral("１"));
@@ -46,13 +99,60 @@ void TstStartup::windowsComeUpWithDefaults()
     QCOMPARE(owner.board.imgRes[2], owner.board.imgRes[0]);
     for (int k : {1, 24})
         QCOMPARE(owner.board.Degit[k]->Value(), controls::Value(QString()));
-    QVERIFY(boxes.boxes().isEmpty());
+    // No settings file: no message, and none written.
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QVERIFY(!QFileInfo::exists(owner.settingsPath()));
 
     // The board is never closed on its own: the program ends only through
     // the control panel's close query.
     QVERIFY(!owner.board.close());
     QVERIFY(owner.board.isVisible());
-    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(rig.boxes.boxes().isEmpty());
+}
+
+void TstStartup::readOutsGovernTheStrip()
+{
+    // On a first start the strip scrolls as ｽｸﾛｰﾙ速度 and ｽｸﾛｰﾙ間隔 read.
+    Rig rig;
+    rig.owner.start();
+    const controls::ChimeiCtl_C2 *strip = rig.owner.board.ChimeiCtl;
+    QCOMPARE(int(strip->Speed()), rig.owner.panel.HScroll1[0]->barValue());
+    QCOMPARE(int(strip->ScrollStartWait()), rig.owner.panel.HScroll1[1]->barValue());
+    QCOMPARE(rig.owner.panel.Label1[0]->text(), QString::number(strip->Speed()));
+    QCOMPARE(rig.owner.panel.Label1[1]->text(), QString::number(strip->ScrollStartWait()));
+}
+
+void TstStartup::exitSequence()
+{
+    // Close box, Yes: the strip blanks, the channels close, the speech
+    // engine goes, the settings file is written, then the program ends.
+    Rig rig;
+    rig.owner.start();
+    rig.owner.board.setChimei(QStringLiteral("停留所"));
+    rig.sound.log = &rig.log;
+    rig.boxes.scriptAnswers({host::MsgAnswer::No, host::MsgAnswer::Yes});
+    QVERIFY(!rig.owner.panel.close());
+    QVERIFY(rig.log.isEmpty());
+    QVERIFY(!QFileInfo::exists(rig.owner.settingsPath()));
+
+    QVERIFY(rig.owner.panel.close());
+    QCOMPARE(rig.log, (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("ReleaseSpeech"),
+                                   QStringLiteral("End, file written")}));
+    QVERIFY(!rig.owner.board.ChimeiCtl->isScrolling());
+    QCOMPARE(QFileInfo(rig.owner.settingsPath()).size(), 392 + 10); // the date of today in Label10
+    QCOMPARE(rig.boxes.boxes().size(), 2);
+}
+
+void TstStartup::settingsBesideTheExecutable()
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath(QStringLiteral("274"));
+    QCOMPARE(app::SettingsFilePath(exe), dir.filePath(QStringLiteral("274.in4")));
+    QCOMPARE(app::SettingsFilePath(dir.filePath(QStringLiteral("274.exe"))), dir.filePath(QStringLiteral("274.in4")));
+    // A folder that is not there cannot be written: the user's configuration folder.
+    const QString elsewhere = app::SettingsFilePath(dir.filePath(QStringLiteral("gone/274")));
+    QCOMPARE(QFileInfo(elsewhere).fileName(), QStringLiteral("274.in4"));
+    QVERIFY(!elsewhere.startsWith(dir.path()));
 }
 
 QTEST_MAIN(TstStartup)

@@ -1,8 +1,12 @@
 // Starts the real simulator on its own X server, sets route 1 on the keypad,
-// steps twice and reads the screen, then closes it through the confirmation.
+// steps twice and reads the screen, then closes it through the confirmation;
+// starts it again and again from a fresh folder, where its settings file
+// comes back as it was written; and gives it clicks as fast hands make them.
 
 #include "route/dataio.h"
+#include "settings/mdliniioex.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -51,10 +55,15 @@ private slots:
     void cleanupTestCase();
     void routeOneStopThree();
     void fastClicksShowOneStop();
+    void settingsComeBackFromARestart();
 
 private:
+    // A fresh folder holding only a copy of the executable, as a user unpacks it.
+    QString freshCopy(QTemporaryDir &folder);
+    // Starts the copy, waits for its panel, closes it through the close box and Yes.
+    void startAndClose(const QString &exe, QPoint *boardAt = nullptr);
     QString run(const QStringList &args, bool *ok = nullptr);
-    QString findWindow(const QString &name);
+    QString findWindow(const QString &name, int ms = 15000);
     QPoint windowOrigin(const QString &id);
     void click(const QPoint &p);
     QImage screen();
@@ -104,7 +113,7 @@ QString TstEndToEnd::run(const QStringList &args, bool *ok)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QString TstEndToEnd::findWindow(const QString &name)
+QString TstEndToEnd::findWindow(const QString &name, int ms)
 {
     QString id;
     waitFor([&] {
@@ -112,7 +121,7 @@ QString TstEndToEnd::findWindow(const QString &name)
                   QStringLiteral("--name"), name})
                  .section(QLatin1Char('\n'), 0, 0);
         return !id.isEmpty();
-    }, 15000);
+    }, ms);
     return id;
 }
 
@@ -183,11 +192,12 @@ static int changedPixels(const QImage &a, const QImage &b, const QRect &r)
 void TstEndToEnd::routeOneStopThree()
 {
     QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_EXAMPLES "/1.hy3"), m_dir.filePath(QStringLiteral("1.hy3"))));
+    QTemporaryDir folder;
     QProcess app;
     app.setProcessEnvironment(m_env);
     app.setWorkingDirectory(m_dir.path());
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(FAREBOARD_APP), {});
+    app.start(freshCopy(folder), {});
     QVERIFY(app.waitForStarted());
 
     const QString panelId = findWindow(QStringLiteral("集中操作盤"));
@@ -290,13 +300,17 @@ void TstEndToEnd::fastClicksShowOneStop()
     file.write(route::encodeFareFile(recs));
     file.close();
 
+    // A copy of its own, so that no settings file of another run is read.
+    QTemporaryDir copy;
+    const QString exe = freshCopy(copy);
+    QVERIFY(!exe.isEmpty());
     QProcess app;
     app.setProcessEnvironment(m_env);
     app.setWorkingDirectory(dir.path());
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(FAREBOARD_APP), {});
+    app.start(exe, {});
     QVERIFY(app.waitForStarted());
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"));
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QPoint panel = windowOrigin(panelId);
     auto at = [&panel](int x, int y) { return panel + QPoint(x, y); };
@@ -376,6 +390,96 @@ void TstEndToEnd::fastClicksShowOneStop()
 
     app.kill();
     app.waitForFinished(5000);
+}
+
+QString TstEndToEnd::freshCopy(QTemporaryDir &folder)
+{
+    const QString exe = folder.filePath(QStringLiteral("274"));
+    if (!QFile::copy(QStringLiteral(FAREBOARD_APP), exe))
+        return QString();
+    return exe;
+}
+
+void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
+{
+    QProcess app;
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(m_dir.path());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(exe, {});
+    QVERIFY(app.waitForStarted());
+    // A fresh copy's first start reads the executable from disk: give it time.
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
+    const QString boardId = findWindow(QStringLiteral("コルネアケーション - 型番:274"));
+    QVERIFY2(!boardId.isEmpty(), "the board did not appear");
+    if (boardAt)
+        *boardAt = windowOrigin(boardId);
+    closeWindow(panelId);
+    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    QVERIFY2(!ask.isEmpty(), "no confirmation box");
+    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+}
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TstEndToEnd::settingsComeBackFromARestart()
+{
+    QTemporaryDir folder;
+    const QString exe = freshCopy(folder);
+    QVERIFY(!exe.isEmpty());
+    const QString file = folder.filePath(QStringLiteral("274.in4"));
+
+    // First start: no file, no message; the exit writes the first-start file.
+    startAndClose(exe);
+    const QByteArray first = readAll(file);
+    QCOMPARE(first.left(98).toHex(' '),
+             QByteArray::fromHex("00000000"
+                                 "0100" "00800000" "00c00000" "00c00000" "0000" "0000" "ffff" "0000" "ffff" "0000"
+                                 "ffff" "0000" "ffff" "0000" "0000" "0000" "0000"
+                                 "80808000" "96969600" "f8d27200" "0000000000000000000000000000000000000000"
+                                 "80808000" "ffff0000" "ffff" "0000" "ffff" "ffff0000" "ffff" "0000")
+                 .toHex(' '));
+    QCOMPARE(first.size(), 392 + 10); // every string empty but today's date
+
+    // Second start, from that file: the same file again.
+    startAndClose(exe);
+    QCOMPARE(readAll(file).toHex(' '), first.toHex(' '));
+
+    // A changed file comes back from a restart byte for byte.
+    QBuffer in;
+    in.setData(first);
+    in.open(QIODevice::ReadOnly);
+    settings::SettingsImage m;
+    QCOMPARE(settings::readSettings(in, m), settings::SettingsFailure::NoFailure);
+    m.folders.fareFolder = QByteArray("/\x89\x5e\x92\xc0", 5); // "/運賃"
+    m.board = {150 * 15, 100 * 15};
+    m.control.speed = 1500;
+    m.control.interval = 2000;
+    m.control.lateNight = 1;
+    m.digits.lit = 0x0000FF;
+    m.stopName.tsugiwaMode = 2;
+    m.customColors.fill(0x00123456);
+    m.cells[4] = {1, 1, 2};
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QCOMPARE(settings::writeSettings(out, m), settings::SettingsFailure::NoFailure);
+    QFile changed(file);
+    QVERIFY(changed.open(QIODevice::WriteOnly));
+    changed.write(out.data());
+    changed.close();
+
+    QPoint boardAt;
+    startAndClose(exe, &boardAt);
+    QCOMPARE(boardAt, QPoint(150, 100));
+    QCOMPARE(readAll(file).toHex(' '), out.data().toHex(' '));
 }
 
 QTEST_GUILESS_MAIN(TstEndToEnd)

@@ -56,15 +56,14 @@ struct Rig
     FakeOptions options;
     RecordingSound sound;
     std::unique_ptr<frmCtl> ctl;
-    int ended = 0, saved = 0;
+    int ended = 0;
     QByteArray versionText;
 
     Rig()
     {
         options.folder = dir.path();
         ctl = std::make_unique<frmCtl>(frmCtl::Services{data, board, options, sound, boxes, pause});
-        ctl->endProgram = [this] { ++ended; };
-        ctl->saveSettings = [this] { ++saved; };
+        ctl->exitSequence = [this] { ++ended; };
         ctl->versionBox = [this](QWidget *, int, const QByteArray &text) { versionText = text; };
         ctl->Load();
         ctl->show();
@@ -687,16 +686,15 @@ void TstFrmCtl::closeQuery()
     QCOMPARE(rig.ended, 0);
     QVERIFY(rig.board.names.isEmpty());
 
-    // Yes: the strip blanks, the shape goes, the channels close, the
-    // settings are written and the program ends, in that order.
-    QStringList log;
-    rig.board.log = &log;
-    rig.sound.log = &log;
-    rig.ctl->saveSettings = [&log] { log << QStringLiteral("SaveSettings"); };
-    rig.ctl->endProgram = [&log] { log << QStringLiteral("End"); };
+    // Yes: the exit sequence runs once; a second close asks nothing more.
     rig.boxes.scriptAnswers({host::MsgAnswer::Yes});
     QVERIFY(rig.ctl->close());
-    QCOMPARE(log, (QStringList{"SetChimei()", "DeleteRgn", "CloseAllSounds", "SaveSettings", "End"}));
+    QCOMPARE(rig.ended, 1);
+    const int asked = rig.boxes.boxes().size();
+    rig.ctl->show();
+    QVERIFY(rig.ctl->close());
+    QCOMPARE(rig.boxes.boxes().size(), asked);
+    QCOMPARE(rig.ended, 1);
 }
 
 namespace {

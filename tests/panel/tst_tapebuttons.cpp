@@ -60,8 +60,6 @@ struct Rig
                 speech = s.get();
                 return s;
             };
-        ctl->saveSettings = [this] { log << QStringLiteral("SaveSettings"); };
-        ctl->endProgram = [] {};
         ctl->Load();
         ctl->show();
         writeRoute(dir.path(), QStringLiteral("1"), makeRoute(6));
@@ -150,7 +148,6 @@ private slots:
     void loadedBeforeFareFileAndCaseOfName();
     void stateQuerySendsStopAgain();
     void stopAndVoiceDialog();
-    void releasedAfterSoundsAtExit();
 };
 
 void TstTapeButtons::steps_data()
@@ -380,14 +377,6 @@ void TstTapeButtons::stopAndVoiceDialog()
     rig.click(rig.ctl->cmdTapeSet);
     QCOMPARE(rig.speech->dialogOwner, rig.ctl.get());
     QCOMPARE(rig.speech->dialogTitle, QStringLiteral("音声の調節"));
-}
-
-void TstTapeButtons::releasedAfterSoundsAtExit()
-{
-    Rig rig;
-    rig.sound.log = &rig.log;
-    rig.ctl->close();
-    QCOMPARE(rig.log, (QStringList{"CloseAllSounds", "ReleaseSpeech", "SaveSettings"}));
 }
 
 QTEST_MAIN(TstTapeButtons)
