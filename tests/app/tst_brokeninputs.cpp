@@ -6,10 +6,14 @@
 #include "board/backlight.h"
 #include "host/cp932.h"
 #include "host/fonts.h"
+#include "plugin/seirikenpreview.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -74,6 +78,29 @@ QByteArray midiHeld(quint32 seconds)
            + track;
 }
 
+const QString FullPlugin = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP");
+const QString MsgNoPlugin = QStringLiteral("指定したファイルはプラグインでないか、内容が不正です");
+
+// A plug-in of one picture, drawn from `file` beside it.
+QByteArray pictureTicket(const QString &file)
+{
+    return QStringLiteral(R"({"version": 1, "width": 100, "height": 50, "items": [)"
+                          R"({"type": "picture", "file": "%1", "box": [0, 0, 100, 50]}]})")
+        .arg(file)
+        .toUtf8();
+}
+
+QByteArray png()
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return out;
+}
+
 } // namespace
 
 class TstBrokenInputs : public QObject
@@ -84,6 +111,8 @@ private slots:
     void initTestCase() { host::installFontSubstitutions(); }
     void brokenFile_data();
     void brokenFile();
+    void brokenPlugin_data();
+    void brokenPlugin();
 };
 
 void TstBrokenInputs::brokenFile_data()
@@ -342,6 +371,155 @@ void TstBrokenInputs::brokenFile()
         }
         break;
     }
+}
+
+void TstBrokenInputs::brokenPlugin_data()
+{
+    QTest::addColumn<bool>("fromSettings"); // else the options dialog's picker
+    QTest::addColumn<int>("make");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("picture"); // written where the plug-in's folder is t/
+    QTest::addColumn<QByteArray>("pictureBytes");
+    QTest::addColumn<bool>("accepted");
+
+    const auto bytes = int(Make::Bytes);
+    const QByteArray deep = QByteArray(10000, '[') + QByteArray(10000, ']');
+    QByteArray many = R"({"version": 1, "width": 100, "height": 50, "items": [)";
+    many += QByteArray(R"({"type": "line", "from": [0, 0], "to": [1, 1]},)").repeated(1000000);
+    many.chop(1);
+    many += "]}";
+    const QByteArray cut = pictureTicket(QStringLiteral("p.png")).chopped(3);
+    for (bool settings : {false, true}) {
+        const char *how = settings ? "settings file" : "picker";
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", how, name) << settings; };
+        row("good picture") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png") << png()
+                            << true;
+        row("nested 10000 deep") << bytes << deep << QString() << QByteArray() << false;
+        row("a million items") << bytes << many << QString() << QByteArray() << false;
+        row("0-byte file") << bytes << QByteArray() << QString() << QByteArray() << false;
+        row("folder") << int(Make::Directory) << QByteArray() << QString() << QByteArray() << false;
+        row("picture that is text") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png")
+                                    << QByteArray("not a picture\n") << false;
+        row("picture outside its folder") << bytes << pictureTicket(QStringLiteral("../p.png"))
+                                          << QStringLiteral("p.png") << png() << false;
+        row("broken JSON") << bytes << cut << QStringLiteral("t/p.png") << png() << false;
+    }
+}
+
+// A plug-in chosen through the real windows. The picker refuses it with its
+// box and leaves the previous plug-in chosen and drawing; the settings file's
+// plug-in is checked at the next start, in silence, and leaves the lists as a
+// first start has them. The route on display stays either way.
+void TstBrokenInputs::brokenPlugin()
+{
+    QFETCH(bool, fromSettings);
+    QFETCH(int, make);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, picture);
+    QFETCH(QByteArray, pictureBytes);
+    QFETCH(bool, accepted);
+
+    WindowsRig rig;
+    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
+    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    rig.choosers.scriptFiles({FullPlugin});
+    rig.click(rig.dialog.Command1);
+    rig.setRoute(QStringLiteral("1"));
+    rig.forward();
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    auto properties = [](const settings::frmOption &d) {
+        QStringList out;
+        for (int i = 0; i < d.List1->count(); ++i)
+            out << d.List1->item(i)->text();
+        return out;
+    };
+    auto companies = [](const panel::frmCtl &p) {
+        QStringList out;
+        for (int i = 0; i < p.Combo1->count(); ++i)
+            out << p.Combo1->itemText(i);
+        return out;
+    };
+    const QStringList propertiesBefore = properties(rig.dialog);
+    const QString commentBefore = rig.dialog.txtPlginComment->toPlainText();
+    QCOMPARE(propertiesBefore.size(), 10);
+    QCOMPARE(companies(rig.owner.panel).size(), 3);
+    const QImage ticketBefore = rig.owner.panel.picSeirikenPrev->image();
+    const auto before = rig.shown();
+
+    QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("t")));
+    const QString path = rig.path(QStringLiteral("t/x.4SP"));
+    if (Make(make) == Make::Directory)
+        QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("t/x.4SP")));
+    else
+        QVERIFY(writeFileBytes(path, bytes));
+    if (!picture.isEmpty())
+        QVERIFY(writeFileBytes(rig.path(picture), pictureBytes));
+
+    if (fromSettings) {
+        // A path typed by hand is checked at the next start.
+        rig.dialog.txtSeiriPlgDir->setText(path);
+        rig.owner.SaveSettings();
+        app::Owner next({.boxes = &rig.boxes,
+                         .pause = &rig.pause,
+                         .choosers = &rig.choosers,
+                         .shell = &rig.shell,
+                         .sound = &rig.soundOut,
+                         .settingsPath = rig.owner.settingsPath(),
+                         .endProgram = [] {},
+                         .versionBox = [](QWidget *, int, const QByteArray &) {},
+                         .speech = [&rig] { return std::make_unique<SilentSpeech>(&rig.spoken); }});
+        next.start();
+        QVERIFY(rig.boxes.boxes().isEmpty());
+        QCOMPARE(next.options.txtSeiriPlgDir->text(), path);
+        QCOMPARE(properties(next.options).size(), accepted ? 6 : 0);
+        QCOMPARE(companies(next.panel), QStringList());
+        if (!accepted)
+            QCOMPARE(next.options.txtPlginComment->toPlainText(), QString());
+        // Route setting and stepping go on, the ticket drawn or left blank.
+        auto key = [&](int k) { rig.click(next.panel.CommandButton1[size_t(k)]); };
+        key(10);
+        key(1);
+        key(11);
+        key(1);
+        rig.click(next.panel.Command1[1]);
+        rig.click(next.panel.Command2[1]);
+        QCOMPARE(next.data.RowCount, qint16(5));
+        QCOMPARE(next.data.CurrentRow, qint16(1));
+        if (accepted) {
+            QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(100, 50));
+            QCOMPARE(next.panel.picSeirikenPrev->image().pixel(50, 25), qRgb(255, 0, 0));
+        }
+        QVERIFY(rig.boxes.boxes().isEmpty());
+        return;
+    }
+
+    rig.choosers.scriptFiles({path});
+    rig.click(rig.dialog.Command1);
+    QVERIFY(rig.shown() == before);
+    if (accepted) {
+        QVERIFY(rig.boxes.boxes().isEmpty());
+        QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), path);
+        QCOMPARE(properties(rig.dialog).size(), 6);
+        QCOMPARE(rig.owner.panel.picSeirikenPrev->size(), QSize(100, 50));
+        rig.forward();
+        QCOMPARE(rig.owner.panel.picSeirikenPrev->image().pixel(50, 25), qRgb(255, 0, 0));
+        return;
+    }
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    QCOMPARE(rig.boxes.last().text, MsgNoPlugin);
+    QCOMPARE(rig.boxes.last().title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Error);
+    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), FullPlugin);
+    QCOMPARE(properties(rig.dialog), propertiesBefore);
+    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), commentBefore);
+    // The picker empties the company list before it checks the file.
+    QCOMPARE(companies(rig.owner.panel), QStringList());
+    QCOMPARE(rig.owner.panel.picSeirikenPrev->size(), QSize(228, 112));
+    QCOMPARE(rig.owner.panel.picSeirikenPrev->image(), ticketBefore);
+    // Stepping goes on, the previous plug-in drawing the next stop.
+    rig.forward();
+    QCOMPARE(rig.owner.data.CurrentRow, qint16(before.currentRow + 1));
+    QVERIFY(rig.owner.panel.picSeirikenPrev->image() != ticketBefore);
 }
 
 QTEST_MAIN(TstBrokenInputs)

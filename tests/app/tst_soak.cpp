@@ -1,6 +1,7 @@
 // Random operator actions on the real windows: keys, lists, route setting with
 // routes that exist and that do not, steps, display clear, backlight,
-// late-night, the announcement and preview buttons, the options with OK.
+// late-night, the announcement and preview buttons, the options with OK, the
+// ticket plug-in picker with good and broken plug-ins and the company list.
 // Fails on a crash (and, in the sanitizer build of scripts/soak.sh, on any
 // sanitizer report) or on memory that keeps growing once the first thousand
 // actions have warmed everything up.
@@ -11,6 +12,7 @@
 #include "host/cp932.h"
 #include "host/fonts.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -124,8 +126,20 @@ void TstSoak::randomOperator()
     const QString tone = QDir(dir).filePath(QStringLiteral("tone.wav"));
     QVERIFY(writeFileBytes(tone, toneWav(400)));
     const QString missingSound = QDir(dir).filePath(QStringLiteral("none.wav"));
+    // Every stop draws its ticket from the plug-in chosen.
+    const QString brokenPlugin = QDir(dir).filePath(QStringLiteral("broken.4SP"));
+    QVERIFY(writeFileBytes(brokenPlugin, QByteArray(R"({"version": 1, "width": 100)")));
+    const QStringList plugins = {QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP"),
+                                 QStringLiteral(FAREBOARD_EXAMPLES "/tickets/plain.4SP"), brokenPlugin};
+    auto pickPlugin = [&](const QString &path) {
+        dialog.chkUseSeiriPrev->setChecked(true);
+        rig.choosers.scriptFiles({path});
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    };
+    pickPlugin(plugins[0]);
+    QCOMPARE(owner.panel.Combo1->count(), 3);
 
-    int clicks = 0, loads = 0, steps = 0;
+    int clicks = 0, loads = 0, steps = 0, pluginPicks = 0;
     auto click = [&clicks](QAbstractButton *b) {
         if (b->isEnabled() && b->isVisible()) {
             QTest::mouseClick(b, Qt::LeftButton);
@@ -155,6 +169,7 @@ void TstSoak::randomOperator()
         QTimer::singleShot(0, &dialog, [&] {
             dialog.txtSelectSound(0)->setText(rng.bounded(2) ? tone : missingSound);
             dialog.txtSelectSound(7)->setText(rng.bounded(2) ? tone : QString());
+            dialog.chkUseSeiriPrev->setChecked(rng.bounded(4) != 0);
             const auto combos = dialog.findChildren<QComboBox *>();
             if (!combos.isEmpty()) {
                 QComboBox *c = combos[int(rng.bounded(combos.size()))];
@@ -173,7 +188,7 @@ void TstSoak::randomOperator()
     for (int i = 1; i <= actions; ++i) {
         const auto table = owner.data.FareTable()[0].Chimei;
         const qint16 rowBefore = owner.data.CurrentRow, countBefore = owner.data.RowCount;
-        switch (rng.bounded(16)) {
+        switch (rng.bounded(18)) {
         case 0: case 1: click(owner.panel.CommandButton1[size_t(rng.bounded(12))]); break;
         case 2: pick(owner.panel.List2[size_t(rng.bounded(5))]); break;
         case 3: pick(owner.panel.List3[size_t(rng.bounded(3))]); break;
@@ -194,6 +209,21 @@ void TstSoak::randomOperator()
             QAbstractButton *b = tape[rng.bounded(6)];
             if (b)
                 click(b);
+            break;
+        }
+        case 16:
+            if (rng.bounded(4) == 0) {
+                pickPlugin(plugins[int(rng.bounded(plugins.size()))]);
+                ++pluginPicks;
+            } else if (owner.panel.Combo1->count() > 0) {
+                owner.panel.Combo1->setCurrentIndex(int(rng.bounded(owner.panel.Combo1->count())));
+            }
+            break;
+        case 17: {
+            // The announcement buttons (放送 送り/戻し/■) and the preview toggle.
+            QAbstractButton *b[] = {owner.panel.cmdTapeNext, owner.panel.cmdTapeBack, owner.panel.cmdTapeStop,
+                                    owner.panel.Check4};
+            click(b[rng.bounded(4)]);
             break;
         }
         case 15: {
@@ -220,8 +250,8 @@ void TstSoak::randomOperator()
     QStringList trace;
     for (qsizetype k = 9; k < samples.size(); k += 10)
         trace << QString::number(samples[k]);
-    qInfo("%d clicks, %d routes loaded, %d steps, %d version boxes, %d announcements", clicks, loads, steps,
-          versionBoxes, rig.spoken);
+    qInfo("%d clicks, %d routes loaded, %d steps, %d version boxes, %d announcements, %d plug-ins picked", clicks,
+          loads, steps, versionBoxes, rig.spoken, pluginPicks);
 #ifdef FAREBOARD_ASAN
     const char *measure = "heap in use";
 #else
@@ -234,6 +264,7 @@ void TstSoak::randomOperator()
     QVERIFY(boxes.count > 0);
     QVERIFY(loads > 0);
     QVERIFY(steps > 0);
+    QVERIFY(rig.spoken > 0);
     QVERIFY(owner.board.isVisible());
 
     // Growth that goes on once everything has been touched is a leak: allow
