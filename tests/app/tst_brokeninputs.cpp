@@ -488,6 +488,10 @@ void TstBrokenInputs::brokenPlugin()
         if (accepted) {
             QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(100, 50));
             QCOMPARE(next.panel.picSeirikenPrev->image().pixel(50, 25), qRgb(255, 0, 0));
+        } else {
+            QImage blank(next.panel.picSeirikenPrev->image());
+            blank.fill(Qt::white);
+            QCOMPARE(next.panel.picSeirikenPrev->image(), blank);
         }
         QVERIFY(rig.boxes.boxes().isEmpty());
         return;
