@@ -19,6 +19,8 @@ if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
     packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
+    packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server
+    packages+=(pulseaudio pulseaudio-utils) # the benches open a real audio device: a private sound server with a null sink
 fi
 
 missing=()

@@ -10,7 +10,8 @@
 #include <cstdio>
 
 // Prints "painted" once every watched window has had its first paint, and
-// ends the program.
+// ends the program (unless BENCH_STAY is set: then a watcher outside ends
+// it once the display server has the windows).
 class PaintWatch : public QObject
 {
 public:
@@ -27,6 +28,8 @@ protected:
             QTimer::singleShot(0, [] {
                 std::printf("painted\n");
                 std::fflush(stdout);
+                if (qEnvironmentVariableIsSet("BENCH_STAY"))
+                    return;
                 // Lets a profiler read the process as it stands when painted.
                 if (qEnvironmentVariableIsSet("BENCH_HOLD_PAINTED"))
                     std::getchar();

@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     QWidget one, two;
     one.setFixedSize(507, 281);
     two.setFixedSize(353, 173);
+    // Where the simulator puts its windows, apart.
+    one.move(0, 0);
+    two.move(900, 800);
     PaintWatch watch({&one, &two});
     two.show();
     one.show();

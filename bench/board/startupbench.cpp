@@ -1,19 +1,42 @@
-// Start-up until both windows have painted, and peak memory, of the simulator
-// next to a minimal Qt program with two windows, each started afresh several
-// times in turn. Measured on an X display, as users start it (a private Xvfb
-// unless FAREBOARD_BENCH_DISPLAY names one), and again without a display
-// server (Qt's offscreen platform), which leaves only the programs' own work.
+// Start-up and peak memory of the simulator, each program started afresh
+// several times in turn.
+//
+// The headline: the executable as users start it, with its audio device (a
+// private sound server unless PULSE_SERVER names one), on an X display (a
+// private Xvfb unless FAREBOARD_BENCH_DISPLAY names one), timed from its
+// start until the X server has received the drawing of both its windows and
+// the device is open. This watcher process sees the drawing arrive through
+// the DAMAGE extension: a window counts as drawn once the rectangles drawn
+// into it cover it (but for the board's rounded corners). The floor it is
+// compared with is a minimal Qt program that opens two windows of the same
+// sizes, draws a line of Japanese text and digits in each in the same faces,
+// and opens the same audio device; the plain two-window program is printed
+// beside it.
+//
+// Then, for the programs' own work alone, the same without a display server
+// (Qt's offscreen platform), until each program's own paint events.
 // A third program, the same windows with one line of text each, is printed
 // for reference: the plain baseline draws no text, while a fare board must.
 //
 //   bench_startup
 
+#include "../soundserver.h"
 #include "settings/mdliniioex.h"
+#include "xdisplay.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+
+// After Qt's headers: Xlib defines Status and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +49,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fcntl.h>
 #include <vector>
 
 extern char **environ;
@@ -87,7 +111,7 @@ T median(std::vector<T> v)
 class Environment
 {
 public:
-    Environment(const std::string &platform, const std::string &display)
+    Environment(const std::string &platform, const std::string &display, const std::vector<std::string> &more = {})
     {
         for (char **e = environ; *e; ++e)
             if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
@@ -95,6 +119,8 @@ public:
         m_strings.push_back("QT_QPA_PLATFORM=" + platform);
         if (!display.empty())
             m_strings.push_back("DISPLAY=" + display);
+        for (const std::string &m : more)
+            m_strings.push_back(m);
         for (std::string &s : m_strings)
             m_pointers.push_back(s.data());
         m_pointers.push_back(nullptr);
@@ -106,43 +132,248 @@ private:
     std::vector<char *> m_pointers;
 };
 
-// A private X server for the measurement, stopped when it goes.
-class PrivateDisplay
+// True once a thread of the process has a name starting with `prefix`
+// (SDL's audio thread runs while its device is open).
+bool hasThread(pid_t pid, const char *prefix)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (dirent *e = readdir(dir)) {
+        std::ifstream comm(tasks + "/" + e->d_name + "/comm");
+        std::string line;
+        if (std::getline(comm, line) && line.rfind(prefix, 0) == 0)
+            found = true;
+    }
+    closedir(dir);
+    return found;
+}
+
+int ignoreXErrors(Display *, XErrorEvent *)
+{
+    return 0; // a window gone before its damage was asked for
+}
+
+// Watches the top-level windows of an X display and the drawing they get.
+class DamageWatch
 {
 public:
-    PrivateDisplay()
+    explicit DamageWatch(const std::string &display)
     {
-        for (int n = 90; n < 190 && m_name.empty(); ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
-                continue;
-            const std::string name = ":" + std::to_string(n);
-            char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>(name.c_str()),
-                            const_cast<char *>("-screen"), const_cast<char *>("0"),
-                            const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
-                            const_cast<char *>("tcp"), nullptr};
-            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
-                return;
-            for (int waited = 0; waited < 10000 && access(socket.c_str(), F_OK) != 0; waited += 50)
-                usleep(50000);
-            if (access(socket.c_str(), F_OK) == 0)
-                m_name = name;
+        XSetErrorHandler(ignoreXErrors);
+        m_dpy = XOpenDisplay(display.c_str());
+        int error = 0;
+        if (m_dpy && !XDamageQueryExtension(m_dpy, &m_damageEvent, &error)) {
+            XCloseDisplay(m_dpy);
+            m_dpy = nullptr;
+        }
+        if (m_dpy) {
+            // The root's damage covers every window on the screen, and it
+            // exists before the program starts: no drawing can come before
+            // it is watched.
+            m_root = XDamageCreate(m_dpy, DefaultRootWindow(m_dpy), XDamageReportRawRectangles);
+            XSelectInput(m_dpy, DefaultRootWindow(m_dpy), SubstructureNotifyMask);
+            XSync(m_dpy, False);
         }
     }
-    ~PrivateDisplay()
+    ~DamageWatch()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
     }
-    const std::string &name() const { return m_name; }
+    bool ok() const { return m_dpy != nullptr; }
+
+    // Runs `program` and returns once both its windows are drawn on the
+    // server and, with `device`, its audio device is open; then ends it.
+    Run run(const char *program, char **env, bool device)
+    {
+        Run r;
+        m_windows.clear();
+        XSync(m_dpy, True); // nothing left over from the program before
+        char *argv[] = {const_cast<char *>(program), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        QElapsedTimer t;
+        t.start();
+        pid_t pid = 0;
+        const bool started = posix_spawn(&pid, program, &quiet, nullptr, argv, env) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        if (!started)
+            return r;
+        bool drawn = false, opened = !device;
+        while (t.elapsed() < 20000 && !(drawn && opened)) {
+            while (XPending(m_dpy)) {
+                XEvent e;
+                XNextEvent(m_dpy, &e);
+                handle(e);
+            }
+            drawn = drawnWindows() >= 2;
+            if (!opened)
+                opened = hasThread(pid, "SDLAudio");
+            if (!(drawn && opened)) {
+                pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
+                poll(&fd, 1, opened ? 20 : 1);
+            }
+        }
+        r.ms = t.nsecsElapsed() / 1e6;
+        r.ok = drawn && opened;
+        if (!r.ok) {
+            std::fprintf(stderr, "%s: device %s\n", program, opened ? "open" : "not open");
+            for (const auto &[id, w] : m_windows)
+                std::fprintf(stderr, "  window %lx %dx%d%+d%+d: %ld pixels drawn\n", id, w.width, w.height, w.x,
+                             w.y, w.coveredCount);
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        rusage use{};
+        wait4(pid, &status, 0, &use);
+        r.peakKb = use.ru_maxrss;
+        XSync(m_dpy, False);
+        return r;
+    }
 
 private:
-    pid_t m_pid = 0;
-    std::string m_name;
+    struct Window
+    {
+        bool mapped = false;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::vector<bool> covered; // in the window's own coordinates
+        long coveredCount = 0;
+    };
+
+    void place(Window &w, int x, int y, int width, int height)
+    {
+        w.x = x;
+        w.y = y;
+        if (w.width != width || w.height != height) {
+            w.width = width;
+            w.height = height;
+            w.covered.assign(size_t(width) * size_t(height), false);
+            w.coveredCount = 0;
+        }
+    }
+
+    void handle(XEvent &e)
+    {
+        if (e.type == MapNotify) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(m_dpy, e.xmap.window, &a) && a.c_class == InputOutput) {
+                Window &w = m_windows[e.xmap.window];
+                w.mapped = true;
+                place(w, a.x, a.y, a.width, a.height);
+            }
+        } else if (e.type == ConfigureNotify) {
+            // A window moved keeps what was drawn into it.
+            auto it = m_windows.find(e.xconfigure.window);
+            if (it != m_windows.end())
+                place(it->second, e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height);
+        } else if (e.type == UnmapNotify || e.type == DestroyNotify) {
+            m_windows.erase(e.xany.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window);
+        } else if (e.type == m_damageEvent + XDamageNotify) {
+            const auto &d = reinterpret_cast<XDamageNotifyEvent &>(e);
+            for (auto &[id, w] : m_windows) {
+                if (!w.mapped)
+                    continue;
+                const int x0 = std::max(0, d.area.x - w.x), y0 = std::max(0, d.area.y - w.y);
+                const int x1 = std::min(w.width, d.area.x + int(d.area.width) - w.x);
+                const int y1 = std::min(w.height, d.area.y + int(d.area.height) - w.y);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const size_t at = size_t(y) * size_t(w.width) + size_t(x);
+                        if (!w.covered[at]) {
+                            w.covered[at] = true;
+                            ++w.coveredCount;
+                        }
+                    }
+            }
+        }
+    }
+
+    int drawnWindows() const
+    {
+        int n = 0;
+        for (const auto &[id, w] : m_windows)
+            if (w.mapped && w.width > 1 && w.coveredCount >= long(0.97 * w.width * w.height))
+                ++n;
+        return n;
+    }
+
+    Display *m_dpy = nullptr;
+    Damage m_root = 0;
+    int m_damageEvent = 0;
+    std::map<unsigned long, Window> m_windows;
 };
+
+struct Spread
+{
+    double min, median, max;
+};
+
+template <typename T>
+Spread spread(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return {double(v.front()), double(v[v.size() / 2]), double(v.back())};
+}
+
+bool measureOnX(const std::string &display, const std::string &sound)
+{
+    DamageWatch watch(display);
+    if (!watch.ok()) {
+        std::fprintf(stderr, "the X display %s has no DAMAGE extension\n", display.c_str());
+        return false;
+    }
+    Environment env("xcb", display);
+    Environment stay("xcb", display, {"BENCH_STAY=1"});
+    struct Program
+    {
+        const char *title;
+        const char *path;
+        char **env;
+        bool device;
+        std::vector<double> ms;
+        std::vector<long> kb;
+    };
+    std::vector<Program> programs = {
+        {"274, audio device opened", BENCH_STARTUP_EXECUTABLE, env.get(), true, {}, {}},
+        {"floor: two windows, text, device", BENCH_STARTUP_FLOOR, env.get(), true, {}, {}},
+        {"plain two windows", BENCH_STARTUP_BASELINE, stay.get(), false, {}, {}},
+    };
+    for (Program &p : programs) // warm the file cache for all
+        watch.run(p.path, p.env, p.device);
+    const int runs = 11;
+    for (int i = 0; i < runs; ++i) {
+        for (Program &p : programs) {
+            const Run r = watch.run(p.path, p.env, p.device);
+            if (!r.ok) {
+                std::fprintf(stderr, "%s: the windows did not reach the X server%s\n", p.title,
+                             p.device ? " or the device did not open" : "");
+                return false;
+            }
+            p.ms.push_back(r.ms);
+            p.kb.push_back(r.peakKb);
+        }
+    }
+    std::printf("On the X display %s, until the server has both windows' drawing (DAMAGE), sound server %s; "
+                "%d fresh processes each, min / median / max\n",
+                display.c_str(), sound.c_str(), runs);
+    for (const Program &p : programs) {
+        const Spread t = spread(p.ms), m = spread(p.kb);
+        std::printf("  %-34s %7.1f / %7.1f / %7.1f ms   peak %6.0f / %6.0f / %6.0f KiB\n", p.title, t.min, t.median,
+                    t.max, m.min, m.median, m.max);
+    }
+    const Spread at = spread(programs[0].ms), ft = spread(programs[1].ms), pt = spread(programs[2].ms);
+    const Spread am = spread(programs[0].kb), fm = spread(programs[1].kb), pm = spread(programs[2].kb);
+    std::printf("  ratio to the floor   : %5.2f x time (target <= 1.5), %5.2f x memory (target <= 1.25)\n",
+                at.median / ft.median, am.median / fm.median);
+    std::printf("  ratio to plain       : %5.2f x time, %5.2f x memory\n", at.median / pt.median,
+                am.median / pm.median);
+    return true;
+}
 
 bool measure(const char *title, Environment &env)
 {
@@ -269,20 +500,20 @@ bool measureSettingsFile(const char *title, Environment &env, const QByteArray &
 int main()
 {
     std::string display;
-    std::unique_ptr<PrivateDisplay> own;
+    std::unique_ptr<bench::PrivateDisplay> own;
     if (const char *named = std::getenv("FAREBOARD_BENCH_DISPLAY"); named && *named) {
         display = named;
     } else {
-        own = std::make_unique<PrivateDisplay>();
+        own = std::make_unique<bench::PrivateDisplay>();
         display = own->name();
     }
+    bench::PrivateSoundServer sound;
     bool ok = true;
     if (display.empty()) {
         std::fprintf(stderr, "no X display: Xvfb is not installed or did not start\n");
         ok = false;
     } else {
-        Environment x("xcb", display);
-        ok = measure(("On the X display " + display + " (xcb):").c_str(), x);
+        ok = measureOnX(display, sound.name().empty() ? "the system's" : sound.name());
     }
     Environment offscreen("offscreen", "");
     ok = measure("Without a display server (offscreen), the programs' own work only:", offscreen) && ok;

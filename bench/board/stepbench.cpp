@@ -1,5 +1,7 @@
-// One step ("データ送り" until the board has repainted its 24 cells and the
-// stop name) next to one repaint of the unchanged board, in the same run.
+// One step ("データ送り") until the last of the paints it causes, next to a
+// true full repaint of the board (the board and every one of its children
+// painting, in the same run), for routes with short stop names and with 16-
+// and 30-character names. Min / median / max over 31 rounds of 5.
 //
 //   bench_step [EXAMPLES_FOLDER]
 
@@ -7,14 +9,102 @@
 
 #include "app/owner.h"
 #include "host/fonts.h"
+#include "route/dataio.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+#include <cstring>
+
+namespace {
+
+// Counts the paint events of the board and of everything on it.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &board) : m_board(board) { qApp->installEventFilter(this); }
+    int paints = 0;
+    QSet<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == &m_board || m_board.isAncestorOf(static_cast<QWidget *>(watched)))) {
+            ++paints;
+            painted.insert(watched);
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_board;
+};
+
+// Lets every pending paint happen, until a round brings none.
+void flushPaints(PaintCounter &counter)
+{
+    for (;;) {
+        const int before = counter.paints;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (counter.paints == before)
+            return;
+    }
+}
+
+// A route of `stops` stops whose names are `length` characters long.
+route::FareRecord stop(int i, int length)
+{
+    static const QString letters = QStringLiteral("中央市役所前本町二丁目駅東口南団地北病院総合運動公園入口図書館通り西");
+    route::FareRecord r;
+    for (int k = 0; k < length; ++k)
+        r.Chimei += letters[(i * 7 + k) % letters.size()];
+    r.SeiriNum = qint16(i);
+    for (int c = 1; c <= 30; ++c)
+        r.Cols[size_t(c - 1)] = qint16(c < i ? 170 + 10 * (i - c) : 0);
+    return r;
+}
+
+bool writeRoute(const QString &folder, const QString &number, int length)
+{
+    QList<route::FareRecord> records;
+    for (int i = 1; i <= 12; ++i)
+        records.append(stop(i, length));
+    QFile f(folder + QLatin1Char('/') + number + QStringLiteral(".hy3"));
+    return f.open(QIODevice::WriteOnly) && f.write(route::encodeFareFile(records)) > 0;
+}
+
+// Min, median and max over `rounds` rounds of `batch` calls, in ns a call.
+struct Spread
+{
+    double min, median, max;
+};
+
+template<typename F>
+Spread spreadNs(F &&fn, int rounds = 31, int batch = 5)
+{
+    std::vector<double> samples;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < batch; ++i)
+            fn();
+        samples.push_back(double(t.nsecsElapsed()) / batch);
+    }
+    std::sort(samples.begin(), samples.end());
+    return {samples.front(), samples[samples.size() / 2], samples.back()};
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -23,46 +113,92 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     host::installFontSubstitutions();
 
+    const QString examples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES);
+    QTemporaryDir data;
+    QFile::copy(examples + QStringLiteral("/1.hy3"), data.filePath(QStringLiteral("1.hy3")));
+    if (!writeRoute(data.path(), QStringLiteral("16"), 16) || !writeRoute(data.path(), QStringLiteral("30"), 30)) {
+        std::fprintf(stderr, "bench_step: cannot write the routes\n");
+        return 1;
+    }
+
     app::Services quiet;
     quiet.soundOptions.output = sound::EngineOptions::Output::Null;
     QTemporaryDir noSettings; // no settings file: every start a first start
     quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_step.in4"));
     app::Owner sim(std::move(quiet));
-    sim.options.Text2(0)->setText(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES));
+    sim.options.Text2(0)->setText(data.path());
     sim.start();
     board::Form1 &board = sim.board;
     panel::frmCtl &panel = sim.panel;
+    PaintCounter counter(board);
+    flushPaints(counter);
 
-    QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
-    QTest::mouseClick(panel.CommandButton1[1], Qt::LeftButton);
-    QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
-    if (sim.data.RowCount < 3) {
-        std::fprintf(stderr, "bench_step: route 1 did not load\n");
-        return 1;
+    const QList<QWidget *> children = board.findChildren<QWidget *>();
+    const auto fullRepaint = [&] {
+        board.update();
+        for (QWidget *w : children)
+            w->update();
+        flushPaints(counter);
+    };
+    counter.painted.clear();
+    fullRepaint();
+    int visible = 0;
+    for (QWidget *w : children)
+        visible += w->isVisible() ? 1 : 0;
+    std::printf("true full repaint: %lld of %d visible children paint with the board\n",
+                (long long)counter.painted.size() - 1, visible);
+
+    struct Route
+    {
+        const char *number;
+        const char *title;
+    };
+    const Route routes[] = {{"1", "example route 1, short names"},
+                            {"16", "16-character names"},
+                            {"30", "30-character names"}};
+    for (const Route &r : routes) {
+        QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
+        for (const char *d = r.number; *d; ++d)
+            QTest::mouseClick(panel.CommandButton1[size_t(*d - '0')], Qt::LeftButton);
+        QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
+        flushPaints(counter);
+        if (sim.data.RowCount < 3) {
+            std::fprintf(stderr, "bench_step: route %s did not load\n", r.number);
+            return 1;
+        }
+        const Spread repaint = spreadNs(fullRepaint);
+        const double repaintNs = repaint.median;
+        // Forward and back in turn, so every step changes the stop.
+        bool forward = true;
+        int paintsPerStep = 0;
+        const Spread step = spreadNs([&] {
+            const int before = counter.paints;
+            QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+            flushPaints(counter);
+            paintsPerStep = counter.paints - before;
+            forward = !forward;
+        });
+        const double stepNs = step.median;
+        std::printf("%-30s one step until its last paint %6.3f / %6.3f / %6.3f ms (%d paints)   "
+                    "true full repaint %6.3f / %6.3f / %6.3f ms   ratio of medians %5.2f   target <= 2\n",
+                    r.title, step.min / 1e6, stepNs / 1e6, step.max / 1e6, paintsPerStep, repaint.min / 1e6,
+                    repaintNs / 1e6, repaint.max / 1e6, stepNs / repaintNs);
+        if (std::strcmp(r.number, "30") != 0)
+            continue;
+        // The same with the step chime configured, played while the fares
+        // change (asynchronously; decoded once, then from the cache).
+        sim.options.txtSelectSound(7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
+        const double chimeNs = bench::medianNs(
+            [&] {
+                QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+                flushPaints(counter);
+                forward = !forward;
+            },
+            31, 5);
+        sim.soundEngine()->waitForLoads();
+        std::printf("%-30s one step until its last paint %7.3f ms               true full repaint %7.3f ms   "
+                    "ratio %5.2f\n",
+                    "  with the step chime", chimeNs / 1e6, repaintNs / 1e6, chimeNs / repaintNs);
     }
-
-    const double repaintNs = bench::medianNs([&] { board.repaint(); });
-    // Forward and back in turn, so every step changes the stop.
-    bool forward = true;
-    const double stepNs = bench::medianNs([&] {
-        QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
-        board.repaint();
-        forward = !forward;
-    });
-
-    // The same with the step chime configured, played while the fares change.
-    const QString examples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES);
-    sim.options.txtSelectSound(7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
-    const double chimeNs = bench::medianNs([&] {
-        QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
-        board.repaint();
-        forward = !forward;
-    });
-
-    std::printf("board repaint, unchanged : %8.3f ms\n", repaintNs / 1e6);
-    std::printf("one step until repainted : %8.3f ms  (%.2f x repaint, target <= 2; %.1f%% of a 16.7 ms frame)\n",
-                stepNs / 1e6, stepNs / repaintNs, 100.0 * stepNs / 1e6 / 16.7);
-    std::printf("  with the chime playing : %8.3f ms  (%.2f x repaint; %.1f%% of a frame)\n", chimeNs / 1e6,
-                chimeNs / repaintNs, 100.0 * chimeNs / 1e6 / 16.7);
     return 0;
 }

@@ -1,12 +1,20 @@
 // Measures the sound path: how long opening a sound takes, how soon after
-// PlaySoundFile the first sound is mixed, and the processor time of the
-// mixer. Every figure is printed next to a baseline measured in the same run.
+// PlaySoundFile the first sound is mixed, how long a play call holds its
+// caller (the first MIDI file and hostile files included, each in a fresh
+// process, cold), the memory a hostile file costs, and the processor time
+// of the mixer. Every figure is printed next to a baseline measured in the
+// same run. The audio device is the system's; a private sound server can be
+// named with PULSE_SERVER.
+//
+//   bench_sound [--cold]   (--cold: the fresh-process figures only)
+#include "../soundserver.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
 #include "testsounds.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
@@ -18,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -104,10 +113,188 @@ struct FirstSound
     }
 };
 
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// One fresh process, cold: what a user meets on the first press.
+//   --first-midi FILE named|unnamed  the first play of a MIDI file; "named":
+//       the file was named in the options at start-up (the synthesiser is
+//       made ready then) and the key is pressed a second later
+//   --hostile FILE                  three presses of a hostile file, after
+//       a chime that warms the engine
+// Prints "stall MS first MS peak KB idlepeak KB device NAME".
+int child(const QStringList &args)
+{
+    FirstSound first;
+    EngineOptions options;
+    options.tap = [&first](const float *s, int n) { first.tap(s, n); };
+    Engine engine(options);
+    engine.waitForDevice();
+    mdlSndAPI snd(engine);
+    const QString file = args.value(1);
+    double stall = 0, stallCpu = 0, firstMs = -1;
+    long idlePeak = 0;
+    // The caller's own processor time in a call, beside its wall time: what
+    // is left is waiting (a lock, or the machine's other work).
+    const auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    if (args.value(0) == QLatin1String("--first-midi")) {
+        if (args.value(2) == QLatin1String("named")) {
+            engine.prepare(file);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        idlePeak = peakKb();
+        firstMs = first.measure([&] {
+            const double c0 = threadCpuMs();
+            const auto t0 = Clock::now();
+            snd.PlaySoundFile(file, QStringLiteral("S1"), 0, 0);
+            stall = ms(Clock::now() - t0);
+            stallCpu = threadCpuMs() - c0;
+        });
+    } else {
+        const QString chime = args.value(2);
+        snd.PlaySoundFile(chime, QStringLiteral("S1"), 0, 0);
+        engine.waitForLoads();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        idlePeak = peakKb();
+        const int sync = args.value(3) == QLatin1String("sync") ? -1 : 0;
+        for (int press = 0; press < 3; ++press) {
+            const double c0 = threadCpuMs();
+            const auto t0 = Clock::now();
+            snd.PlaySoundFile(file, QStringLiteral("S1"), sync, 0);
+            const double wall = ms(Clock::now() - t0);
+            if (wall > stall) {
+                stall = wall;
+                stallCpu = threadCpuMs() - c0;
+            }
+            engine.waitForLoads();
+        }
+    }
+    engine.waitForLoads();
+    std::printf("stall %.3f first %.3f peak %ld idlepeak %ld device %s cpu %.3f\n", stall, firstMs, peakKb(),
+                idlePeak, qPrintable(engine.outputName()), stallCpu);
+    return 0;
+}
+
+struct ChildResult
+{
+    double stall = 0, first = 0, stallCpu = 0;
+    long peak = 0, idlePeak = 0;
+    QString device;
+};
+
+ChildResult runChild(const QStringList &args)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
+    p.waitForFinished(120000);
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    ChildResult r;
+    if (f.size() >= 10) {
+        r.stall = f[1].toDouble();
+        r.first = f[3].toDouble();
+        r.peak = f[5].toLong();
+        r.idlePeak = f[7].toLong();
+        r.device = QString::fromUtf8(f[9]);
+        r.stallCpu = f.value(11).toDouble();
+    }
+    return r;
+}
+
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+void coldSection(const QString &mid, const QString &wav, const QString &folder)
+{
+    const int runs = 7;
+    std::printf("\nFresh processes, cold (%d each; min / median / max)\n", runs);
+    std::vector<double> namedStall, namedFirst, coldStall, coldFirst, wavStall, wavFirst;
+    double longest = 0, longestCpu = 0;
+    QString device;
+    runChild({"--first-midi", wav, "unnamed"}); // the file cache and the sound server warm
+    for (int i = 0; i < runs; ++i) {
+        ChildResult n = runChild({"--first-midi", mid, "named"});
+        ChildResult c = runChild({"--first-midi", mid, "unnamed"});
+        ChildResult w = runChild({"--first-midi", wav, "unnamed"});
+        for (const ChildResult *r : {&n, &c, &w})
+            if (r->stall > longest)
+                longest = r->stall, longestCpu = r->stallCpu;
+        namedStall.push_back(n.stall), namedFirst.push_back(n.first);
+        coldStall.push_back(c.stall), coldFirst.push_back(c.first);
+        wavStall.push_back(w.stall), wavFirst.push_back(w.first);
+        device = n.device;
+    }
+    const auto show = [](const char *what, const std::vector<double> &v, const Spread &base, const char *target) {
+        const Spread s = spread(v);
+        std::printf("%-52s %7.2f / %7.2f / %7.2f ms   baseline %7.2f ms   ratio %6.2f   %s\n", what, s.min,
+                    s.median, s.max, base.median, s.median / base.median, target);
+    };
+    const Spread wavBase = spread(wavFirst);
+    std::printf("output: %s; baseline: the first play of a 3 s WAV in a fresh process\n", qPrintable(device));
+    show("first MIDI, named at start-up: play call returns", namedStall, spread(wavStall), "target <= 16 ms");
+    show("first MIDI, named at start-up: first sample", namedFirst, wavBase, "target <= 60 ms");
+    show("first MIDI, never named before: play call returns", coldStall, spread(wavStall), "target <= 16 ms");
+    show("first MIDI, never named before: first sample", coldFirst, wavBase, "(synthesiser loads first)");
+    std::printf("the longest play call above: %.2f ms, of which %.2f ms on a processor\n", longest, longestCpu);
+
+    std::printf("\nHostile files, three presses each in a fresh process (%d runs; min / median / max)\n"
+                "baseline: the same process after one chime, before the file\n", runs);
+    QTemporaryDir hostile(folder + QStringLiteral("/hostileXXXXXX"));
+    for (const testsounds::HostileSound &h : testsounds::hostileSounds()) {
+        const QString path = hostile.filePath(QString::fromUtf8(h.name));
+        testsounds::writeBytes(path, h.bytes);
+        std::vector<double> stall, extra, syncStall;
+        double longest = 0, longestCpu = 0;
+        long idle = 0;
+        for (int i = 0; i < runs; ++i) {
+            const ChildResult r = runChild({"--hostile", path, wav});
+            syncStall.push_back(runChild({"--hostile", path, wav, "sync"}).stall);
+            stall.push_back(r.stall);
+            if (r.stall > longest)
+                longest = r.stall, longestCpu = r.stallCpu;
+            extra.push_back(double(r.peak - r.idlePeak) / 1024.0);
+            idle = r.idlePeak;
+        }
+        const Spread s = spread(stall), m = spread(extra), y = spread(syncStall);
+        std::printf("%-22s (%6lld B) longest call %6.3f / %6.3f / %6.3f ms (target <= 16)   "
+                    "peak +%5.1f / %5.1f / %5.1f MiB over idle %5.1f MiB (target <= 70 MB)   "
+                    "synchronous: %6.1f / %6.1f / %6.1f ms   longest call on a processor %.2f ms\n",
+                    h.name, (long long)h.bytes.size(), s.min, s.median, s.max, m.min, m.median, m.max,
+                    double(idle) / 1024.0, y.min, y.median, y.max, longestCpu);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        QStringList args = app.arguments().mid(2);
+        return child(args);
+    }
+    bench::PrivateSoundServer server;
+    std::printf("sound server: %s\n", server.name().empty() ? "the system's" : server.name().c_str());
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString wav = dir.filePath("three.wav");
@@ -119,6 +306,10 @@ int main(int argc, char *argv[])
     testsounds::writeToneMp3(mp3, 440, 3.0);
     testsounds::writeBytes(mid, testsounds::midiPhrase(6)); // six quarter notes: 3 s
     const int runs = 21;
+    coldSection(mid, wav, dir.path());
+    std::printf("\n");
+    if (app.arguments().contains(QStringLiteral("--cold")))
+        return 0;
 
     std::printf("Opening a 3 s sound (median of %d)\n", runs);
     FirstSound first;
@@ -182,6 +373,7 @@ int main(int argc, char *argv[])
         cachedSnd.PlaySoundFile(k.path, "S2", 0, 0);
         const double hit = medianMs(runs, [&] { cachedSnd.PlaySoundFile(k.path, "S2", 0, 0); });
         const double miss = medianMs(runs, [&] { snd.PlaySoundFile(k.path, "S2", 0, 0); });
+        engine.waitForLoads();
         std::printf("%-44s %9.3f ms   baseline %8.3f ms   ratio %7.3f\n", k.name, hit, miss, hit / miss);
     }
     snd.CloseAllSounds();
@@ -273,6 +465,37 @@ int main(int argc, char *argv[])
                 "target < 25 ms");
             row("MP3", devLatency([&] { devSnd.PlaySoundFile(mp3, "S1", 0, 0); }), devPreloaded,
                 "target < 25 ms");
+
+            // The device sleeps while every channel is idle: what waking it
+            // adds to the first sample, against the same play while a silent
+            // stream keeps it running.
+            std::vector<double> asleep, awake;
+            for (int i = 0; i < runs; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 + 10 * i));
+                asleep.push_back(devFirst.measure([&] { device.play("preloaded"); }));
+                device.stop("preloaded");
+                auto keep = device.openStream("awake", kOutputRate, 2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200 + 10 * i));
+                awake.push_back(devFirst.measure([&] { device.play("preloaded"); }));
+                device.stop("preloaded");
+                device.close("awake");
+            }
+            // Asleep for longer, the device is closed and opened again.
+            std::vector<double> closed;
+            for (int i = 0; i < 7; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2600 + 10 * i));
+                closed.push_back(devFirst.measure([&] { device.play("preloaded"); }));
+                device.stop("preloaded");
+            }
+            const Spread a = spread(asleep), w = spread(awake), c = spread(closed);
+            std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
+                        "added %+6.2f ms (median)   target <= 5 ms\n",
+                        "first sample, device paused (idle 0.2 s)", a.min, a.median, a.max, w.min, w.median,
+                        w.max, a.median - w.median);
+            std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
+                        "added %+6.2f ms (median)   target <= 5 ms\n",
+                        "first sample, device closed (idle 2.6 s)", c.min, c.median, c.max, w.min, w.median,
+                        w.max, c.median - w.median);
         } else {
             std::printf("\nNo audio device here (%s): the device figures are left out.\n",
                         qPrintable(device.deviceError()));
@@ -290,6 +513,7 @@ int main(int argc, char *argv[])
     testsounds::writeTone(ten, 440, 10.0, 44100, 2);
     for (const char *c : {"S1", "S2", "S3", "S4"})
         snd.PlaySoundFile(ten, QString::fromLatin1(c), 0, 0);
+    engine.waitForLoads(); // the decoding is not the mixer's cost
     const double four = cpuOver(3.0);
     snd.CloseAllSounds();
     std::printf("%-44s %8.3f %% of one core   idle engine %6.3f %%   ratio %6.2f   target < 1 %%\n",

@@ -16,8 +16,10 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace app {
 namespace {
@@ -120,6 +122,8 @@ Owner::Owner(Services s)
         panel.createSpeech = s.speech;
     else if (m_made->engine)
         panel.createSpeech = [this] { return sound::OpenJTalkEngine::create(*m_made->engine); };
+    if (m_made->engine)
+        prepareNamedSounds(*m_made->engine);
     panel.exitSequence = [this] { exit(); };
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
@@ -127,6 +131,22 @@ Owner::Owner(Services s)
 }
 
 Owner::~Owner() = default;
+
+void Owner::prepareNamedSounds(sound::Engine &engine)
+{
+    // A MIDI file named in the options (by the settings file or the user)
+    // has the synthesiser and its soundfont made ready on the engine's
+    // loader once the windows have had their turn: its first play then
+    // never waits for them. By its name, so that a start with a dozen chimes
+    // named opens none of them early.
+    for (int i : options.txtSelectSound.indices()) {
+        QLineEdit *field = options.txtSelectSound(i);
+        QObject::connect(field, &QLineEdit::textChanged, field, [&engine, field](const QString &path) {
+            if (sound::mdlSndAPI::deviceFor(path) == sound::mdlSndAPI::Device::Sequencer)
+                QTimer::singleShot(0, field, [&engine, path] { engine.prepare(path); });
+        });
+    }
+}
 
 sound::Engine *Owner::soundEngine()
 {

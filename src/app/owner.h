@@ -94,6 +94,7 @@ public:
 
 private:
     void showWindows();
+    void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
 
     QString m_settingsPath;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <samplerate.h>
+#include "sound/pcmbuilder.h"
 #include "sound/sndfileapi.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ constexpr double kMaxMp3Padding = 0.060;
 // The padding is not digital silence: the decoder rings in it at up to
 // about -43 dB.
 constexpr float kPaddingLevel = 1.0f / 64;
-// A sound file longer than this (ten minutes, 230 MB decoded) is refused
-// rather than filling the memory.
-constexpr double kMaxSeconds = 600.0;
-
 std::int64_t leadingPadding(const std::vector<float> &interleaved, int channels, int rate)
 {
     const std::int64_t limit = std::int64_t(kMaxMp3Padding * rate);
@@ -111,6 +108,114 @@ bool resample(const float *in, std::int64_t frames, int channels, std::int64_t u
 
 } // namespace
 
+namespace {
+
+// libsamplerate converts between rates at most 256 times apart.
+constexpr int kMinRate = (kOutputRate + 255) / 256;
+constexpr int kMaxRate = kOutputRate * 256;
+
+// Brings pieces of interleaved samples of any channel count and rate to the
+// output format as they come, with one converter for the whole sound, into
+// a bounded PcmBuilder: nothing of the sound is held twice at its own rate.
+class Converter
+{
+public:
+    Converter(int channels, int rate) : m_channels(channels), m_kept(std::min(channels, 2)), m_rate(rate) {}
+    ~Converter()
+    {
+        if (m_src)
+            src_delete(m_src);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    bool start(QString *error)
+    {
+        if (m_channels < 1 || m_rate < kMinRate || m_rate > kMaxRate) {
+            if (error)
+                *error = QStringLiteral("unsupported format (%1 channels, %2 Hz)").arg(m_channels).arg(m_rate);
+            return false;
+        }
+        if (m_rate != kOutputRate) {
+            int rc = 0;
+            m_src = src_new(SRC_SINC_FASTEST, m_kept, &rc);
+            if (!m_src) {
+                if (error)
+                    *error = QString::fromUtf8(src_strerror(rc));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // `last`: no more samples follow, the converter's tail is flushed.
+    bool feed(const float *samples, std::int64_t frames, bool last, QString *error)
+    {
+        // Of more than two channels the first two are kept.
+        if (m_channels > 2) {
+            m_narrow.resize(size_t(frames) * 2);
+            for (std::int64_t f = 0; f < frames; ++f) {
+                m_narrow[size_t(2 * f)] = samples[f * m_channels];
+                m_narrow[size_t(2 * f + 1)] = samples[f * m_channels + 1];
+            }
+            samples = m_narrow.data();
+        }
+        if (!m_src)
+            return put(samples, frames, error);
+
+        const double ratio = double(kOutputRate) / m_rate;
+        SRC_DATA data{};
+        data.data_in = samples;
+        data.input_frames = long(frames);
+        data.src_ratio = ratio;
+        data.end_of_input = last ? 1 : 0;
+        m_converted.resize(size_t(std::ceil(double(std::min<std::int64_t>(frames, 16384)) * ratio) + 256)
+                           * size_t(m_kept));
+        do {
+            data.data_out = m_converted.data();
+            data.output_frames = long(m_converted.size() / size_t(m_kept));
+            if (const int rc = src_process(m_src, &data); rc != 0) {
+                if (error)
+                    *error = QString::fromUtf8(src_strerror(rc));
+                return false;
+            }
+            if (!put(m_converted.data(), data.output_frames_gen, error))
+                return false;
+            data.data_in += data.input_frames_used * m_kept;
+            data.input_frames -= data.input_frames_used;
+        } while (data.input_frames > 0 || (last && data.output_frames_gen > 0));
+        return true;
+    }
+
+    PcmBuilder &out() { return m_out; }
+
+private:
+    bool put(const float *samples, std::int64_t frames, QString *error)
+    {
+        m_stereo.resize(size_t(frames) * kOutputChannels);
+        for (std::int64_t f = 0; f < frames; ++f) {
+            m_stereo[size_t(2 * f)] = samples[f * m_kept];
+            m_stereo[size_t(2 * f + 1)] = samples[f * m_kept + m_kept - 1];
+        }
+        if (m_out.append(m_stereo.data(), frames))
+            return true;
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return false;
+    }
+
+    const int m_channels;
+    const int m_kept;
+    const int m_rate;
+    SRC_STATE *m_src = nullptr;
+    std::vector<float> m_narrow;
+    std::vector<float> m_converted;
+    std::vector<float> m_stereo;
+    PcmBuilder m_out;
+};
+
+} // namespace
+
 bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
                     QString *error)
 {
@@ -151,6 +256,7 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
     return true;
 }
 
+
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library)
 {
     const SndfileApi *api = openSndfile(error, library);
@@ -164,58 +270,109 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
             *error = QString::fromUtf8(sf.sf_strerror(nullptr));
         return nullptr;
     }
+    struct Close
+    {
+        const SndfileApi &sf;
+        SNDFILE *file;
+        ~Close() { sf.sf_close(file); }
+    } close{sf, file};
     if (info.channels < 1) {
-        sf.sf_close(file);
         if (error)
             *error = QStringLiteral("no channels");
         return nullptr;
     }
-    // The frame count in the header is only an estimate for an MP3 without
-    // a length tag (and a broken WAV may promise more than it holds): read
-    // to the end instead.
-    std::vector<float> samples;
-    constexpr sf_count_t chunk = 16384;
+    Converter converter(info.channels, info.samplerate);
+    if (!converter.start(error))
+        return nullptr;
+    // The header's length is refused at once when it is far too long; it is
+    // only an estimate for an MP3 without a length tag (and a broken WAV may
+    // promise more than it holds), so the samples are counted as they come.
+    if (double(info.frames) > kMaxSoundSeconds * 1.1 * info.samplerate) {
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return nullptr;
+    }
+    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    // About 64 K samples a piece, whatever the channel count.
+    const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
+    std::vector<float> samples(size_t(chunk) * size_t(info.channels));
+    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
+    // A short sound (any chime) is kept whole at its own rate and converted
+    // at the end in pieces side by side, which is several times quicker;
+    // past this much it is converted as it is read, on this thread alone.
+    constexpr size_t kWholeBytes = size_t(8) << 20;
+    const int kept = std::min(info.channels, 2);
+    std::vector<float> whole;
+    bool streaming = false;
+    std::int64_t read = 0;
+    bool first = true;
     for (;;) {
-        const size_t at = samples.size();
-        samples.resize(at + size_t(chunk) * size_t(info.channels));
-        const sf_count_t got = sf.sf_readf_float(file, samples.data() + at, chunk);
-        samples.resize(at + size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-        if (got < chunk)
-            break;
-        if (samples.size() / size_t(info.channels) > size_t(kMaxSeconds * info.samplerate)) {
-            sf.sf_close(file);
+        sf_count_t got = std::max<sf_count_t>(sf.sf_readf_float(file, samples.data(), chunk), 0);
+        read += got;
+        const bool last = got < chunk;
+        float *data = samples.data();
+        if (first && mpeg && got > 0) {
+            // Keep 2 ms before the sound and fade them in, so that the cut
+            // does not click.
+            std::vector<float> head(samples.begin(), samples.begin() + got * info.channels);
+            const std::int64_t fade = info.samplerate / 500;
+            const std::int64_t skip =
+                std::max<std::int64_t>(0, leadingPadding(head, info.channels, info.samplerate) - fade);
+            data += skip * info.channels;
+            got -= skip;
+            if (skip > 0) {
+                for (std::int64_t f = 0; f < fade && f < got; ++f) {
+                    for (int c = 0; c < info.channels; ++c)
+                        data[f * info.channels + c] *= float(f) / float(fade);
+                }
+            }
+        }
+        if (first && last && got == 0) {
             if (error)
-                *error = QStringLiteral("longer than %1 s").arg(kMaxSeconds);
+                *error = QStringLiteral("no samples");
             return nullptr;
         }
+        first = false;
+        if (read > maxSourceFrames) {
+            if (error)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+            return nullptr;
+        }
+        if (!streaming && (whole.size() + size_t(got) * size_t(kept)) * sizeof(float) > kWholeBytes) {
+            streaming = true;
+            if (!converter.feed(whole.data(), std::int64_t(whole.size()) / kept, false, error))
+                return nullptr;
+            std::vector<float>().swap(whole);
+        }
+        if (streaming) {
+            if (!converter.feed(data, got, last, error))
+                return nullptr;
+        } else {
+            for (std::int64_t f = 0; f < got; ++f) {
+                for (int c = 0; c < kept; ++c)
+                    whole.push_back(data[f * info.channels + c]);
+            }
+        }
+        if (last)
+            break;
     }
-    sf.sf_close(file);
-    if (samples.empty()) {
+    if (!streaming) {
+        if (whole.empty()) {
+            if (error)
+                *error = QStringLiteral("no samples");
+            return nullptr;
+        }
+        auto pcm = std::make_shared<Pcm>();
+        if (!toOutputFormat(whole.data(), std::int64_t(whole.size()) / kept, kept, info.samplerate, *pcm, error))
+            return nullptr;
+        return pcm;
+    }
+    if (converter.out().frames() == 0) {
         if (error)
             *error = QStringLiteral("no samples");
         return nullptr;
     }
-
-    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        // Keep 2 ms before the sound and fade them in, so that the cut does
-        // not click.
-        const std::int64_t fade = info.samplerate / 500;
-        const std::int64_t skip =
-            std::max<std::int64_t>(0, leadingPadding(samples, info.channels, info.samplerate) - fade);
-        samples.erase(samples.begin(), samples.begin() + skip * info.channels);
-        if (skip > 0) {
-            for (std::int64_t f = 0; f < fade && f * info.channels < std::int64_t(samples.size()); ++f) {
-                for (int c = 0; c < info.channels; ++c)
-                    samples[size_t(f * info.channels + c)] *= float(f) / float(fade);
-            }
-        }
-    }
-
-    auto pcm = std::make_shared<Pcm>();
-    if (!toOutputFormat(samples.data(), std::int64_t(samples.size()) / info.channels, info.channels,
-                        info.samplerate, *pcm, error))
-        return nullptr;
-    return pcm;
+    return converter.out().finish();
 }
 
 bool looksLikeMidi(const QByteArray &head)

@@ -16,7 +16,8 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
                     QString *error);
 
 // Decodes a file that libsndfile reads (WAV, MP3 and the rest of its formats;
-// it tells them apart by content, not by name).
+// it tells them apart by content, not by name). A sound longer than
+// kMaxSoundSeconds is refused before it fills the memory.
 // libsndfile is opened from `library` on the first call.
 PcmPtr decodeAudioFile(const QString &path, QString *error,
                        const QString &library = defaultSndfileLibrary());

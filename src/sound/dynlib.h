@@ -16,14 +16,19 @@ namespace sound {
 // `symbol(name)` and returns the name of the first function it did not find,
 // or nullptr. A library that is missing or incomplete is not kept, so it is
 // tried again next time; `error` then says why, naming it as `what`.
+//
+// The tables are never freed, as the libraries are never closed: an engine
+// or a renderer may be destroyed after static destruction has begun (from an
+// atexit handler or a static object of a tool or a test) and still calls
+// through its table then.
 template<typename Api, typename Lookup>
 Api *openLibraryOnce(const QString &library, const char *what, QString *error, Lookup &&lookup)
 {
-    static std::mutex mutex;
-    static std::map<QString, std::unique_ptr<Api>> opened;
-    std::lock_guard lock(mutex);
-    if (auto it = opened.find(library); it != opened.end())
-        return it->second.get();
+    static auto *const mutex = new std::mutex;
+    static auto *const opened = new std::map<QString, Api *>;
+    std::lock_guard lock(*mutex);
+    if (auto it = opened->find(library); it != opened->end())
+        return it->second;
 
     void *handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -41,7 +46,7 @@ Api *openLibraryOnce(const QString &library, const char *what, QString *error, L
                          .arg(QLatin1String(what), library, QLatin1String(missing));
         return nullptr;
     }
-    return opened.emplace(library, std::move(api)).first->second.get();
+    return opened->emplace(library, api.release()).first->second;
 }
 
 } // namespace sound

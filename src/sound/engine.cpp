@@ -50,6 +50,15 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine()
 {
+    {
+        std::lock_guard lock(m_loadMutex);
+        m_loaderQuit = true;
+        m_jobs.clear();
+        m_pending.clear();
+    }
+    m_loadWake.notify_all();
+    if (m_loaderThread.joinable())
+        m_loaderThread.join();
     m_closing = true;
     if (m_deviceThread.joinable())
         m_deviceThread.join();
@@ -133,10 +142,22 @@ PcmPtr Engine::load(const QString &path, QString *error)
     return decodeAudioFile(path, error, m_sndfileLibrary);
 }
 
+PcmPtr Engine::decodeCached(const QString &path, QString *error)
+{
+    return m_cache.get(
+        path, [this](const QString &p, QString *e) { return load(p, e); }, error);
+}
+
+void Engine::forgetPending(const std::string &channel)
+{
+    std::lock_guard lock(m_loadMutex);
+    m_pending.erase(channel);
+}
+
 bool Engine::open(const QString &channel, const QString &path, QString *error)
 {
-    PcmPtr pcm = m_cache.get(
-        path, [this](const QString &p, QString *e) { return load(p, e); }, error);
+    forgetPending(key(channel));
+    PcmPtr pcm = decodeCached(path, error);
     if (!pcm)
         return false;
     open(channel, std::move(pcm));
@@ -145,21 +166,113 @@ bool Engine::open(const QString &channel, const QString &path, QString *error)
 
 void Engine::open(const QString &channel, PcmPtr pcm)
 {
+    forgetPending(key(channel));
     m_mixer.open(key(channel), std::move(pcm));
+}
+
+void Engine::playFile(const QString &channel, const QString &path)
+{
+    const std::string name = key(channel);
+    PcmPtr known;
+    switch (m_cache.peek(path, &known)) {
+    case SoundCache::Known::Sound:
+        forgetPending(name);
+        m_mixer.open(name, std::move(known));
+        m_mixer.playFromStart(name);
+        return;
+    case SoundCache::Known::Failure:
+        forgetPending(name);
+        return;
+    case SoundCache::Known::Nothing:
+        break;
+    }
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard lock(m_loadMutex);
+        ticket = m_nextTicket++;
+        m_pending[name] = ticket;
+    }
+    post([this, name, path, ticket] {
+        PcmPtr pcm = decodeCached(path, nullptr);
+        std::lock_guard lock(m_loadMutex);
+        auto it = m_pending.find(name);
+        if (it == m_pending.end() || it->second != ticket)
+            return; // the channel has been given something else meanwhile
+        m_pending.erase(it);
+        if (!pcm)
+            return;
+        m_mixer.open(name, std::move(pcm));
+        m_mixer.playFromStart(name);
+    });
+}
+
+void Engine::prepare(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    post([this, path] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && looksLikeMidi(file.peek(12)))
+            m_midi.prepare();
+    });
+}
+
+void Engine::post(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_loadMutex);
+        if (m_loaderQuit)
+            return;
+        m_jobs.push_back(std::move(job));
+        if (!m_loaderThread.joinable())
+            m_loaderThread = std::thread([this] { runLoader(); });
+    }
+    m_loadWake.notify_one();
+}
+
+void Engine::runLoader()
+{
+    std::unique_lock lock(m_loadMutex);
+    for (;;) {
+        m_loadWake.wait(lock, [this] { return m_loaderQuit || !m_jobs.empty(); });
+        if (m_loaderQuit)
+            break;
+        std::function<void()> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_loading = true;
+        lock.unlock();
+        job();
+        job = nullptr; // what it holds goes here, off the caller's thread
+        lock.lock();
+        m_loading = false;
+        if (m_jobs.empty())
+            m_loadIdle.notify_all();
+    }
+    m_loading = false;
+    m_loadIdle.notify_all();
+}
+
+void Engine::waitForLoads()
+{
+    std::unique_lock lock(m_loadMutex);
+    m_loadIdle.wait(lock, [this] { return m_loaderQuit || (m_jobs.empty() && !m_loading); });
 }
 
 bool Engine::play(const QString &channel)
 {
+    forgetPending(key(channel));
     return m_mixer.playFromStart(key(channel));
 }
 
 void Engine::stop(const QString &channel)
 {
+    forgetPending(key(channel));
     m_mixer.stop(key(channel));
 }
 
 void Engine::close(const QString &channel)
 {
+    forgetPending(key(channel));
     m_mixer.close(key(channel));
 }
 
@@ -193,6 +306,7 @@ bool Engine::waitUntilEnded(const QString &channel)
 std::shared_ptr<PcmStream> Engine::openStream(const QString &channel, int rate, int channels)
 {
     auto stream = std::make_shared<PcmStream>(rate, channels);
+    forgetPending(key(channel));
     m_mixer.openStream(key(channel), stream);
     return stream;
 }

@@ -12,8 +12,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace sound {
@@ -73,16 +78,33 @@ public:
     // benchmarks; the program itself never waits for the device.
     void waitForDevice() const;
 
-    // Decodes a file into the output format, always afresh; nothing, with a
-    // reason, when it cannot be played.
+    // Decodes a file into the output format, always afresh, on the caller's
+    // thread; nothing, with a reason, when it cannot be played (a sound
+    // longer than kMaxSoundSeconds included).
     PcmPtr load(const QString &path, QString *error = nullptr);
 
     // Opens the file on the channel, stopped at its start, ending the
     // channel's sound. When the file cannot be opened the channel is left as
     // it was and false returned. A file opened before and unchanged on disk
-    // since is not decoded again (see SoundCache).
+    // since is not decoded again, and a failure of it is remembered likewise
+    // (see SoundCache).
     bool open(const QString &channel, const QString &path, QString *error = nullptr);
     void open(const QString &channel, PcmPtr pcm);
+    // Opens the file on the channel and plays it from its start without
+    // making the caller wait: a sound decoded before and unchanged on disk
+    // since starts at once, and so does a failure known for the unchanged
+    // file (nothing plays); anything else is decoded on the engine's loader
+    // thread and starts as soon as it is ready, unless the channel has been
+    // given another sound or command meanwhile. A file that cannot be
+    // played leaves the channel as it was.
+    void playFile(const QString &channel, const QString &path);
+    // Readies what the file will need, on the loader thread: for a MIDI file
+    // the synthesiser and its soundfont, so that its first play does not
+    // wait for them. For the files named in the options, as they are named.
+    void prepare(const QString &path);
+    // Blocks until every file handed to playFile() or prepare() has been
+    // dealt with. For tests, tools and benchmarks.
+    void waitForLoads();
     bool play(const QString &channel);
     void stop(const QString &channel);
     void close(const QString &channel);
@@ -104,6 +126,11 @@ public:
 private:
     void openDevice(const DeviceOpener &opener, const QString &appName); // on m_deviceThread
     void setState(bool hasDevice, const QString &error, bool settled);
+    PcmPtr decodeCached(const QString &path, QString *error);
+    // Every command on a channel forgets a load still pending for it.
+    void forgetPending(const std::string &channel);
+    void post(std::function<void()> job);
+    void runLoader(); // on m_loaderThread
 
     Mixer m_mixer;
     MidiRenderer m_midi;
@@ -118,6 +145,18 @@ private:
     bool m_deviceSettled = true;
     QString m_outputName;
     QString m_deviceError;
+
+    // The loader thread, started with the first file it is given, asleep
+    // while it has none. A pending play is known by its channel and ticket.
+    std::mutex m_loadMutex;
+    std::condition_variable m_loadWake;
+    std::condition_variable m_loadIdle;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_loading = false;
+    bool m_loaderQuit = false;
+    std::map<std::string, std::uint64_t> m_pending;
+    std::uint64_t m_nextTicket = 1;
+    std::thread m_loaderThread;
 
     // Held while the mix moves from one output to another.
     std::mutex m_outputMutex;

@@ -50,17 +50,19 @@ void mdlSndAPI::PlaySoundFile(const QString &path, const QString &channel, int s
     if (deviceFor(path) == Device::None)
         return;
     // The content picks the decoder; the name only had to pass the test above.
-    if (!m_engine.open(name, path))
-        return;
     if (sync != 0) {
+        if (!m_engine.open(name, path))
+            return;
         m_engine.play(name);
         m_engine.waitUntilEnded(name);
         if (waitMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     } else {
-        m_engine.stop(name);
-        m_engine.play(name);
-        std::this_thread::yield();
+        // Decoded off the caller's thread where it is not known yet: a key
+        // press never waits for a decoder or the synthesiser. No time slice
+        // is given up after it: that would hand the caller's slice to the
+        // loader just woken to decode this very sound.
+        m_engine.playFile(name, path);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "sound/midi.h"
 
 #include "sound/dynlib.h"
+#include "sound/midilength.h"
+#include "sound/pcmbuilder.h"
 
 #include <QFile>
 
@@ -186,8 +188,23 @@ bool MidiRenderer::ensureSynth(QString *error)
     return true;
 }
 
+bool MidiRenderer::prepare(QString *error)
+{
+    std::lock_guard lock(m_mutex);
+    std::lock_guard logLock(g_logMutex);
+    return ensureSynth(error);
+}
+
 PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
 {
+    // Refused before a second of rendering when its events alone last too
+    // long (one note held for ten minutes); the rendering keeps the bound
+    // for what this reading cannot tell.
+    if (midiLength(file) > kMaxSoundSeconds) {
+        if (error)
+            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+        return nullptr;
+    }
     std::lock_guard lock(m_mutex);
     std::lock_guard logLock(g_logMutex);
     bool failed = false;
@@ -214,20 +231,24 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             *error = QStringLiteral("cannot create a MIDI player");
         return nullptr;
     }
-    auto pcm = std::make_shared<Pcm>();
-    const std::int64_t maxFrames = std::int64_t(kMaxSeconds * kOutputRate);
+    PcmBuilder pcm;
     const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
     bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
               && f.fluid_player_play(player) == FLUID_OK;
+    bool tooLong = false;
     std::int64_t tailBlocks = 0;
+    std::vector<float> block(size_t(kBlock) * kOutputChannels);
     while (ok) {
-        const size_t at = pcm->samples.size();
-        pcm->samples.resize(at + kBlock * kOutputChannels);
-        float *out = pcm->samples.data() + at;
+        float *out = block.data();
         f.fluid_synth_write_float(m_synth, kBlock, out, 0, 2, out, 1, 2);
         // A truncated file is accepted by the player and reported here.
         if (failed) {
             ok = false;
+            break;
+        }
+        if (!pcm.append(out, kBlock)) {
+            ok = false;
+            tooLong = true;
             break;
         }
         const int status = f.fluid_player_get_status(player);
@@ -242,33 +263,27 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             if (++tailBlocks * kBlock > maxTailFrames)
                 break;
         }
-        if (pcm->frames() >= maxFrames)
-            break;
     }
     f.fluid_player_stop(player);
     f.delete_fluid_player(player);
     f.fluid_synth_system_reset(m_synth);
 
     if (!ok) {
-        if (error)
-            *error = message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message;
+        if (error) {
+            if (tooLong)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+            else
+                *error = message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message;
+        }
         return nullptr;
     }
-    // Trim the silent end.
-    std::int64_t frames = pcm->frames();
-    while (frames > 0 && std::fabs(pcm->samples[size_t(2 * frames - 1)]) < kQuiet
-           && std::fabs(pcm->samples[size_t(2 * frames - 2)]) < kQuiet)
-        --frames;
-    pcm->samples.resize(size_t(frames) * kOutputChannels);
-    if (frames == 0) {
+    pcm.trimQuietEnd(kQuiet);
+    if (pcm.frames() == 0) {
         if (error)
             *error = QStringLiteral("the MIDI file holds no sound");
         return nullptr;
     }
-    // Grown block by block, the buffer may hold up to twice the sound; it
-    // is kept for the next play of the file.
-    pcm->samples.shrink_to_fit();
-    return pcm;
+    return pcm.finish();
 }
 
 } // namespace sound

@@ -25,7 +25,8 @@ struct FluidApi;
 
 // Renders a whole Standard MIDI File to memory at kOutputRate when it is
 // opened, so that playing it costs no more than playing a WAV. The synthesiser
-// and its soundfont are loaded on the first render and kept for the next.
+// and its soundfont are loaded by prepare() or the first render and kept for
+// the next. A piece longer than kMaxSoundSeconds is refused.
 // Without the synthesiser library or a soundfont every MIDI file fails to
 // open, with a reason, and nothing else is affected.
 class MidiRenderer
@@ -38,9 +39,10 @@ public:
     MidiRenderer &operator=(const MidiRenderer &) = delete;
 
     PcmPtr render(const QByteArray &file, QString *error);
-
-    // Longest piece rendered; anything longer is cut here.
-    static constexpr double kMaxSeconds = 600.0;
+    // Loads the synthesiser and its soundfont now (a tenth of a second), so
+    // that the first render does not wait for them; false, with the reason,
+    // when they cannot be loaded.
+    bool prepare(QString *error = nullptr);
 
 private:
     bool ensureSynth(QString *error);

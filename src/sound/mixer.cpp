@@ -52,6 +52,7 @@ void Mixer::open(const std::string &channel, PcmPtr pcm)
 void Mixer::openStream(const std::string &channel, std::shared_ptr<PcmStream> stream)
 {
     PcmPtr oldPcm;
+    bool sleeping = false;
     {
         std::lock_guard lock(m_mutex);
         Slot &s = slot(channel);
@@ -61,21 +62,125 @@ void Mixer::openStream(const std::string &channel, std::shared_ptr<PcmStream> st
         s.position = 0;
         s.playing = s.stream != nullptr;
         s.playId = s.playing ? m_nextPlayId++ : 0;
+        sleeping = s.playing && m_asleep;
+        if (sleeping)
+            noteWakeLocked();
     }
     if (stream)
         stream->cancel();
+    if (sleeping)
+        wake();
 }
 
 bool Mixer::playFromStart(const std::string &channel)
 {
-    std::lock_guard lock(m_mutex);
-    Slot &s = slot(channel);
-    if (!s.pcm)
-        return false;
-    s.position = 0;
-    s.playing = true;
-    s.playId = m_nextPlayId++;
+    {
+        std::lock_guard lock(m_mutex);
+        Slot &s = slot(channel);
+        if (!s.pcm)
+            return false;
+        s.position = 0;
+        s.playing = true;
+        s.playId = m_nextPlayId++;
+        if (!m_asleep)
+            return true;
+        noteWakeLocked();
+    }
+    wake();
     return true;
+}
+
+void Mixer::wake()
+{
+    std::lock_guard lock(m_wakeMutex);
+    if (m_wakeHandler)
+        m_wakeHandler();
+}
+
+void Mixer::setWakeHandler(const void *owner, std::function<void()> handler)
+{
+    std::lock_guard lock(m_wakeMutex);
+    m_wakeOwner = owner;
+    m_wakeHandler = std::move(handler);
+}
+
+void Mixer::clearWakeHandler(const void *owner)
+{
+    std::lock_guard lock(m_wakeMutex);
+    if (m_wakeOwner != owner)
+        return;
+    m_wakeOwner = nullptr;
+    m_wakeHandler = nullptr;
+}
+
+bool Mixer::sleepIfIdle()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &s : m_slots) {
+        if (s->playing)
+            return false; // asleep or not: there is something to mix
+    }
+    if (!m_asleep) {
+        m_asleep = true;
+        m_wakePending = false;
+        m_sleptAt = std::chrono::steady_clock::now();
+        m_envelope = 0.0f; // nothing but silence was mixed last
+    }
+    return true;
+}
+
+void Mixer::noteWakeLocked()
+{
+    // The output's time stops here until it mixes again: an output that
+    // does not wake (a device gone) must look stalled to a waiting caller.
+    if (m_asleep && !m_wakePending) {
+        m_wakePending = true;
+        m_frozenAt = std::chrono::steady_clock::now();
+    }
+}
+
+std::int64_t Mixer::sleptFramesLocked() const
+{
+    const auto end = m_wakePending ? m_frozenAt : std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(end - m_sleptAt).count() * kOutputRate
+           / 1000000000;
+}
+
+bool Mixer::asleep() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_asleep;
+}
+
+std::int64_t Mixer::resumeLocked()
+{
+    if (!m_asleep)
+        return 0;
+    const std::int64_t frames = sleptFramesLocked();
+    m_asleep = false;
+    m_wakePending = false;
+    m_framesMixed.fetch_add(frames, std::memory_order_acq_rel);
+    return frames;
+}
+
+std::int64_t Mixer::resume()
+{
+    std::int64_t frames = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        frames = resumeLocked();
+    }
+    m_tick.notify_all();
+    return frames;
+}
+
+std::int64_t Mixer::framesMixed() const
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t frames = m_framesMixed.load(std::memory_order_acquire);
+    if (m_asleep)
+        frames += sleptFramesLocked();
+    return frames;
 }
 
 void Mixer::stop(const std::string &channel)
@@ -149,6 +254,7 @@ void Mixer::mix(float *out, int frames)
     std::fill(out, out + std::ptrdiff_t(frames) * kOutputChannels, 0.0f);
     {
         std::lock_guard lock(m_mutex);
+        resumeLocked();
         for (auto &sp : m_slots) {
             Slot &s = *sp;
             if (!s.playing)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,7 +47,24 @@ public:
 
     // The output's side: writes `frames` stereo frames to `out`.
     void mix(float *out, int frames);
-    std::int64_t framesMixed() const { return m_framesMixed.load(std::memory_order_acquire); }
+    // Frames of output time gone by: counted by mix(), and by the clock
+    // while the output sleeps, as if it had mixed silence meanwhile.
+    std::int64_t framesMixed() const;
+
+    // The output's side of sleeping while nothing plays: true, and the
+    // mixer marked asleep, when no channel plays; the output then pulls
+    // nothing until the wake handler is called. False whenever a channel
+    // plays, even one started while the mixer slept. A channel that starts
+    // playing while the mixer sleeps calls the handler on the caller's
+    // thread. resume() ends the sleep and gives the frames of silence the
+    // output did not mix meanwhile (mix() resumes by itself).
+    bool sleepIfIdle();
+    std::int64_t resume();
+    bool asleep() const;
+    // One handler at a time, belonging to the output that set it; clearing
+    // waits for a handler that runs.
+    void setWakeHandler(const void *owner, std::function<void()> handler);
+    void clearWakeHandler(const void *owner);
 
     // Each sound is scaled by this before the sum, which leaves room for
     // four channels at once; the limiter catches the rest.
@@ -67,6 +85,10 @@ private:
     Slot &slot(const std::string &channel); // under m_mutex
     const Slot *find(const std::string &channel) const; // under m_mutex
     bool playing(const std::string &channel, std::uint64_t id) const;
+    std::int64_t resumeLocked(); // under m_mutex
+    void noteWakeLocked();       // under m_mutex
+    std::int64_t sleptFramesLocked() const;
+    void wake();
 
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<Slot>> m_slots;
@@ -74,6 +96,14 @@ private:
     float m_envelope = 0.0f;
     float m_release;
     std::atomic<std::int64_t> m_framesMixed{0};
+    bool m_asleep = false; // under m_mutex, as the three below
+    bool m_wakePending = false;
+    std::chrono::steady_clock::time_point m_sleptAt;
+    std::chrono::steady_clock::time_point m_frozenAt;
+
+    std::mutex m_wakeMutex;
+    const void *m_wakeOwner = nullptr;
+    std::function<void()> m_wakeHandler;
 
     std::mutex m_tickMutex;
     std::condition_variable m_tick;

@@ -15,7 +15,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <chrono>
@@ -84,6 +86,15 @@ public:
 
     ~DeviceOutput() override
     {
+        m_mixer.clearWakeHandler(this);
+        if (m_keeper.joinable()) {
+            {
+                std::lock_guard lock(m_deviceMutex);
+                m_quit = true;
+            }
+            m_keeperWake.notify_one();
+            m_keeper.join();
+        }
         if (m_device)
             m_sdl.SDL_CloseAudioDevice(m_device); // waits for a running callback
         if (m_initialised)
@@ -110,25 +121,77 @@ public:
     }
 
     QString name() const override { return m_driver; }
-    void start() override { m_sdl.SDL_PauseAudioDevice(m_device, 0); }
+    void start() override
+    {
+        // Paused as soon as every channel is idle, so that an idle board
+        // costs no callback; resumed by the next sound, whose first callback
+        // comes within one device period as it would unpaused. A paused SDL
+        // device still sends silence to the sound server every period, so
+        // once it has been paused for kCloseAfter it is closed, and the next
+        // sound opens it again on the keeper's thread (a millisecond or two
+        // with a sound server).
+        m_mixer.setWakeHandler(this, [this] { wake(); });
+        m_keeper = std::thread([this] { keep(); });
+        m_sdl.SDL_PauseAudioDevice(m_device, 0);
+    }
 
 private:
-    bool start(QString *error)
+    static constexpr auto kCloseAfter = std::chrono::seconds(2);
+
+    // On the caller's thread, while the mixer sleeps.
+    void wake()
     {
-        if (m_sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error)
-                *error = QString::fromUtf8(m_sdl.SDL_GetError());
-            return false;
+        std::lock_guard lock(m_deviceMutex);
+        if (m_device) {
+            // Waits for a callback that is pausing the device: the resume
+            // comes after it.
+            m_sdl.SDL_PauseAudioDevice(m_device, 0);
+            m_paused = false;
+            return;
         }
-        m_initialised = true;
-        m_driver = QString::fromUtf8(m_sdl.SDL_GetCurrentAudioDriver());
-        // SDL's file and dummy drivers run at no steady pace; the null output
-        // does that job exactly.
-        if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
-            if (error)
-                *error = QStringLiteral("no audio device (driver %1)").arg(m_driver);
-            return false;
+        m_wantOpen = true;
+        m_keeperWake.notify_one();
+    }
+
+    void keep()
+    {
+        std::unique_lock lock(m_deviceMutex);
+        while (!m_quit) {
+            if (m_wantOpen) {
+                m_wantOpen = false;
+                if (!m_device && openDevice(nullptr)) {
+                    m_paused = false;
+                    m_sdl.SDL_PauseAudioDevice(m_device, 0);
+                }
+                continue;
+            }
+            const auto pausedAt = std::chrono::steady_clock::time_point(
+                std::chrono::steady_clock::duration(m_pausedAt.load()));
+            if (m_device && m_paused && m_mixer.asleep()) {
+                const auto closeAt = pausedAt + kCloseAfter;
+                if (std::chrono::steady_clock::now() >= closeAt) {
+                    // A play meanwhile waits for this in wake(), then has
+                    // the device opened again.
+                    m_sdl.SDL_CloseAudioDevice(m_device);
+                    m_device = 0;
+                    m_paused = false;
+                    continue;
+                }
+                m_keeperWake.wait_until(lock, closeAt);
+                continue;
+            }
+            // While the device plays, the callback's note that it paused
+            // may come unheard: look again now and then. A closed device
+            // waits for wake() alone, which holds the lock.
+            if (m_device)
+                m_keeperWake.wait_for(lock, kCloseAfter);
+            else
+                m_keeperWake.wait(lock);
         }
+    }
+
+    bool openDevice(QString *error)
+    {
         SDL_AudioSpec want{};
         want.freq = kOutputRate;
         want.format = AUDIO_F32SYS;
@@ -147,6 +210,25 @@ private:
         return true;
     }
 
+    bool start(QString *error)
+    {
+        if (m_sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error)
+                *error = QString::fromUtf8(m_sdl.SDL_GetError());
+            return false;
+        }
+        m_initialised = true;
+        m_driver = QString::fromUtf8(m_sdl.SDL_GetCurrentAudioDriver());
+        // SDL's file and dummy drivers run at no steady pace; the null output
+        // does that job exactly.
+        if (m_driver == QLatin1String("dummy") || m_driver == QLatin1String("disk")) {
+            if (error)
+                *error = QStringLiteral("no audio device (driver %1)").arg(m_driver);
+            return false;
+        }
+        return openDevice(error);
+    }
+
     static void callback(void *self, Uint8 *stream, int len)
     {
         auto *out = static_cast<DeviceOutput *>(self);
@@ -155,14 +237,31 @@ private:
         out->m_mixer.mix(samples, frames);
         if (out->m_tap)
             out->m_tap(samples, frames);
+        // SDL's lock is held here and is recursive: a play that wakes the
+        // device waits for this callback, so its resume comes after.
+        if (out->m_mixer.sleepIfIdle()) {
+            out->m_sdl.SDL_PauseAudioDevice(out->m_device, 1);
+            out->m_pausedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+            out->m_paused = true;
+            out->m_keeperWake.notify_one();
+        }
     }
 
     const SdlApi &m_sdl;
     Mixer &m_mixer;
     MixTap m_tap;
-    SDL_AudioDeviceID m_device = 0;
+    std::atomic<SDL_AudioDeviceID> m_device{0};
     bool m_initialised = false;
     QString m_driver;
+
+    // Held while the device opens, closes or resumes; never by the callback.
+    std::mutex m_deviceMutex;
+    std::condition_variable m_keeperWake;
+    std::atomic<bool> m_paused{false};
+    std::atomic<std::chrono::steady_clock::rep> m_pausedAt{0};
+    bool m_wantOpen = false;
+    bool m_quit = false;
+    std::thread m_keeper;
 };
 
 class NullOutput : public Output
@@ -179,12 +278,24 @@ public:
             if ((m_sf = openSndfile()))
                 m_capture = m_sf->sf_open(QFile::encodeName(capturePath).constData(), SFM_WRITE, &info);
         }
+        m_mixer.setWakeHandler(this, [this] {
+            {
+                std::lock_guard lock(m_wakeMutex);
+                m_woken = true;
+            }
+            m_wake.notify_one();
+        });
         m_thread = std::thread([this] { run(); });
     }
 
     ~NullOutput() override
     {
-        m_quit = true;
+        m_mixer.clearWakeHandler(this);
+        {
+            std::lock_guard lock(m_wakeMutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
         m_thread.join();
         if (m_capture)
             m_sf->sf_close(m_capture);
@@ -201,6 +312,20 @@ private:
         auto start = Clock::now();
         std::int64_t blocks = 0;
         while (!m_quit) {
+            if (m_mixer.sleepIfIdle()) {
+                // Nothing plays: no tick until the next sound.
+                {
+                    std::unique_lock lock(m_wakeMutex);
+                    m_wake.wait(lock, [this] { return m_woken || m_quit; });
+                    m_woken = false;
+                }
+                writeSilence(m_mixer.resume(), block);
+                if (m_quit)
+                    break;
+                // The first block of the sound is mixed at once.
+                start = Clock::now() - std::chrono::nanoseconds(m_blockFrames * std::int64_t(1000000000) / kOutputRate);
+                blocks = 0;
+            }
             ++blocks;
             const auto deadline = start + std::chrono::nanoseconds(
                                       blocks * m_blockFrames * std::int64_t(1000000000) / kOutputRate);
@@ -219,11 +344,31 @@ private:
         }
     }
 
+    // The capture and the tap see the time slept as silence, so that a
+    // capture stays a true record of the output's time.
+    void writeSilence(std::int64_t frames, std::vector<float> &block)
+    {
+        if (!m_capture && !m_tap)
+            return;
+        std::fill(block.begin(), block.end(), 0.0f);
+        while (frames > 0) {
+            const int n = int(std::min<std::int64_t>(frames, m_blockFrames));
+            if (m_capture)
+                m_sf->sf_writef_float(m_capture, block.data(), n);
+            if (m_tap)
+                m_tap(block.data(), n);
+            frames -= n;
+        }
+    }
+
     Mixer &m_mixer;
     MixTap m_tap;
     const int m_blockFrames;
     const SndfileApi *m_sf = nullptr;
     SNDFILE *m_capture = nullptr;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_woken = false;
     std::atomic<bool> m_quit{false};
     std::thread m_thread;
 };

@@ -22,4 +22,13 @@ struct Pcm
 
 using PcmPtr = std::shared_ptr<const Pcm>;
 
+// The longest sound a file may hold: one minute, 22 MiB decoded. A chime,
+// a route's jingle or a pre-announcement sound lasts seconds; a sound is
+// held decoded whole in memory from its open until its channel is closed,
+// so without a bound a tiny file (one MIDI note held for ten minutes, a WAV
+// at 200 Hz) could make the program hold hundreds of megabytes. A longer
+// file is refused when it is opened, as a file that cannot be played.
+inline constexpr double kMaxSoundSeconds = 60.0;
+inline constexpr std::int64_t kMaxSoundFrames = std::int64_t(kMaxSoundSeconds) * kOutputRate;
+
 } // namespace sound

@@ -56,6 +56,8 @@ PcmPtr SoundCache::get(const QString &path, const Decoder &decode, QString *erro
             if (it->second.stamp == before) {
                 ++m_hits;
                 m_lru.splice(m_lru.begin(), m_lru, it->second.use);
+                if (!it->second.pcm && error)
+                    *error = it->second.error;
                 return it->second.pcm;
             }
             // The file has changed since: its old sound goes.
@@ -68,25 +70,52 @@ PcmPtr SoundCache::get(const QString &path, const Decoder &decode, QString *erro
     // Decoded without the lock: a long MIDI piece must not hold up others.
     // The sound is kept under the stamp taken before the file was read, so
     // a file written to meanwhile no longer matches and is read again.
-    PcmPtr pcm = decode(path, error);
-    if (!pcm)
-        return nullptr;
-    const std::size_t bytes = bytesOf(*pcm);
+    QString why;
+    PcmPtr pcm = decode(path, &why);
+    if (error)
+        *error = why;
+    const std::size_t bytes = pcm ? bytesOf(*pcm) : kFailureBytes;
     if (bytes > m_maxBytes)
         return pcm;
-
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_entries.find(canonical);
-        if (it != m_entries.end())
-            erase(it, dropped);
-        while (!m_lru.empty() && m_bytes + bytes > m_maxBytes)
-            erase(m_entries.find(m_lru.back()), dropped);
-        m_lru.push_front(canonical);
-        m_entries.emplace(canonical, Entry{before, pcm, bytes, m_lru.begin()});
-        m_bytes += bytes;
+        insert(canonical, Entry{before, pcm, pcm ? QString() : why, bytes, {}}, dropped);
     }
     return pcm;
+}
+
+void SoundCache::insert(const QString &canonical, Entry entry, std::vector<PcmPtr> &dropped)
+{
+    auto it = m_entries.find(canonical);
+    if (it != m_entries.end())
+        erase(it, dropped);
+    while (!m_lru.empty() && m_bytes + entry.bytes > m_maxBytes)
+        erase(m_entries.find(m_lru.back()), dropped);
+    m_lru.push_front(canonical);
+    entry.use = m_lru.begin();
+    m_bytes += entry.bytes;
+    m_entries.emplace(canonical, std::move(entry));
+}
+
+SoundCache::Known SoundCache::peek(const QString &path, PcmPtr *pcm, QString *error)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    FileStamp now;
+    if (m_maxBytes == 0 || canonical.isEmpty() || !stampOf(canonical, &now))
+        return Known::Nothing;
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(canonical);
+    if (it == m_entries.end() || !(it->second.stamp == now))
+        return Known::Nothing;
+    ++m_hits;
+    m_lru.splice(m_lru.begin(), m_lru, it->second.use);
+    if (!it->second.pcm) {
+        if (error)
+            *error = it->second.error;
+        return Known::Failure;
+    }
+    *pcm = it->second.pcm;
+    return Known::Sound;
 }
 
 SoundCache::Stats SoundCache::stats() const

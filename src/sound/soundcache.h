@@ -36,8 +36,9 @@ bool stampOf(const QString &canonicalPath, FileStamp *stamp);
 // the file's canonical path (a symbolic link or "../" finds the same entry)
 // together with the file's stamp; a file changed on disk is decoded afresh.
 // The sounds held together stay under a bound in bytes, the least recently
-// used going first. Failures are not kept, so a file that is put right plays
-// on its next open.
+// used going first. A failure is kept too, with its reason, so that a file
+// that cannot be played costs one decode and not one on every key press; a
+// file put right has a new stamp and is decoded afresh.
 //
 // Sounds are shared: the cache dropping one does not free it while a channel
 // still holds it; the last holder frees it, which is never the audio thread
@@ -59,6 +60,11 @@ public:
     // reason, when it cannot be decoded.
     PcmPtr get(const QString &path, const Decoder &decode, QString *error = nullptr);
 
+    // What is known of the file as it is on disk now, without decoding:
+    // its sound, its failure (with the reason) or nothing yet.
+    enum class Known { Nothing, Sound, Failure };
+    Known peek(const QString &path, PcmPtr *pcm, QString *error = nullptr);
+
     struct Stats
     {
         std::uint64_t hits = 0;    // served without decoding
@@ -77,7 +83,8 @@ private:
     struct Entry
     {
         FileStamp stamp;
-        PcmPtr pcm;
+        PcmPtr pcm; // nothing for a failure
+        QString error;
         std::size_t bytes = 0;
         std::list<QString>::iterator use; // place in m_lru
     };
@@ -91,6 +98,9 @@ private:
     // Under m_mutex. Dropped sounds are moved to `dropped` so that they are
     // freed after the lock is given back.
     void erase(Entries::iterator it, std::vector<PcmPtr> &dropped);
+    void insert(const QString &canonical, Entry entry, std::vector<PcmPtr> &dropped);
+    // What a kept failure counts against the bound.
+    static constexpr std::size_t kFailureBytes = 256;
 
     const std::size_t m_maxBytes;
     mutable std::mutex m_mutex;

@@ -138,6 +138,46 @@ QByteArray headerOnlyWav()
     return b;
 }
 
+QByteArray monoWav(int rate, const std::vector<std::int16_t> &samples)
+{
+    const quint32 bytes = quint32(samples.size() * 2);
+    QByteArray b("RIFF");
+    le32(b, 36 + bytes);
+    b.append("WAVEfmt ");
+    le32(b, 16);
+    le16(b, 1);
+    le16(b, 1);
+    le32(b, quint32(rate));
+    le32(b, quint32(rate) * 2);
+    le16(b, 2);
+    le16(b, 16);
+    b.append("data");
+    le32(b, bytes);
+    for (std::int16_t v : samples)
+        le16(b, quint16(v));
+    return b;
+}
+
+QList<HostileSound> hostileSounds()
+{
+    std::vector<std::int16_t> slow(590 * 200);
+    for (size_t i = 0; i < slow.size(); ++i)
+        slow[i] = std::int16_t(8000 * std::sin(2 * M_PI * 50 * double(i) / 200));
+    std::vector<std::int16_t> crawl(600);
+    for (size_t i = 0; i < crawl.size(); ++i)
+        crawl[i] = std::int16_t(i % 2 ? 8000 : -8000);
+    return {
+        // One note held for 596 s: a quarter of 16.7 s, 36 quarters long.
+        {"long note.mid", QByteArray::fromHex("4d54686400000006000000010001"
+                                              "4d54726b0000001600ff5103ffffff00c01300903c7f24803c0000ff2f00")},
+        // No note at all, ten minutes long.
+        {"silent.mid", QByteArray::fromHex("4d54686400000006000000010001"
+                                           "4d54726b0000000b00ff5103ffffff24ff2f00")},
+        {"590 s at 200 Hz.wav", monoWav(200, slow)},
+        {"600 s at 1 Hz.wav", monoWav(1, crawl)},
+    };
+}
+
 std::vector<float> readStereo(const QString &path, int *rate)
 {
     SF_INFO info{};

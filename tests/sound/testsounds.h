@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace testsounds {
@@ -25,6 +27,17 @@ QByteArray midiPhrase(int notes = 2);
 
 // A WAV header announcing no samples at all.
 QByteArray headerOnlyWav();
+// A 16-bit mono WAV of the samples.
+QByteArray monoWav(int rate, const std::vector<std::int16_t> &samples);
+
+// Tiny files that would make a decoder work long or allocate much: each
+// must be refused quickly and cheaply.
+struct HostileSound
+{
+    const char *name;
+    QByteArray bytes;
+};
+QList<HostileSound> hostileSounds();
 
 // Interleaved stereo float samples of a WAV file (a null output capture).
 std::vector<float> readStereo(const QString &path, int *rate = nullptr);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <future>
 #include <thread>
 
 using namespace sound;
@@ -92,6 +93,32 @@ private:
     std::thread m_thread;
 };
 
+// A device that sleeps as the real one does while nothing plays, and then
+// never wakes again (its sound server has gone meanwhile).
+class DeafDevice : public Output
+{
+public:
+    explicit DeafDevice(Mixer &mixer) : m_mixer(mixer) {}
+    ~DeafDevice() override
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    QString name() const override { return QStringLiteral("deaf"); }
+    void start() override
+    {
+        m_thread = std::thread([this] {
+            std::vector<float> block(480 * kOutputChannels);
+            while (!m_mixer.sleepIfIdle())
+                m_mixer.mix(block.data(), 480);
+        });
+    }
+
+private:
+    Mixer &m_mixer;
+    std::thread m_thread;
+};
+
 // First frame that is not exactly zero; -1 when none.
 long long firstNonZero(const std::vector<float> &stereo)
 {
@@ -113,6 +140,7 @@ private slots:
     void soundStartedBeforeTheDevicePlaysOnIt();
     void callerNeverWaitsForTheDevice_data();
     void callerNeverWaitsForTheDevice();
+    void deviceThatNeverWakesFallsBackToTheNullOutput();
 };
 
 // SDL is opened by the device thread, never linked: an engine on the null
@@ -308,6 +336,7 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
     mdlSndAPI snd(engine, QStringLiteral("fb"));
     const std::int64_t start = engine.framesMixed();
     snd.PlaySoundFile(tone, QStringLiteral("S1"), 0, 0);
+    engine.waitForLoads();
     QVERIFY(engine.isPlaying(snd.alias(QStringLiteral("S1"))));
     snd.PlaySoundFile(tone, QStringLiteral("S2"), 1, 0);
     QVERIFY(engine.framesMixed() - start >= kRate / 5 - 480);
@@ -332,4 +361,26 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
 }
 
 QTEST_GUILESS_MAIN(TestDeviceOpen)
+// A sleeping device that does not wake for the next sound must not hold a
+// synchronous play for ever: the output's time stands still, the wait sees
+// the stall, and the sound is played on the null output.
+void TestDeviceOpen::deviceThatNeverWakesFallsBackToTheNullOutput()
+{
+    QTemporaryDir dir;
+    const QString tone = dir.filePath(QStringLiteral("t.wav"));
+    QVERIFY(writeTone(tone, 440, 0.3, kRate));
+    EngineOptions options;
+    options.deviceOpener = [](Mixer &mixer, MixTap, const QString &, QString *) -> std::unique_ptr<Output> {
+        return std::make_unique<DeafDevice>(mixer);
+    };
+    Engine engine(options);
+    engine.waitForDevice();
+    QCOMPARE(engine.outputName(), QStringLiteral("deaf"));
+    mdlSndAPI snd(engine, QStringLiteral("fb"));
+    auto played = std::async(std::launch::async, [&] { snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0); });
+    QVERIFY2(played.wait_for(std::chrono::seconds(30)) == std::future_status::ready, "the play never returned");
+    QCOMPARE(engine.outputName(), QStringLiteral("null"));
+    QVERIFY(!engine.isPlaying(snd.alias(QStringLiteral("S1"))));
+}
+
 #include "tst_deviceopen.moc"

@@ -45,6 +45,8 @@ private slots:
     void channelsOverlapAndASecondSoundCutsTheFirst();
     void failedOpenLeavesTheChannelSilent();
     void closeAllSoundsClosesEveryChannel();
+    void laterCommandWinsOverAPendingDecode();
+    void hostileFilesAreRefusedOnce();
     void playsSilentlyWithoutADevice_data();
     void playsSilentlyWithoutADevice();
 };
@@ -86,6 +88,7 @@ void TestMdlSndApi::nameDecidesWhetherItPlays()
     Rig rig;
     const QString before = rig.tone("before.wav", 330, 10.0);
     rig.api->PlaySoundFile(before, "S1", 0, 0);
+    rig.engine->waitForLoads();
     QVERIFY(rig.engine->isPlaying(alias("S1")));
 
     QString path = name.isEmpty() ? QString() : rig.dir.filePath(name);
@@ -104,6 +107,7 @@ void TestMdlSndApi::nameDecidesWhetherItPlays()
     }
 
     rig.api->PlaySoundFile(path, "S1", 0, 0);
+    rig.engine->waitForLoads();
     QCOMPARE(rig.engine->isOpen(alias("S1")), outcome != Outcome::Closed);
     QCOMPARE(rig.engine->isPlaying(alias("S1")), outcome != Outcome::Closed);
     if (outcome == Outcome::Untouched) {
@@ -141,6 +145,7 @@ void TestMdlSndApi::synchronousPlayReturnsAfterTheSound()
     QVERIFY2(afterMidi - paused >= kRate, qPrintable(QString::number(afterMidi - paused)));
 
     rig.api->PlaySoundFile(second, "S2", 0, 0);
+    rig.engine->waitForLoads();
     QVERIFY2(rig.engine->isPlaying(alias("S2")), "an asynchronous play returns while it sounds");
     const std::int64_t asyncAt = rig.now();
     sleepMs(300);
@@ -182,11 +187,14 @@ void TestMdlSndApi::channelsOverlapAndASecondSoundCutsTheFirst()
     const QString top = rig.tone("top.wav", 990, 10.0);
 
     rig.api->PlaySoundFile(low, "S1", 0, 0);
+    rig.engine->waitForLoads();
     rig.api->PlaySoundFile(high, "S2", 0, 0);
+    rig.engine->waitForLoads();
     const std::int64_t both = rig.now();
     sleepMs(500);
     const std::int64_t cut = rig.now();
     rig.api->PlaySoundFile(top, "S1", 0, 0);
+    rig.engine->waitForLoads();
     const std::int64_t cutDone = rig.now();
     sleepMs(500);
     const std::int64_t end = rig.now();
@@ -211,9 +219,11 @@ void TestMdlSndApi::failedOpenLeavesTheChannelSilent()
     const QString tone = rig.tone("tone.wav", 440, 10.0);
     const QString broken = rig.file("broken.wav", QByteArray("RIFF\x10\0\0\0WAVEjunk", 16));
     rig.api->PlaySoundFile(tone, "S3", 0, 0);
+    rig.engine->waitForLoads();
     const std::int64_t playing = rig.now();
     sleepMs(200);
     rig.api->PlaySoundFile(broken, "S3", 0, 0);
+    rig.engine->waitForLoads();
     const std::int64_t failed = rig.now();
     sleepMs(300);
     const std::int64_t end = rig.now();
@@ -226,13 +236,59 @@ void TestMdlSndApi::failedOpenLeavesTheChannelSilent()
     QCOMPARE(peak(mix, failed + 480, end), 0.0);
 }
 
+// An asynchronous play decodes off the caller's thread; whatever the
+// channel is told meanwhile comes after it, so a late decode never starts
+// over a newer command.
+void TestMdlSndApi::laterCommandWinsOverAPendingDecode()
+{
+    Rig rig;
+    const QString midi = rig.file("phrase.mid", midiPhrase(8));
+    const QString tone = rig.tone("tone.wav", 440, 5.0);
+    rig.api->PlaySoundFile(midi, "S1", 0, 0);
+    rig.api->CloseAllSounds();
+    rig.engine->waitForLoads();
+    QVERIFY(!rig.engine->isOpen(alias("S1")));
+
+    rig.api->PlaySoundFile(midi, "S2", 0, 0);
+    rig.api->PlaySoundFile(tone, "S2", 0, 0);
+    rig.engine->waitForLoads();
+    QVERIFY(rig.engine->isPlaying(alias("S2")));
+    const std::int64_t at = rig.now();
+    sleepMs(200);
+    const std::vector<float> mix = rig.mixed();
+    QVERIFY(toneLevel(mix, 440, at, at + 4800) > 0.3);
+}
+
+// Tiny files that would cost seconds and hundreds of megabytes decoded are
+// refused, and decoded only once while they stay as they are.
+void TestMdlSndApi::hostileFilesAreRefusedOnce()
+{
+    Rig rig;
+    const QString tone = rig.tone("tone.wav", 440, 10.0);
+    int files = 0;
+    for (const HostileSound &h : hostileSounds()) {
+        const QString path = rig.file(QString::fromUtf8(h.name), h.bytes);
+        for (int press = 0; press < 3; ++press) {
+            rig.api->PlaySoundFile(tone, "S1", 0, 0);
+            rig.api->PlaySoundFile(path, "S1", 0, 0);
+            rig.engine->waitForLoads();
+            QVERIFY2(!rig.engine->isOpen(alias("S1")), h.name);
+        }
+        ++files;
+    }
+    // One decode for the tone, one for each hostile file.
+    QCOMPARE(rig.engine->cacheStats().decodes, std::uint64_t(files + 1));
+}
+
 void TestMdlSndApi::closeAllSoundsClosesEveryChannel()
 {
     Rig rig;
     const QString tone = rig.tone("tone.wav", 440, 10.0);
     for (const char *channel : {"S1", "S2", "S3", "S4"})
         rig.api->PlaySoundFile(tone, QString::fromLatin1(channel), 0, 0);
+        rig.engine->waitForLoads();
     rig.api->PlaySoundFile(tone, "S5", 0, 0);
+    rig.engine->waitForLoads();
     sleepMs(100);
     rig.api->CloseAllSounds();
     for (const char *channel : {"S1", "S2", "S3", "S4"})

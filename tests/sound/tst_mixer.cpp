@@ -1,5 +1,10 @@
 #include "sound/mixer.h"
+#include "sound/output.h"
 #include "testsounds.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
 
 #include <QTest>
 
@@ -42,6 +47,7 @@ private slots:
     void streamPlaysWhatIsPushed();
     void closingEndsAWaitingPush();
     void waitEndsWithTheSoundOrAStall();
+    void nullOutputSleepsWhileNothingPlays();
 };
 
 void TestMixer::channelsSoundTogether()
@@ -242,3 +248,38 @@ void TestMixer::waitEndsWithTheSoundOrAStall()
 
 QTEST_GUILESS_MAIN(TestMixer)
 #include "tst_mixer.moc"
+
+// An idle board must cost nothing: the null output pulls no block while no
+// channel plays, yet keeps real-time pace while one does, and its capture
+// holds the time slept as silence.
+void TestMixer::nullOutputSleepsWhileNothingPlays()
+{
+    QTemporaryDir dir;
+    const QString capture = dir.filePath("mix.wav");
+    Mixer mixer;
+    std::atomic<int> pulls{0};
+    auto output = startNullOutput(mixer, [&pulls](const float *, int) { ++pulls; }, capture);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QCOMPARE(pulls.load(), 0);
+    const std::int64_t asleepAt = mixer.framesMixed();
+    QVERIFY2(asleepAt > kOutputRate / 10, "the time slept still counts");
+
+    mixer.open("274S1", level(0.5f, kOutputRate / 5));
+    const auto played = std::chrono::steady_clock::now();
+    QVERIFY(mixer.playFromStart("274S1"));
+    QVERIFY(mixer.waitUntilEnded("274S1"));
+    const auto took = std::chrono::steady_clock::now() - played;
+    QVERIFY2(took >= std::chrono::milliseconds(190), "a sound still takes its length");
+    const int afterSound = pulls.load();
+    QVERIFY(afterSound > 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QVERIFY2(pulls.load() <= afterSound + 2, qPrintable(QString::number(pulls.load() - afterSound)));
+
+    output.reset();
+    const auto mixed = testsounds::readStereo(capture);
+    const long long first = testsounds::firstLoud(mixed);
+    // The sound starts where it was played in the output's time, after the
+    // silence slept before it.
+    QVERIFY2(first >= asleepAt && first < asleepAt + kOutputRate / 2, qPrintable(QString::number(first)));
+    QCOMPARE(testsounds::lastLoud(mixed) - first, kOutputRate / 5);
+}

@@ -83,7 +83,7 @@ private slots:
     void sameFileIsDecodedOnce();
     void changedFileIsDecodedAfresh_data();
     void changedFileIsDecodedAfresh();
-    void failuresAreNotKept();
+    void failuresAreKeptForAnUnchangedFile();
     void boundEvictsTheLeastRecentlyUsed();
     void droppedSoundLivesOnWhilePlaying();
     void secondPlayIsServedWithoutDecoding_data();
@@ -176,9 +176,10 @@ void TestSoundCache::changedFileIsDecodedAfresh()
     QCOMPARE(cache.stats().entries, 1u);
 }
 
-// A broken file is tried again on every open, so that once it is put right
-// it plays at once; a file that vanished is not served from the cache.
-void TestSoundCache::failuresAreNotKept()
+// A broken file is decoded once and its failure kept while it stays as it
+// is; once it is put right it plays at once; a file that vanished is not
+// served from the cache.
+void TestSoundCache::failuresAreKeptForAnUnchangedFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("chime.wav");
@@ -189,20 +190,27 @@ void TestSoundCache::failuresAreNotKept()
     QString error;
     QVERIFY(!cache.get(path, d.decoder(), &error));
     QCOMPARE(error, QStringLiteral("not a sound"));
-    QVERIFY(!cache.get(path, d.decoder()));
-    QCOMPARE(d.calls, 2);
-    QCOMPARE(cache.stats().entries, 0u);
+    error.clear();
+    QVERIFY(!cache.get(path, d.decoder(), &error));
+    QCOMPARE(error, QStringLiteral("not a sound"));
+    PcmPtr pcm;
+    QCOMPARE(cache.peek(path, &pcm), SoundCache::Known::Failure);
+    QCOMPARE(d.calls, 1);
 
     d.fail = false;
+    QVERIFY(setModified(path, modified(path).addSecs(-60)));
+    QCOMPARE(cache.peek(path, &pcm), SoundCache::Known::Nothing);
     QVERIFY(cache.get(path, d.decoder()));
-    QCOMPARE(d.calls, 3);
+    QCOMPARE(d.calls, 2);
     QVERIFY(cache.get(path, d.decoder()));
-    QCOMPARE(d.calls, 3);
+    QCOMPARE(d.calls, 2);
+    QCOMPARE(cache.peek(path, &pcm), SoundCache::Known::Sound);
+    QCOMPARE(marker(pcm), 2.0f);
 
     QVERIFY(QFile::remove(path));
     d.fail = true;
     QVERIFY2(!cache.get(path, d.decoder()), "a missing file is handed to the decoder");
-    QCOMPARE(d.calls, 4);
+    QCOMPARE(d.calls, 3);
 }
 
 void TestSoundCache::boundEvictsTheLeastRecentlyUsed()
@@ -332,8 +340,10 @@ void TestSoundCache::secondPlayIsServedWithoutDecoding()
 
     // Asynchronous, over a sound that still plays: cut and started again.
     rig.api->PlaySoundFile(path, "S2", 0, 0);
+    rig.engine->waitForLoads();
     QVERIFY(rig.engine->isPlaying(alias("S2")));
     rig.api->PlaySoundFile(path, "S2", 0, 0);
+    rig.engine->waitForLoads();
     QVERIFY(rig.engine->isPlaying(alias("S2")));
     QCOMPARE(rig.engine->cacheStats().decodes, 1u);
     QCOMPARE(rig.engine->cacheStats().hits, 3u);

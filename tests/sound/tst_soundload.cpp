@@ -1,5 +1,6 @@
 #include "sound/decode.h"
 #include "sound/engine.h"
+#include "sound/midilength.h"
 #include "testsounds.h"
 
 #include <QFile>
@@ -53,6 +54,10 @@ private slots:
     void midiNeedsASoundFont();
     void rejectsWhatCannotPlay_data();
     void rejectsWhatCannotPlay();
+    void lengthIsBounded_data();
+    void lengthIsBounded();
+    void midiLengthIsReadFromTheEvents_data();
+    void midiLengthIsReadFromTheEvents();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -291,6 +296,51 @@ void TestSoundLoad::rejectsWhatCannotPlay_data()
     QTest::newRow("truncated midi") << "cut.mid" << midi.left(midi.size() - 9);
     QTest::newRow("midi header only") << "head.mid" << midi.left(14);
     QTest::newRow("RMID without data") << "empty.mid" << QByteArray("RIFF\x04\0\0\0RMID", 12);
+    for (const HostileSound &h : hostileSounds())
+        QTest::newRow(h.name) << QString::fromUtf8(h.name) << h.bytes;
+}
+
+// A sound up to the bound plays whole; a longer one is refused, whatever
+// its decoder.
+void TestSoundLoad::lengthIsBounded_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("plays");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("wav just under") << "wav" << kMaxSoundSeconds - 1 << true << 8000 << 1;
+    QTest::newRow("wav just over") << "wav" << kMaxSoundSeconds + 1 << false << 8000 << 1;
+    QTest::newRow("wav far over") << "wav" << 10 * kMaxSoundSeconds << false << 8000 << 1;
+    // Too long to be kept whole at its own rate: converted as it is read.
+    QTest::newRow("long stereo wav") << "wav" << 40.0 << true << 44100 << 2;
+    QTest::newRow("long stereo wav just over") << "wav" << kMaxSoundSeconds + 1 << false << 44100 << 2;
+    QTest::newRow("midi just under") << "mid" << kMaxSoundSeconds - 1 << true << 0 << 0;
+    QTest::newRow("midi just over") << "mid" << kMaxSoundSeconds + 1 << false << 0 << 0;
+}
+
+void TestSoundLoad::lengthIsBounded()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, seconds);
+    QFETCH(bool, plays);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    const QString file = path(QStringLiteral("long.") + kind);
+    if (kind == "wav")
+        QVERIFY(writeTone(file, 440, seconds, rate, channels));
+    else
+        QVERIFY(writeBytes(file, midiPhrase(int(seconds * 2))));
+    QString error;
+    const PcmPtr pcm = m_engine->load(file, &error);
+    QCOMPARE(bool(pcm), plays);
+    if (plays) {
+        QVERIFY2(std::abs(pcm->seconds() - seconds) < 1.0, qPrintable(QString::number(pcm->seconds())));
+        if (kind == "wav") // the same tone all through, with no seam
+            QVERIFY(toneLevel(pcm->samples, 440, pcm->frames() / 2, pcm->frames() / 2 + 4800) > 0.45);
+    }
+    else
+        QVERIFY2(error.contains("longer than"), qPrintable(error));
 }
 
 void TestSoundLoad::rejectsWhatCannotPlay()
@@ -301,6 +351,38 @@ void TestSoundLoad::rejectsWhatCannotPlay()
     QString error;
     QVERIFY(!m_engine->load(path(name), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestSoundLoad::midiLengthIsReadFromTheEvents_data()
+{
+    QTest::addColumn<QByteArray>("smf");
+    QTest::addColumn<double>("seconds"); // negative: cannot be read
+    const QByteArray phrase = midiPhrase(4);
+    QTest::newRow("four quarters at 120") << phrase << 2.0;
+    QTest::newRow("RMID unwrapped") << standardMidiFile(phrase) << 2.0;
+    QTest::newRow("one note of ten minutes") << hostileSounds()[0].bytes << 36 * 16.777215;
+    QTest::newRow("silence of ten minutes") << hostileSounds()[1].bytes << 36 * 16.777215;
+    // Two tracks, the tempo in the first; running status in the second.
+    QTest::newRow("format 1") << QByteArray::fromHex("4d546864000000060001000201e0"
+                                                     "4d54726b0000000b00ff51030f424000ff2f00"
+                                                     "4d54726b0000000c00903c408f003c0000ff2f00")
+                              << 4.0;
+    QTest::newRow("SMPTE 25 fps, 40 ticks a frame")
+        << QByteArray::fromHex("4d5468640000000600000001e728" "4d54726b0000000c00903c408f503c0000ff2f00") << 2.0;
+    QTest::newRow("cut in a track") << phrase.chopped(9) << -1.0;
+    QTest::newRow("header only") << phrase.left(14) << -1.0;
+    QTest::newRow("not MIDI") << QByteArray("RIFF....WAVE") << -1.0;
+}
+
+void TestSoundLoad::midiLengthIsReadFromTheEvents()
+{
+    QFETCH(QByteArray, smf);
+    QFETCH(double, seconds);
+    const double got = midiLength(smf);
+    if (seconds < 0)
+        QVERIFY2(got < 0, qPrintable(QString::number(got)));
+    else
+        QVERIFY2(std::abs(got - seconds) < 0.01, qPrintable(QString::number(got)));
 }
 
 QTEST_GUILESS_MAIN(TestSoundLoad)
