@@ -1,7 +1,7 @@
 // The demo settings that ./run.sh places: the shipped file is what its
 // readable source makes, the source is the first start with the demo's
 // changes marked, the file loads through the real windows without a box and
-// its sounds are found from examples/, and the placing never replaces a
+// its sounds and ticket plug-in are found from examples/, and the placing never replaces a
 // user's file.
 
 #include "../panel/panelfixture.h"
@@ -12,14 +12,17 @@
 #include "host/messagebox.h"
 #include "host/pause.h"
 #include "host/shell.h"
+#include "plugin/seirikenpreview.h"
 #include "settings/settingstext.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -170,6 +173,11 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         for (int i = 0; i < 4; ++i)
             QVERIFY(!o.options.Check3(i)->isChecked());
         QVERIFY(o.options.Option2(3)->isChecked()); // the chimes 「1」「2」「3」 by the announcement's flag
+        // The ticket preview, open, with the full example plug-in found from examples/.
+        QVERIFY(o.options.chkUseSeiriPrev->isChecked());
+        QVERIFY(QFileInfo(o.options.txtSeiriPlgDir->text()).isFile());
+        QVERIFY(o.options.List1->count() > 0); // what the plug-in prints, listed as it was read
+        QVERIFY(o.panel.Check4->isChecked());
 
         // 系統 1 リセット, then データ送り: a chime at every key, at the route setting and at the step.
         o.panel.CommandButton1_Click(10);
@@ -177,6 +185,14 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         o.panel.Command1_Click(1);
         QCOMPARE(run.boxes.boxes().size(), 0);
         o.panel.Command2_Click(1);
+        // The stop's ticket is drawn: the preview is no longer blank white.
+        const QImage ticket = o.panel.picSeirikenPrev->image();
+        QVERIFY(!ticket.isNull());
+        int inked = 0;
+        for (int y = 0; y < ticket.height(); ++y)
+            for (int x = 0; x < ticket.width(); ++x)
+                inked += ticket.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked > ticket.width() * ticket.height() / 20);
         QStringList played;
         for (const PlayedSound &s : run.sound.played)
             played << s.channel + QLatin1Char(' ') + s.path;
