@@ -4,6 +4,7 @@
 #include "controls/wincolor.h"
 #include "host/cp932.h"
 #include "host/messagebox.h"
+#include "host/osinfo.h"
 #include "host/pause.h"
 #include "host/versionbox.h"
 #include "panel/routeentry.h"
@@ -32,7 +33,7 @@ const QString OverflowText = QStringLiteral("オーバーフローしました�
 
 void frmCtl::Load()
 {
-    const QString model = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString model = host::ExecutableBaseName();
     if (QWidget *w = m_s.board.window())
         w->setWindowTitle(QStringLiteral("コルネアケーション - 型番:") + model);
     // Each key loses its outer frame to a softly rounded outline.
@@ -314,7 +315,7 @@ QString frmCtl::VersionText(const QString &model, int year)
 
 void frmCtl::Command8_Click()
 {
-    const QString model = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString model = host::ExecutableBaseName();
     const QString text = VersionText(model, QDate::currentDate().year());
     QWidget *boardWindow = m_s.board.window();
     if (boardWindow)
