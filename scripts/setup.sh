@@ -21,6 +21,7 @@ if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
     packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server
     packages+=(pulseaudio pulseaudio-utils) # the benches open a real audio device: a private sound server with a null sink
+    packages+=(clang libclang-rt-14-dev) # the fuzz harnesses (scripts/fuzz.sh)
 fi
 
 missing=()
@@ -41,6 +42,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The sanitizer scripts only want the packages; they build elsewhere.
+[ "${FAREBOARD_SETUP_ONLY:-0}" = 1 ] && exit 0
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -182,7 +182,26 @@ bool fitsCp932(const QString &text)
     size_t inLeft = size_t(text.size()) * 2;
     char *dst = out.data();
     size_t dstLeft = size_t(out.size());
-    return iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) != size_t(-1);
+    if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) == size_t(-1))
+        return false;
+    // The converter also takes look-alikes (¥ as a backslash, — as ―) that read back
+    // as another character: only a text that comes back as it went fits.
+    out.truncate(qsizetype(dst - out.data()));
+    return fromCp932(out) == text;
+}
+
+QList<char32_t> cp932Changes(const QString &text)
+{
+    QList<char32_t> changed;
+    for (uint u : text.toUcs4()) {
+        const char32_t c = u;
+        // Not QString::fromUcs4, which takes a leading U+FEFF for a byte
+        // order mark and drops it.
+        const QString one = QStringView(QChar::fromUcs4(c)).toString();
+        if (!fitsCp932(one) && !changed.contains(c))
+            changed.append(c);
+    }
+    return changed;
 }
 
 int LenB_ASCII(const QString &text)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 // Text as the Windows ANSI code page 932 (Shift_JIS) sees it: files, the
@@ -18,8 +19,14 @@ void fromCp932(QByteArrayView bytes, QString &out);
 // Characters that code page 932 cannot hold become '?', as Windows does.
 QByteArray toCp932(const QString &text);
 
-// True when every character of the text has a code page 932 form.
+// True when the text survives the trip through code page 932 exactly: every
+// character has a form of its own there, not a look-alike (¥ U+00A5 would be
+// written as the backslash byte and read back as a backslash).
 bool fitsCp932(const QString &text);
+
+// The characters of the text, each once in order of appearance, that do not
+// survive the trip through code page 932.
+QList<char32_t> cp932Changes(const QString &text);
 
 // The number of bytes of the text in code page 932.
 int LenB_ASCII(const QString &text);

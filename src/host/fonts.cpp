@@ -64,10 +64,10 @@ bool loadFontConfiguration()
             FcStrListDone(caches);
     }
     ok = ok && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
-    // The current configuration lives to the end of the program: the
-    // reference kept here is never given back.
-    if (!ok)
-        FcConfigDestroy(config);
+    // Made current, the configuration is held by the library (which lets the
+    // one before it go) until the end of the program; the reference this
+    // function made is given back either way.
+    FcConfigDestroy(config);
     return ok;
 }
 

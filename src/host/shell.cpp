@@ -10,8 +10,10 @@ QUrl shellOpenTarget(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return {};
+    // Only a folder: the text comes from the settings file, and a file
+    // handed to the desktop would be opened by whatever program it names.
     const QFileInfo target(path);
-    if (!target.exists())
+    if (!target.isDir())
         return {};
     return QUrl::fromLocalFile(target.absoluteFilePath());
 }

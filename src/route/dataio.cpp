@@ -20,6 +20,9 @@ const QString MsgSectionTooFar = QStringLiteral("指定した区間はデータ�
                                                 "  解決法：正しい区間を入力して下さい.");
 // The description of a subscript that runs past the 301 rows of the table.
 const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
+// The description of a path that names something other than a file (a
+// folder, a FIFO, a device): it is never opened, so nothing can hang on it.
+const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
 constexpr int RecordFixedBytes = 2 + 2 + 2 * DataColumns; // length, SeiriNum, columns
 constexpr qint64 MaxNameBytes = 0xFFFF;
@@ -206,8 +209,13 @@ void DataIo::showError(const QString &text)
 bool DataIo::LoadFareFile(const QString &path)
 {
     QFile file(path);
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
         showError(MsgNoRoute);
+        return false;
+    }
+    if (!info.isFile()) {
+        showError(MsgNotAFile);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -219,9 +227,10 @@ bool DataIo::LoadFareFile(const QString &path)
 
 bool DataIo::LoadFareFile(QIODevice &device)
 {
-    QByteArray countBytes = device.read(2);
-    countBytes.resize(2, '\0'); // a file of fewer than two bytes counts 0 records
-    const qint16 n = qFromLittleEndian<qint16>(countBytes.constData());
+    // A file of fewer than two bytes holds no count: 0 records, as the
+    // converter's dump reads it.
+    const QByteArray countBytes = device.read(2);
+    const qint16 n = countBytes.size() == 2 ? qFromLittleEndian<qint16>(countBytes.constData()) : 0;
 
     if (n == 0) {
         showError(MsgEmptyRoute);

@@ -1,5 +1,7 @@
 #include "sound/engine.h"
 
+#include "sound/midicheck.h"
+
 #include "sound/decode.h"
 #include "sound/sndfileapi.h"
 
@@ -130,7 +132,8 @@ PcmPtr Engine::load(const QString &path, QString *error)
         return nullptr;
     }
     if (looksLikeMidi(file.peek(12))) {
-        const QByteArray bytes = standardMidiFile(file.readAll());
+        // Read no more than a MIDI file may hold: a larger one is refused.
+        const QByteArray bytes = standardMidiFile(file.read(kMaxMidiBytes + 1));
         return m_midi.render(bytes, error);
     }
     file.close();

@@ -73,6 +73,9 @@ void mdlK_Tape::LoadTapeData(const QString &folder, const QString &route)
 
 bool mdlK_Tape::loadFile(const QString &path)
 {
+    // Only a regular file: opening a FIFO would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

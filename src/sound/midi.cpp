@@ -1,6 +1,7 @@
 #include "sound/midi.h"
 
 #include "sound/dynlib.h"
+#include "sound/midicheck.h"
 #include "sound/midilength.h"
 #include "sound/pcmbuilder.h"
 
@@ -186,12 +187,15 @@ bool MidiRenderer::prepare(QString *error)
 
 PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
 {
+    // The synthesiser's reader can loop without end on a broken file.
+    if (!checkMidiFile(file, error))
+        return nullptr;
     // Refused before a second of rendering when its events alone last too
     // long (one note held for ten minutes); the rendering keeps the bound
     // for what this reading cannot tell.
-    if (midiLength(file) > kMaxSoundSeconds) {
+    if (midiLength(file) > m_maxSeconds) {
         if (error)
-            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+            *error = QStringLiteral("longer than %1 s").arg(m_maxSeconds);
         return nullptr;
     }
     std::lock_guard lock(m_mutex);
@@ -220,7 +224,7 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             *error = QStringLiteral("cannot create a MIDI player");
         return nullptr;
     }
-    PcmBuilder pcm;
+    PcmBuilder pcm(std::int64_t(m_maxSeconds * kOutputRate));
     const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
     bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
               && f.fluid_player_play(player) == FLUID_OK;
@@ -260,7 +264,7 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
     if (!ok) {
         if (error) {
             if (tooLong)
-                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+                *error = QStringLiteral("longer than %1 s").arg(m_maxSeconds);
             else
                 *error = message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message;
         }

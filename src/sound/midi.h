@@ -43,12 +43,16 @@ public:
     // that the first render does not wait for them; false, with the reason,
     // when they cannot be loaded.
     bool prepare(QString *error = nullptr);
+    // A shorter bound, for tools that render many files (at most
+    // kMaxSoundSeconds): a longer piece is refused.
+    void setMaxSeconds(double seconds) { m_maxSeconds = seconds < kMaxSoundSeconds ? seconds : kMaxSoundSeconds; }
 
 private:
     bool ensureSynth(QString *error);
 
     QString m_soundFont;
     QString m_library;
+    double m_maxSeconds = kMaxSoundSeconds;
     std::mutex m_mutex;
     FluidApi *m_fluid = nullptr; // opened on the first render
     fluid_settings_t *m_settings = nullptr;

@@ -153,7 +153,12 @@ TapeFileContents parseTapeFile(const QByteArray &bytes)
 
 TapeFileContents readTapeFile(QIODevice &device)
 {
-    const QByteArray bytes = device.readAll();
+    const QByteArray bytes = device.read(kMaxTapeFileBytes + 1);
+    if (bytes.size() > kMaxTapeFileBytes) {
+        TapeFileContents out;
+        out.error = QStringLiteral("the file is larger than %1 bytes").arg(kMaxTapeFileBytes);
+        return out;
+    }
     if (!device.isSequential() && device.pos() != device.size()) {
         TapeFileContents out;
         out.error = QStringLiteral("the file cannot be read: %1").arg(device.errorString());

@@ -28,6 +28,10 @@ struct TapeFileContents
     QString error; // empty when the bytes are such records
 };
 
+// An announcement file holds a few lines a stop; a larger file is refused
+// before it is read, so that its lines cannot fill the memory.
+inline constexpr qint64 kMaxTapeFileBytes = 1 << 20;
+
 TapeFileContents readTapeFile(QIODevice &device);
 TapeFileContents parseTapeFile(const QByteArray &bytes);
 

@@ -203,6 +203,10 @@ void TestChoosers::shellOpenTarget_data()
     QTest::newRow("relative folder") << QStringLiteral("運賃") << QStringLiteral("運賃");
     QTest::newRow("dot folder") << QStringLiteral("./放送/") << QStringLiteral("放送");
     QTest::newRow("absolute folder") << QStringLiteral("<abs>運賃") << QStringLiteral("運賃");
+    // A file would be run by whatever program the desktop picks for it.
+    QTest::newRow("file") << QStringLiteral("運賃/1.hy3") << QString();
+    QTest::newRow("script") << QStringLiteral("<abs>run.sh") << QString();
+    QTest::newRow("link to a folder") << QStringLiteral("link") << QStringLiteral("link");
 }
 
 // The folder of a data field may be typed relative to the working folder, as
@@ -215,6 +219,12 @@ void TestChoosers::shellOpenTarget()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("運賃")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("放送")));
+    for (const char *name : {"運賃/1.hy3", "run.sh"}) {
+        QFile f(QDir(dir.path()).filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(QDir(dir.path()).filePath(QStringLiteral("運賃")),
+                        QDir(dir.path()).filePath(QStringLiteral("link"))));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     path.replace(QStringLiteral("<abs>"), dir.path() + QLatin1Char('/'));

@@ -12,6 +12,8 @@ private slots:
     void badBytes_data();
     void badBytes();
     void unmappable();
+    void lookalikes_data();
+    void lookalikes();
     void lenB_data();
     void lenB();
     void midB_data();
@@ -61,6 +63,35 @@ void TestCp932::unmappable()
     const QString text = QStringLiteral("é駅😀");
     QVERIFY(!host::fitsCp932(text));
     QCOMPARE(host::toCp932(text), QByteArray("?\x89\x77?"));
+    QCOMPARE(host::cp932Changes(text), (QList<char32_t>{U'é', U'😀'}));
+}
+
+// The converter writes these as a look-alike that reads back as another
+// character, so they do not fit.
+void TestCp932::lookalikes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("yen") << QStringLiteral("¥") << QStringLiteral("\\");
+    QTest::newRow("overline") << QStringLiteral("‾") << QStringLiteral("~");
+    QTest::newRow("wave dash") << QStringLiteral("〜") << QStringLiteral("～");
+    QTest::newRow("em dash") << QStringLiteral("—") << QStringLiteral("―");
+    QTest::newRow("minus sign") << QStringLiteral("−") << QStringLiteral("－");
+    QTest::newRow("cent") << QStringLiteral("¢") << QStringLiteral("￠");
+    QTest::newRow("pound") << QStringLiteral("£") << QStringLiteral("￡");
+    QTest::newRow("not sign") << QStringLiteral("¬") << QStringLiteral("￢");
+    QTest::newRow("double bar") << QStringLiteral("‖") << QStringLiteral("∥");
+}
+
+void TestCp932::lookalikes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, back);
+    QCOMPARE(host::fromCp932(host::toCp932(text)), back);
+    QVERIFY(!host::fitsCp932(text));
+    QVERIFY(!host::fitsCp932(QStringLiteral("駅前") + text));
+    QCOMPARE(host::cp932Changes(QStringLiteral("駅") + text + text), QList<char32_t>{char32_t(text.toUcs4().first())});
+    QVERIFY(host::fitsCp932(back));
 }
 
 void TestCp932::lenB_data()

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 using route::DataIo;
 using route::FareRecord;
 
@@ -18,6 +20,7 @@ const QString MsgEmptyRoute =
 const QString MsgSection = QStringLiteral(
     "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
+const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
 FareRecord stop(const QString &name, qint16 seiri, qint16 base)
 {
@@ -148,6 +151,8 @@ void TestDataIo::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no records") << le16(0) << 1 << MsgEmptyRoute;
     QTest::newRow("no bytes at all") << QByteArray() << 1 << MsgEmptyRoute;
+    // One byte holds no count, whatever its value.
+    QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << MsgEmptyRoute;
     QTest::newRow("section on the last record") << routeBytes(2) << 2 << MsgSection;
     QTest::newRow("section past the records") << routeBytes(2) << 300 << MsgSection;
     QTest::newRow("negative count") << le16(-5) + routeBytes(3).mid(2) << 1 << MsgSection;
@@ -232,12 +237,18 @@ void TestDataIo::missingAndUnopenable()
     QCOMPARE(boxes.last().text, MsgNoRoute);
     QCOMPARE(boxes.last().title, QStringLiteral("コルネアVav4"));
 
-    // Exists but cannot be read as a file: the system's own description.
+    // A folder where the file should be: the description of a path that is no file.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("7.hy3")));
     QVERIFY(!io.LoadFareFile(dir.filePath(QStringLiteral("7.hy3"))));
     QCOMPARE(boxes.boxes().size(), 2);
-    QVERIFY(!boxes.last().text.isEmpty());
-    QVERIFY(boxes.last().text != MsgNoRoute);
+    QCOMPARE(boxes.last().text, MsgNotAFile);
+
+    // A FIFO is never opened: opening it would wait for a writer.
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("8.hy3")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+    QVERIFY(!io.LoadFareFile(dir.filePath(QStringLiteral("8.hy3"))));
+    QCOMPARE(boxes.boxes().size(), 3);
+    QCOMPARE(boxes.last().text, MsgNotAFile);
 
     QFile file(dir.filePath(QStringLiteral("1.hy3")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -245,7 +256,7 @@ void TestDataIo::missingAndUnopenable()
     file.close();
     QVERIFY(io.LoadFareFile(file.fileName()));
     QCOMPARE(io.RowCount, qint16(4));
-    QCOMPARE(boxes.boxes().size(), 2);
+    QCOMPARE(boxes.boxes().size(), 3);
 }
 
 void TestDataIo::setFareCell_data()

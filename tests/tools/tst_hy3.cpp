@@ -57,6 +57,11 @@ private slots:
     void errors_data();
     void errors();
     void dumpTruncated();
+    void lookalikesRefused_data();
+    void lookalikesRefused();
+    void lookalikesReplacedWhenAsked();
+    void dumpNoData_data();
+    void dumpNoData();
 };
 
 void TestHy3::examplesAreBuiltFromTheirSources_data()
@@ -172,6 +177,84 @@ void TestHy3::dumpTruncated()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.contains(QStringLiteral("no such file")));
     QCOMPARE(hy3({QStringLiteral("build"), tmp.filePath(QStringLiteral("none.csv")), bin}).exitCode, 1);
+}
+
+// Characters the converter would store as a look-alike, which the board
+// would then show: each must be refused with its line.
+void TestHy3::lookalikesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    const struct
+    {
+        const char16_t *name;
+        const char *code;
+    } rows[] = {{u"¥100", "U+00A5"}, {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
+                {u"東—西", "U+2014"}, {u"¢", "U+00A2"},  {u"£橋", "U+00A3"},
+                {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
+    for (const auto &row : rows)
+        QTest::newRow(row.code) << QString::fromUtf16(row.name) << QString::fromLatin1(row.code);
+}
+
+void TestHy3::lookalikesRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath(QStringLiteral("r.csv"));
+    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
+    writeFile(src, header(1) + "駅前,1,0\n" + name.toUtf8() + ",2,170\n");
+    const Run r = hy3({QStringLiteral("build"), src, bin});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1:")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(code), qPrintable(r.err));
+    QVERIFY(!QFile::exists(bin));
+}
+
+void TestHy3::lookalikesReplacedWhenAsked()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath(QStringLiteral("r.csv"));
+    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
+    writeFile(src, header(1) + QStringLiteral("¥100,1,0\n東—西,2,170\n").toUtf8());
+    const Run r = hy3({QStringLiteral("build"), QStringLiteral("--replace-lookalikes"), src, bin});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("line 2, column 1: ¥ (U+00A5) written as \\ (U+005C)")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1: — (U+2014) written as ― (U+2015)")),
+             qPrintable(r.err));
+    const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).out);
+    QCOMPARE(back.error, QString());
+    QCOMPARE(back.records.size(), 2);
+    QCOMPARE(back.records[0].Chimei, QStringLiteral("\\100"));
+    QCOMPARE(back.records[1].Chimei, QStringLiteral("東―西"));
+
+    // A character with no form at all is refused even so.
+    writeFile(src, header(1) + QStringLiteral("Café,1,0\n").toUtf8());
+    const Run refused = hy3({QStringLiteral("build"), QStringLiteral("--replace-lookalikes"), src, bin});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("U+00E9")), qPrintable(refused.err));
+}
+
+// The board refuses these as a route with no data; the dump agrees.
+void TestHy3::dumpNoData_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("\x05", 1);
+    QTest::newRow("count 0") << QByteArray("\0\0", 2);
+}
+
+void TestHy3::dumpNoData()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir tmp;
+    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
+    writeFile(bin, bytes);
+    const Run r = hy3({QStringLiteral("dump"), bin});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("no data")), qPrintable(r.err));
+    QCOMPARE(r.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestHy3)

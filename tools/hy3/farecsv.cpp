@@ -96,6 +96,45 @@ bool toInt16(const QString &text, qint16 &value)
     return true;
 }
 
+// One character as text (QString::fromUcs4 would drop a U+FEFF).
+QString charText(char32_t c)
+{
+    return QStringView(QChar::fromUcs4(c)).toString();
+}
+
+QString describe(char32_t c)
+{
+    return QStringLiteral("%1 (U+%2)")
+        .arg(charText(c), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
+// Checks a stop name against code page 932; with `replace`, swaps the
+// look-alikes in and notes each. Returns the error, or an empty text.
+QString checkName(QString &name, int line, bool replace, QStringList &replaced)
+{
+    const QList<char32_t> changes = host::cp932Changes(name);
+    for (char32_t c : changes) {
+        const QByteArray bytes = host::toCp932(charText(c));
+        if (bytes == "?")
+            return at(line, 1)
+                   + QStringLiteral("the stop name \"%1\" has a character that code page 932 "
+                                    "cannot hold: %2")
+                         .arg(name, describe(c));
+        const QString back = host::fromCp932(bytes);
+        const QList<uint> backChars = back.toUcs4();
+        const QString lookalike = backChars.size() == 1 ? describe(char32_t(backChars.first())) : back;
+        if (!replace)
+            return at(line, 1)
+                   + QStringLiteral("the stop name \"%1\" has %2, which code page 932 holds only "
+                                    "as %3; write that, or build with --replace-lookalikes")
+                         .arg(name, describe(c), lookalike);
+        replaced << at(line, 1) + QStringLiteral("%1 written as %2").arg(describe(c), lookalike);
+    }
+    if (!changes.isEmpty())
+        name = host::fromCp932(host::toCp932(name));
+    return {};
+}
+
 QString quoteField(const QString &field)
 {
     if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n')
@@ -108,7 +147,7 @@ QString quoteField(const QString &field)
 
 } // namespace
 
-ParseResult parse(const QByteArray &utf8)
+ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
 {
     ParseResult result;
     QByteArray bytes = utf8;
@@ -165,13 +204,9 @@ ParseResult parse(const QByteArray &utf8)
         }
         route::FareRecord rec;
         rec.Chimei = line.fields[0];
-        if (!host::fitsCp932(rec.Chimei)) {
-            result.error = at(line.lineNo, 1)
-                           + QStringLiteral("the stop name \"%1\" has a character that "
-                                            "code page 932 cannot hold")
-                                 .arg(rec.Chimei);
+        result.error = checkName(rec.Chimei, line.lineNo, replaceLookalikes, result.replaced);
+        if (!result.error.isEmpty())
             return result;
-        }
         if (host::LenB_ASCII(rec.Chimei) > 0xFFFF) {
             result.error = at(line.lineNo, 1) + QStringLiteral("the stop name is too long");
             return result;

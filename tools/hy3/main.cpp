@@ -1,5 +1,5 @@
 // hy3: builds fare data files from CSV and dumps them back.
-//   hy3 build ROUTE.csv OUT.hy3
+//   hy3 build [--replace-lookalikes] ROUTE.csv OUT.hy3
 //   hy3 dump FILE.hy3
 
 #include "farecsv.h"
@@ -39,15 +39,17 @@ bool readFile(const QString &path, QByteArray &bytes, QString &error)
     return true;
 }
 
-int build(const QString &csvPath, const QString &outPath)
+int build(const QString &csvPath, const QString &outPath, bool replaceLookalikes)
 {
     QByteArray csv;
     QString error;
     if (!readFile(csvPath, csv, error))
         return fail(error);
-    const farecsv::ParseResult parsed = farecsv::parse(csv);
+    const farecsv::ParseResult parsed = farecsv::parse(csv, replaceLookalikes);
     if (!parsed.error.isEmpty())
         return fail(csvPath + QStringLiteral(": ") + parsed.error);
+    for (const QString &note : parsed.replaced)
+        std::fprintf(stderr, "hy3: %s: %s\n", qPrintable(csvPath), qPrintable(note));
 
     // Written aside and renamed into place, so a failure leaves no partial file.
     QSaveFile out(outPath);
@@ -67,6 +69,12 @@ int dump(const QString &path)
         return fail(error);
     // Read without the table's 301-row limit so that nothing is hidden.
     const route::FareFileContents contents = route::parseFareFile(bytes, 0x7FFF);
+    // The board refuses such a route as having no data; fewer than two bytes
+    // hold no count at all and read as 0 records.
+    if (contents.count == 0)
+        return fail(QStringLiteral("%1: no data: %2").arg(path, bytes.size() < 2
+                                   ? QStringLiteral("fewer than two bytes, no record count")
+                                   : QStringLiteral("the record count is 0")));
     if (contents.count < 0)
         std::fprintf(stderr, "hy3: warning: %s: the record count is %d\n", qPrintable(path),
                      contents.count);
@@ -85,7 +93,8 @@ int dump(const QString &path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: hy3 build ROUTE.csv OUT.hy3\n       hy3 dump FILE.hy3\n");
+    std::fprintf(stderr, "usage: hy3 build [--replace-lookalikes] ROUTE.csv OUT.hy3\n"
+                         "       hy3 dump FILE.hy3\n");
     return 1;
 }
 
@@ -96,7 +105,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("build"))
-        return build(args[1], args[2]);
+        return build(args[1], args[2], false);
+    if (args.size() == 4 && args[0] == QLatin1String("build")
+        && args[1] == QLatin1String("--replace-lookalikes"))
+        return build(args[2], args[3], true);
     if (args.size() == 2 && args[0] == QLatin1String("dump"))
         return dump(args[1]);
     return usage();
