@@ -12,11 +12,13 @@ packages=(
     fonts-dseg fonts-ipafont-gothic fonts-ipafont-mincho
     qt6-translations-l10n
     libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
+    libzint-dev
     xvfb xauth
     open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
+    packages+=(libzbar-dev) # read the tickets' bar codes back
     packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
     packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server
@@ -46,7 +48,9 @@ fi
 # The sanitizer scripts only want the packages; they build elsewhere.
 [ "${FAREBOARD_SETUP_ONLY:-0}" = 1 ] && exit 0
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# Configure afresh when packages were just installed, so that the optional
+# parts that look for them (the bar code reader of the tests) find them.
+if [ ! -f "$build/CMakeCache.txt" ] || [ "${#missing[@]}" -gt 0 ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --parallel

@@ -14,6 +14,8 @@ QString OptionsAdapter::tapeFolder() const { return m_d.AnnouncementFolder(); }
 QString OptionsAdapter::soundFile(int index) const { return m_d.SoundFile(index); }
 int OptionsAdapter::dateChoice() const { return int(m_d.TicketDate()); }
 QString OptionsAdapter::fixedDate() const { return m_d.FixedTicketDate(); }
+bool OptionsAdapter::useSeiriPreview() const { return m_d.UseSeiriPreview(); }
+QString OptionsAdapter::seiriPluginPath() const { return m_d.SeiriPluginPath(); }
 
 panel::StopRules OptionsAdapter::stopRules() const
 {

@@ -20,6 +20,8 @@ public:
     QString soundFile(int index) const override;
     int dateChoice() const override;
     QString fixedDate() const override;
+    bool useSeiriPreview() const override;
+    QString seiriPluginPath() const override;
     panel::StopRules stopRules() const override;
     int tsugiwaIndex() const override;
     bool stepSoundAlways() const override;

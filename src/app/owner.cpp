@@ -8,6 +8,7 @@
 #include "host/shell.h"
 #include "host/versionbox.h"
 #include "panel/setprop.h"
+#include "plugin/qv4host.h"
 #include "sound/mdlsndapi.h"
 #include "sound/openjtalk.h"
 
@@ -95,6 +96,7 @@ struct Owner::Made
     std::unique_ptr<sound::Engine> engine;
     std::unique_ptr<sound::mdlSndAPI> player;
     std::unique_ptr<SoundAdapter> sound;
+    std::unique_ptr<plugin::Qv4Host> tickets;
 
     panel::SoundOut &soundOut(Services &s)
     {
@@ -110,9 +112,11 @@ struct Owner::Made
 Owner::Owner(Services s)
     : m_made(std::make_unique<Made>()), boxes(either(s.boxes, m_made->boxes)), pause(either(s.pause, m_made->pause)),
       choosers(either(s.choosers, m_made->choosers)), shell(either(s.shell, m_made->shell)),
-      sound(m_made->soundOut(s)), options(boxes, choosers, shell), optionsReader(options), data(boxes), board(boxes),
-      panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause})
+      sound(m_made->soundOut(s)), tickets(either(s.tickets, m_made->tickets)), options(boxes, choosers, shell),
+      optionsReader(options), data(boxes), board(boxes),
+      panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause, &tickets})
 {
+    options.setTicketPlugins(&tickets, &panel);
     m_settingsPath = s.settingsPath.isEmpty() ? SettingsFilePath(QCoreApplication::applicationFilePath())
                                                : s.settingsPath;
     // At once: quit() would ask every window again, and the board refuses.

@@ -26,6 +26,10 @@ namespace panel {
 class SoundOut;
 }
 
+namespace plugin {
+class Qv4Host;
+}
+
 namespace sound {
 class SpeechEngine;
 }
@@ -41,6 +45,7 @@ struct Services
     host::ChooserService *choosers = nullptr;
     host::ShellService *shell = nullptr;
     panel::SoundOut *sound = nullptr;     // else the sound player on its own engine
+    plugin::Qv4Host *tickets = nullptr;   // else the ticket plug-in bridge of its own
     sound::EngineOptions soundOptions{};  // that engine's output
     QString settingsPath{};               // else SettingsFilePath()
     std::function<void()> endProgram{};   // else the application ends at once
@@ -85,6 +90,7 @@ public:
     host::ChooserService &choosers;
     host::ShellService &shell;
     panel::SoundOut &sound;
+    plugin::Qv4Host &tickets;
 
     settings::frmOption options;
     OptionsAdapter optionsReader;

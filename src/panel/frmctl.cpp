@@ -174,6 +174,7 @@ bool frmCtl::DispData(int row)
     for (const CellWrite &w : *writes)
         m_s.board.setCellValue(w.cell, w.value);
 
+    DrawSeirikenPreview(rec, row);
     QCoreApplication::processEvents();
 
     const int tsugiwa = m_s.options.tsugiwaIndex();

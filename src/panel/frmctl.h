@@ -3,6 +3,7 @@
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
+#include "plugin/ticketpanel.h"
 #include "settings/mdliniioex.h"
 #include "sound/mdlktape.h"
 
@@ -21,7 +22,14 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QAction;
+
+namespace plugin {
+class Qv4Host;
+class SeirikenPreview;
+} // namespace plugin
 
 namespace host {
 class MessageBoxService;
@@ -30,13 +38,14 @@ class PauseService;
 
 namespace route {
 class DataIo;
+struct FareRecord;
 }
 
 namespace panel {
 
 // The control panel 集中操作盤: the operator's window. Its handlers hold the
 // road of a route: setting it, showing a stop, stepping, clearing the board.
-class frmCtl : public QWidget
+class frmCtl : public QWidget, public plugin::TicketPanel
 {
     Q_OBJECT
 
@@ -49,6 +58,8 @@ public:
         SoundOut &sound;
         host::MessageBoxService &boxes;
         host::PauseService &pause;
+        // The ticket plug-in bridge that draws the preview; none draws nothing.
+        plugin::Qv4Host *tickets = nullptr;
     };
 
     explicit frmCtl(const Services &services, QWidget *parent = nullptr);
@@ -72,6 +83,16 @@ public:
     void Option4_Click(int index);        // backlight
     void Command4_Click();                // 設定...
     void Command8_Click();                // ﾊﾞｰｼﾞｮﾝ
+    void Check4_Click();                  // >> / <<: the ticket preview area
+    void MnuHideCopy_Click();             // コピー(&C): the preview to the clipboard
+
+    // The ticket preview of one stop: the area cleared, then, when the
+    // preview is in use, the ticket drawn by the plug-in and repainted.
+    void DrawSeirikenPreview(const route::FareRecord &rec, int row);
+
+    // The plug-in's side of the panel (the options dialog's SetPlgin).
+    QComboBox *companyList() override { return Combo1; }
+    void setPreviewSize(int width, int height) override;
     void cmdTapeNext_Click();             // 放送 送り
     void cmdTapeBack_Click();             // 放送 戻し
     void cmdTapeStop_Click();             // ■
@@ -120,8 +141,11 @@ public:
     std::array<ReversedBar *, 2> HScroll1{};
     QCheckBox *Check2 = nullptr;
     QPushButton *Command4 = nullptr, *Command8 = nullptr, *Check4 = nullptr;
-    QLabel *Label4 = nullptr, *picSeirikenPrev = nullptr;
+    QLabel *Label4 = nullptr;
+    plugin::SeirikenPreview *picSeirikenPrev = nullptr;
     QComboBox *Combo1 = nullptr;
+    QMenu *MnuHide = nullptr;
+    QAction *MnuHideCopy = nullptr;
 
     // Route entry and display state.
     bool KeypadRouteMode = false;

@@ -7,6 +7,7 @@
 #include "host/fonts.h"
 #include "host/palette.h"
 #include "host/versionbox.h"
+#include "plugin/seirikenpreview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -349,10 +351,18 @@ void frmCtl::buildRightSide()
     Check4 = place(new QPushButton(QStringLiteral(">>"), this), "Check4", twipRect(4935, 45, 330, 300));
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    // Every change of state, the user's or the settings file's, opens or closes the area.
+    connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
     Label4 = place(new QLabel(QStringLiteral("整理券プレビュー"), this), "Label4", twipRect(5370, 135, 1800, 240));
-    picSeirikenPrev = place(new QLabel(this), "picSeirikenPrev", twipRect(5415, 390, 3450, 1710));
-    paintPlain(picSeirikenPrev, Qt::white, Qt::black);
+    picSeirikenPrev = place(new plugin::SeirikenPreview(this), "picSeirikenPrev", twipRect(5415, 390, 3300, 1395));
     Combo1 = place(new QComboBox(this), "Combo1", twipRect(5430, 2160, 3420, 315));
+    MnuHide = new QMenu(this);
+    MnuHide->setObjectName(QStringLiteral("MnuHide"));
+    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this,
+            [this](const QPoint &at) { MnuHide->popup(at); });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)

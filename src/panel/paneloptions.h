@@ -23,6 +23,9 @@ public:
     // Option4(0…2): which ticket date; Label10: the fixed date.
     virtual int dateChoice() const = 0;
     virtual QString fixedDate() const = 0;
+    // chkUseSeiriPrev and txtSeiriPlgDir: the ticket preview.
+    virtual bool useSeiriPreview() const = 0;
+    virtual QString seiriPluginPath() const = 0;
 
     // Check3, Combo4: the information digits (late night is the panel's own).
     virtual StopRules stopRules() const = 0;

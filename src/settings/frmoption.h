@@ -28,6 +28,11 @@ class MessageBoxService;
 class ShellService;
 }
 
+namespace plugin {
+class Qv4Host;
+class TicketPanel;
+}
+
 namespace settings {
 
 // How the ticket preview dates its tickets.
@@ -79,6 +84,16 @@ public:
     // The colour chooser's custom colours, kept for the settings file.
     host::CustomColorTable &CustomColors() { return m_customColors; }
     const host::CustomColorTable &CustomColors() const { return m_customColors; }
+
+    // The ticket plug-in bridge and the control panel that the plug-in
+    // controls of page 5 fill; without them no plug-in is valid.
+    void setTicketPlugins(plugin::Qv4Host *host, plugin::TicketPanel *panel);
+
+    // Checks the plug-in and, when it is valid, lists its properties and
+    // comment, sizes the panel's preview area and fills its company list.
+    // Non-zero on success; 0 (nothing changed) for an empty path or an
+    // invalid plug-in.
+    int SetPlgin(const QString &strFileName);
 
     // Pickers.
     QString GetPathString(const QString &strDefPath);
@@ -227,14 +242,13 @@ private:
     void Command6_Click(int index);
     void Command8_Click(int index);
     void Command7_Click();
+    void Command1_Click();  // the plug-in picker "..."
+    void Command11_Click(); // clears the plug-in
     void updatePreviewColors();
     // The settings file keeps its texts in code page 932: a text that it
     // cannot hold is refused where it is entered, with a box.
     bool acceptsText(const QString &text);
     void keepToCp932(QLineEdit *field);
-    // The ticket plug-in named by txtSeiriPlgDir, checked and listed. The
-    // plug-in bridge arrives here; until then a restored path is only kept.
-    void SetPlgin(const QString &path);
 
     host::MessageBoxService &m_boxes;
     host::ChooserService &m_choosers;
@@ -243,6 +257,8 @@ private:
     std::function<void()> m_backlight;
     host::CustomColorTable m_customColors{};
     bool m_fitted = false;
+    plugin::Qv4Host *m_tickets = nullptr;
+    plugin::TicketPanel *m_ticketPanel = nullptr;
     QList<QWidget *> m_unfoldWhenShown;
 };
 

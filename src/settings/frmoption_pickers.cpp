@@ -83,6 +83,8 @@ void frmOption::connectPickers()
     for (int i : Command9.indices())
         connect(Command9(i), &QPushButton::clicked, this, [this, i] { GetBtnColor(Command9(i)); });
     connect(Command7, &QPushButton::clicked, this, &frmOption::Command7_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmOption::Command1_Click);
+    connect(Command11, &QPushButton::clicked, this, &frmOption::Command11_Click);
 
     for (int i : {0, 1})
         keepToCp932(Text2(i));

@@ -246,12 +246,9 @@ SettingsFailure frmOption::SetOptionInfo(const SettingsImage &m)
     r.option(Option4(2), v.dateFixed);
     r.caption(Label10, v.fixedDate);
 
+    // Its result is not used: an empty or invalid path leaves the lists alone.
     r.step([this] { SetPlgin(txtSeiriPlgDir->text()); });
     return r.ok() ? SettingsFailure::NoFailure : SettingsFailure::InvalidValue;
-}
-
-void frmOption::SetPlgin(const QString &)
-{
 }
 
 bool frmOption::acceptsText(const QString &text)

@@ -53,6 +53,11 @@ QString soundFilter()
                        QStringLiteral("MIDIシーケンス(*.mid)"), QStringLiteral("*.mid")});
 }
 
+QString pluginFilter()
+{
+    return filterList({QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")});
+}
+
 QString panelPictureFilter()
 {
     return filterList({QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),

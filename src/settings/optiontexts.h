@@ -22,6 +22,7 @@ QString formatFixedDate(const host::SystemTime &date);
 // Windows filter lists of the sound and panel picture pickers.
 QString soundFilter();
 QString panelPictureFilter();
+QString pluginFilter();
 
 // A run of blank room (ideographic or plain spaces, two or more) inside a
 // caption, where a list is laid over the caption.

@@ -15,6 +15,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifdef FAREBOARD_HAVE_ZBAR
+#include <zbar.h>
+#endif
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -54,6 +58,7 @@ private slots:
     void cleanupTestCase();
     void routeOneStopThree();
     void settingsComeBackFromARestart();
+    void ticketPreviewAtEveryStop();
 
 private:
     // A fresh folder holding only a copy of the executable, as a user unpacks it.
@@ -362,6 +367,101 @@ void TstEndToEnd::settingsComeBackFromARestart()
     startAndClose(exe, &boardAt);
     QCOMPARE(boardAt, QPoint(150, 100));
     QCOMPARE(readAll(file).toHex(' '), out.data().toHex(' '));
+}
+
+// The bar codes zbar reads in a picture, as "TYPE:data".
+static QStringList readBarcodes(const QImage &picture)
+{
+    QStringList found;
+#ifdef FAREBOARD_HAVE_ZBAR
+    using namespace zbar;
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray y800;
+    for (int y = 0; y < grey.height(); ++y)
+        y800.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
+    zbar_image_scanner_t *scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t *image = zbar_image_create();
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
+    zbar_image_set_data(image, y800.constData(), unsigned(y800.size()), nullptr);
+    if (zbar_scan_image(scanner, image) > 0)
+        for (const zbar_symbol_t *s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
+            found << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + u':'
+                    + QString::fromUtf8(zbar_symbol_get_data(s));
+    zbar_image_destroy(image);
+    zbar_image_scanner_destroy(scanner);
+#else
+    Q_UNUSED(picture);
+#endif
+    return found;
+}
+
+void TstEndToEnd::ticketPreviewAtEveryStop()
+{
+#ifndef FAREBOARD_HAVE_ZBAR
+    QSKIP("libzbar is not installed");
+#endif
+    // A settings file choosing the full example plug-in, the preview in use
+    // and open, and the panel where all of it is on the screen.
+    QTemporaryDir folder;
+    const QString exe = freshCopy(folder);
+    QVERIFY(!exe.isEmpty());
+    startAndClose(exe);
+    const QString file = folder.filePath(QStringLiteral("274.in4"));
+    QBuffer in;
+    in.setData(readAll(file));
+    in.open(QIODevice::ReadOnly);
+    settings::SettingsImage m;
+    QCOMPARE(settings::readSettings(in, m), settings::SettingsFailure::NoFailure);
+    m.folders.fareFolder = QByteArray(FAREBOARD_EXAMPLES);
+    m.preview.usePreview = 1;
+    m.preview.pluginPath = QByteArray(FAREBOARD_EXAMPLES "/tickets/full.4SP");
+    m.control.previewOpen = 1;
+    m.control.left = 600 * 15;
+    m.control.top = 700 * 15;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QCOMPARE(settings::writeSettings(out, m), settings::SettingsFailure::NoFailure);
+    QFile changed(file);
+    QVERIFY(changed.open(QIODevice::WriteOnly));
+    changed.write(out.data());
+    changed.close();
+
+    QProcess app;
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(m_dir.path());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(exe, {});
+    QVERIFY(app.waitForStarted());
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
+    const QPoint panel = windowOrigin(panelId);
+    QCOMPARE(panel, QPoint(600, 700));
+    const QRect preview(panel + QPoint(361, 26), QSize(228, 112));
+
+    // 系統 1, リセット: stop 1 of route 1 (ticket 1), then two steps.
+    click(panel + QPoint(71, 130));
+    click(panel + QPoint(39, 102));
+    click(panel + QPoint(70, 156));
+    QThread::msleep(3500);
+    const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
+    for (int ticket = 1; ticket <= 3; ++ticket) {
+        if (ticket > 1)
+            click(panel + QPoint(205, 58)); // データ送り
+        const QString expected = QStringLiteral("Codabar:A001%1B").arg(ticket, 3, 10, QLatin1Char('0'));
+        const QImage shot = waitScreen([&](const QImage &s) { return readBarcodes(s.copy(preview)) == QStringList{expected}; });
+        if (!shots.isEmpty())
+            shot.save(QDir(shots).filePath(QStringLiteral("ticket-stop%1.png").arg(ticket)));
+        QCOMPARE(readBarcodes(shot.copy(preview)), QStringList{expected});
+    }
+
+    closeWindow(panelId);
+    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    QVERIFY2(!ask.isEmpty(), "no confirmation box");
+    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
 }
 
 QTEST_GUILESS_MAIN(TstEndToEnd)

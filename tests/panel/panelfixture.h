@@ -115,6 +115,10 @@ public:
     QString soundFile(int i) const override { return sounds[i]; }
     int dateChoice() const override { return date; }
     QString fixedDate() const override { return QStringLiteral("2009/03/05"); }
+    bool useSeiriPreview() const override { return usePreview; }
+    QString seiriPluginPath() const override { return pluginPath; }
+    bool usePreview = false;
+    QString pluginPath;
     panel::StopRules stopRules() const override { return rules; }
     int tsugiwaIndex() const override { return tsugiwaIdx; }
     bool stepSoundAlways() const override { return always; }

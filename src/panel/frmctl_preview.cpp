@@ -1,0 +1,52 @@
+// The ticket preview on the control panel: its open/close button, the
+// drawing at each stop and the copy menu.
+
+#include "frmctl.h"
+
+#include "panel/ticketpreview.h"
+#include "plugin/qv4host.h"
+#include "plugin/seirikenpreview.h"
+#include "route/dataio.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+
+namespace panel {
+
+void frmCtl::Check4_Click()
+{
+    const bool open = Check4->isChecked();
+    setFixedWidth(PanelWidthPx(open));
+    Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+}
+
+void frmCtl::setPreviewSize(int width, int height)
+{
+    picSeirikenPrev->resize(width, height);
+}
+
+void frmCtl::DrawSeirikenPreview(const route::FareRecord &rec, int row)
+{
+    picSeirikenPrev->clear();
+    if (!m_s.options.useSeiriPreview() || !m_s.tickets)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = TicketDateText(m_s.options.dateChoice(), now.date(), TicketDate, m_s.options.fixedDate());
+    const qint16 company = qint16(Combo1->currentIndex());
+    m_s.tickets->Qv4_DrawSeiriken(m_s.options.seiriPluginPath(), &picSeirikenPrev->image(), rec.Chimei, date,
+                                  TicketTimeText(now.time()), RouteNumberValue(m_s.data.RouteNo), rec.SeiriNum,
+                                  qint16(row), company);
+    picSeirikenPrev->update();
+}
+
+void frmCtl::MnuHideCopy_Click()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picSeirikenPrev->image());
+}
+
+} // namespace panel

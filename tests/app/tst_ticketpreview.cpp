@@ -1,0 +1,416 @@
+// The ticket preview as the operator meets it: choosing a plug-in on the
+// options dialog, the preview area on the control panel, the drawing at
+// every stop and the copy menu.
+
+#include "../panel/panelfixture.h"
+
+#include "app/optionsadapter.h"
+#include "app/owner.h"
+#include "host/choosers.h"
+#include "host/fonts.h"
+#include "host/messagebox.h"
+#include "host/pause.h"
+#include "host/shell.h"
+#include "panel/setprop.h"
+#include "panel/ticketpreview.h"
+#include "plugin/qv4host.h"
+#include "plugin/seirikenpreview.h"
+#include "settings/frmoption.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString Full = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP");
+const QString Plain = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/plain.4SP");
+
+// The bridge, recording every drawing call with its arguments.
+class RecordingTickets : public plugin::Qv4Host
+{
+public:
+    struct Call
+    {
+        QString path, stop, date, time;
+        qint32 route;
+        qint16 ticket, row, company;
+    };
+    QList<Call> calls;
+
+    void Qv4_DrawSeiriken(const QString &path, QPaintDevice *dc, const QString &stop, const QString &date,
+                          const QString &time, qint32 route, qint16 ticket, qint16 row, qint16 company) override
+    {
+        calls.append({path, stop, date, time, route, ticket, row, company});
+        plugin::Qv4Host::Qv4_DrawSeiriken(path, dc, stop, date, time, route, ticket, row, company);
+    }
+};
+
+struct Rig
+{
+    QTemporaryDir dir;
+    host::RecordingMessageBoxService boxes;
+    host::InstantPause pause;
+    host::ScriptedChooserService choosers;
+    host::RecordingShellService shell;
+    RecordingSound sound;
+    RecordingTickets tickets;
+    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .tickets = &tickets, .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    settings::frmOption &dialog = owner.options;
+    panel::frmCtl &panel = owner.panel;
+
+    Rig()
+    {
+        owner.start();
+        dialog.Text2(0)->setText(dir.path());
+    }
+
+    // The picker, on the preview page with the preview in use (it is
+    // disabled otherwise).
+    void pick(const QString &path)
+    {
+        dialog.chkUseSeiriPrev->setChecked(true);
+        choosers.scriptFiles({path});
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    }
+
+    // Route 00012 from section 1, five stops.
+    void setRoute()
+    {
+        writeRoute(dir.path(), QStringLiteral("12"), makeRoute(5));
+        QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
+        for (int d : {0, 0, 0, 1, 2})
+            QTest::mouseClick(panel.CommandButton1[size_t(d)], Qt::LeftButton);
+        QTest::mouseClick(panel.Command1[1], Qt::LeftButton);
+    }
+
+    QStringList properties() const
+    {
+        QStringList out;
+        for (int i = 0; i < dialog.List1->count(); ++i)
+            out << dialog.List1->item(i)->text();
+        return out;
+    }
+    QStringList companies() const
+    {
+        QStringList out;
+        for (int i = 0; i < panel.Combo1->count(); ++i)
+            out << panel.Combo1->itemText(i);
+        return out;
+    }
+};
+
+bool allWhite(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+} // namespace
+
+class TstTicketPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { host::installFontSubstitutions(); }
+    void pickingAValidPlugin_data();
+    void pickingAValidPlugin();
+    void pickingAnInvalidFileKeepsThePrevious();
+    void cancelAndClear();
+    void toggleOpensAndClosesTheArea();
+    void onlyTheRightButtonCopies();
+    void drawsEveryStopOrLeavesItBlank();
+    void dateTextFollowsTheDateOption_data();
+    void dateTextFollowsTheDateOption();
+    void settingsFileBringsThePluginBack();
+    void routeNumberIsItsLeadingDigits_data();
+    void routeNumberIsItsLeadingDigits();
+};
+
+void TstTicketPreview::pickingAValidPlugin_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("companies");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("full") << Full << 10
+                          << QStringList{QStringLiteral("みなと交通"), QStringLiteral("やまなみバス"),
+                                         QStringLiteral("さくら市営バス")}
+                          << QSize(228, 112);
+    QTest::newRow("plain") << Plain << 6 << QStringList{} << QSize(200, 90);
+}
+
+void TstTicketPreview::pickingAValidPlugin()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lines);
+    QFETCH(QStringList, companies);
+    QFETCH(QSize, size);
+    Rig rig;
+    rig.pick(file);
+    const auto call = rig.choosers.last();
+    QCOMPARE(call.chooser, QStringLiteral("Qv3FileDlg"));
+    QCOMPARE(call.owner, static_cast<QWidget *>(&rig.dialog));
+    QCOMPARE(call.flags, 0);
+    QCOMPARE(call.filter, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
+    QCOMPARE(call.title, QStringLiteral("プラグインの選択"));
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), file);
+    QCOMPARE(rig.properties().size(), lines);
+    QCOMPARE(rig.properties().first(), QStringLiteral("日付の印字 ---> 可能"));
+    QVERIFY(rig.dialog.txtPlginComment->toPlainText().startsWith(QStringLiteral("日付")));
+    QCOMPARE(rig.companies(), companies);
+    QCOMPARE(rig.panel.picSeirikenPrev->size(), size);
+    QCOMPARE(rig.panel.picSeirikenPrev->image().size(), size);
+
+    // Without companies the drawing call is told -1.
+    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    rig.setRoute();
+    QCOMPARE(rig.tickets.calls.size(), 1);
+    QCOMPARE(rig.tickets.calls.last().company, qint16(companies.isEmpty() ? -1 : 0));
+}
+
+void TstTicketPreview::pickingAnInvalidFileKeepsThePrevious()
+{
+    Rig rig;
+    rig.pick(Full);
+    const QString comment = rig.dialog.txtPlginComment->toPlainText();
+    const QStringList lines = rig.properties();
+    const QString broken = rig.dir.filePath(QStringLiteral("broken.4SP"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"version": 1, "width": 100})");
+    f.close();
+
+    rig.pick(broken);
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    const auto box = rig.boxes.last();
+    QCOMPARE(box.text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
+    QCOMPARE(box.title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(box.icon, host::MsgIcon::Error);
+    QCOMPARE(box.buttons, host::MsgButtons::Ok);
+    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(rig.properties(), lines);
+    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), comment);
+    QCOMPARE(rig.companies(), QStringList{});
+    QCOMPARE(rig.panel.picSeirikenPrev->size(), QSize(228, 112));
+}
+
+void TstTicketPreview::cancelAndClear()
+{
+    Rig rig;
+    rig.pick(Full);
+    rig.pick(QString()); // cancelled
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(rig.properties().size(), 10);
+    QCOMPARE(rig.companies().size(), 3);
+
+    QCOMPARE(rig.dialog.Command11->text(), QStringLiteral("×"));
+    QTest::mouseClick(rig.dialog.Command11, Qt::LeftButton);
+    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), QString());
+    QCOMPARE(rig.dialog.List1->count(), 0);
+    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), QString());
+    QCOMPARE(rig.companies().size(), 3);
+    QCOMPARE(rig.panel.picSeirikenPrev->size(), QSize(228, 112));
+    // An empty or invalid path checks nothing and changes nothing.
+    QCOMPARE(rig.dialog.SetPlgin(QString()), 0);
+    QCOMPARE(rig.dialog.SetPlgin(rig.dir.filePath(QStringLiteral("none.4SP"))), 0);
+    QCOMPARE(rig.dialog.List1->count(), 0);
+    QVERIFY(rig.boxes.boxes().isEmpty());
+}
+
+void TstTicketPreview::toggleOpensAndClosesTheArea()
+{
+    Rig rig;
+    QPushButton *toggle = rig.panel.Check4;
+    QCOMPARE(rig.panel.width(), 353); // 5385 twips with the frame
+    QCOMPARE(toggle->text(), QStringLiteral(">>"));
+    QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    QVERIFY(rig.panel.picSeirikenPrev->x() >= rig.panel.width());
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(rig.panel.width(), 594); // 9000 twips with the frame
+    QCOMPARE(toggle->text(), QStringLiteral("<<"));
+    QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+    QVERIFY(rig.panel.picSeirikenPrev->geometry().right() < rig.panel.width());
+    QVERIFY(rig.panel.Combo1->geometry().right() < rig.panel.width());
+
+    // A change made by code (the settings file) has the same effect.
+    toggle->setChecked(false);
+    QCOMPARE(rig.panel.width(), 353);
+    QCOMPARE(toggle->text(), QStringLiteral(">>"));
+}
+
+void TstTicketPreview::onlyTheRightButtonCopies()
+{
+    Rig rig;
+    rig.pick(Full);
+    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    rig.setRoute();
+    QTest::mouseClick(rig.panel.Check4, Qt::LeftButton);
+    rig.panel.show();
+    plugin::SeirikenPreview *area = rig.panel.picSeirikenPrev;
+
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!rig.panel.MnuHide->isVisible());
+    QTest::mousePress(area, Qt::MiddleButton, {}, QPoint(10, 10));
+    QVERIFY(!rig.panel.MnuHide->isVisible());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::mousePress(area, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(rig.panel.MnuHide->isVisible());
+    const QList<QAction *> items = rig.panel.MnuHide->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->text(), QStringLiteral("コピー(&C)"));
+    items.first()->trigger();
+    rig.panel.MnuHide->hide();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(228, 112));
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), area->image());
+    QVERIFY(!allWhite(copied));
+}
+
+void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
+{
+    Rig rig;
+    rig.pick(Full);
+    rig.dialog.chkUseSeiriPrev->setChecked(false);
+    rig.setRoute();
+    QVERIFY(rig.tickets.calls.isEmpty());
+    QVERIFY(allWhite(rig.panel.picSeirikenPrev->image()));
+
+    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    QCOMPARE(rig.tickets.calls.size(), 1);
+    const auto call = rig.tickets.calls.last();
+    QCOMPARE(call.path, Full);
+    QCOMPARE(call.stop, QStringLiteral("停留所2"));
+    QCOMPARE(call.route, 12); // from "00012"
+    QCOMPARE(call.ticket, qint16(2));
+    QCOMPARE(call.row, qint16(2));
+    QCOMPARE(call.company, qint16(0));
+    QVERIFY(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(call.time).hasMatch());
+    // Drawn though the area is not uncovered.
+    QVERIFY(!rig.panel.Check4->isChecked());
+    const QImage second = rig.panel.picSeirikenPrev->image();
+    QVERIFY(!allWhite(second));
+
+    rig.panel.Combo1->setCurrentIndex(2);
+    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    QCOMPARE(rig.tickets.calls.last().company, qint16(2));
+    QVERIFY(rig.panel.picSeirikenPrev->image() != second);
+
+    // Switched off again: the next stop leaves the area white.
+    rig.dialog.chkUseSeiriPrev->setChecked(false);
+    QTest::mouseClick(rig.panel.Command2[0], Qt::LeftButton);
+    QCOMPARE(rig.tickets.calls.size(), 2);
+    QVERIFY(allWhite(rig.panel.picSeirikenPrev->image()));
+}
+
+void TstTicketPreview::dateTextFollowsTheDateOption_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("system date at every print") << 0 << QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+    QTest::newRow("date kept at route setting") << 1 << "01-02-2003";
+    QTest::newRow("fixed date") << 2 << "2009/03/05";
+}
+
+void TstTicketPreview::dateTextFollowsTheDateOption()
+{
+    QFETCH(int, option);
+    QFETCH(QString, expected);
+    Rig rig;
+    rig.pick(Plain);
+    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    rig.dialog.Option4(option)->setChecked(true);
+    rig.dialog.Label10->setText(QStringLiteral("2009/03/05"));
+    rig.setRoute();
+    const QString atRouteSetting = option == 2 ? QStringLiteral("2009/03/05")
+                                               : QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+    QCOMPARE(rig.panel.TicketDate, atRouteSetting);
+    QCOMPARE(rig.tickets.calls.last().date, option == 1 ? atRouteSetting : expected);
+    // What route setting kept is what the kept-date option prints later.
+    rig.panel.TicketDate = QStringLiteral("01-02-2003");
+    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    QCOMPARE(rig.tickets.calls.last().date, expected);
+}
+
+void TstTicketPreview::settingsFileBringsThePluginBack()
+{
+    Rig first;
+    first.pick(Full);
+    QTest::mouseClick(first.panel.Check4, Qt::LeftButton);
+    first.owner.SaveSettings();
+
+    // The next start checks the plug-in again: its properties, its company
+    // list and the size of the preview, which opens as it was left.
+    host::RecordingMessageBoxService boxes;
+    host::InstantPause pause;
+    host::ScriptedChooserService choosers;
+    host::RecordingShellService shell;
+    RecordingSound sound;
+    RecordingTickets tickets;
+    app::Owner next{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                     .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    next.start();
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(next.options.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(next.options.List1->count(), 10);
+    QCOMPARE(next.panel.Combo1->count(), 3);
+    QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(228, 112));
+    QVERIFY(next.panel.Check4->isChecked());
+    QCOMPARE(next.panel.width(), 594);
+    QCOMPARE(next.panel.Check4->text(), QStringLiteral("<<"));
+
+    // A plug-in gone since leaves the lists as a first start has them.
+    QFile::copy(Full, first.dir.filePath(QStringLiteral("gone.4SP")));
+    first.pick(first.dir.filePath(QStringLiteral("gone.4SP")));
+    first.owner.SaveSettings();
+    QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
+    app::Owner third{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+                      .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    third.start();
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(third.options.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
+    QCOMPARE(third.options.List1->count(), 0);
+    QCOMPARE(third.panel.Combo1->count(), 0);
+}
+
+void TstTicketPreview::routeNumberIsItsLeadingDigits_data()
+{
+    QTest::addColumn<QString>("routeNo");
+    QTest::addColumn<int>("value");
+    QTest::newRow("leading zeros") << "00012" << 12;
+    QTest::newRow("digits then letters") << "12ab3" << 12;
+    QTest::newRow("no digits first") << "a12" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TstTicketPreview::routeNumberIsItsLeadingDigits()
+{
+    QFETCH(QString, routeNo);
+    QFETCH(int, value);
+    QCOMPARE(panel::RouteNumberValue(routeNo), value);
+}
+
+QTEST_MAIN(TstTicketPreview)
+#include "tst_ticketpreview.moc"

@@ -1,0 +1,92 @@
+// The ticket tool as a plug-in's author uses it: check lists a good file's
+// properties and says why a bad one is refused; draw writes the ticket.
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int code;
+    QString out, err;
+};
+
+Result run(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TICKET_PATH), args);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TstTicket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkListsTheProperties();
+    void checkGivesTheReason_data();
+    void checkGivesTheReason();
+    void drawWritesTheTicket();
+};
+
+void TstTicket::checkListsTheProperties()
+{
+    const Result r = run({QStringLiteral("check"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("228 × 112 pixels\n日付の印字 ---> 可能\n")));
+    QVERIFY(r.out.contains(QStringLiteral("\nバーコード本数 ---> 1\n")));
+    QVERIFY(r.out.contains(QStringLiteral("社名: みなと交通, やまなみバス, さくら市営バス")));
+    QVERIFY(r.out.contains(QStringLiteral("社名は三社から選べます。")));
+}
+
+void TstTicket::checkGivesTheReason_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("broken JSON") << QByteArray("{\n  \"version\": 1,,\n}") << "line 2, column 16:";
+    QTest::newRow("a rule") << QByteArray(R"({"version": 1, "width": 10, "height": 60, "items": []})")
+                            << "width: must lie between 16 and 1000";
+}
+
+void TstTicket::checkGivesTheReason()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.4SP"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const Result r = run({QStringLiteral("check"), path});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(QStringLiteral("not a valid plug-in: ") + message), qPrintable(r.err));
+}
+
+void TstTicket::drawWritesTheTicket()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("t.png"));
+    const Result r = run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), out,
+                          QStringLiteral("--route"), QStringLiteral("345"), QStringLiteral("--ticket"),
+                          QStringLiteral("21"), QStringLiteral("--scale"), QStringLiteral("2")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, QStringLiteral("bar code: A345021B\n"));
+    QCOMPARE(QImage(out).size(), QSize(456, 224));
+    QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), out,
+                  QStringLiteral("--ticket"), QStringLiteral("99999")})
+                 .code,
+             1);
+}
+
+QTEST_GUILESS_MAIN(TstTicket)
+#include "tst_ticket.moc"
