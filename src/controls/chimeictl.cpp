@@ -6,14 +6,36 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 namespace controls {
 namespace {
 
 constexpr qint64 NsPerStep = 1000000000LL / ChimeiScroll::StepsPerSecond;
+// A frame later than this was held up by the board itself (a synchronous
+// sound, a modal box): the time beyond it does not move the name.
+constexpr qint64 MaxCatchUpNs = qint64(ChimeiCtl_C2::MaxCatchUpMs) * 1000000;
+
+// Glyphs kept between names; more than this many are forgotten at the next name.
+constexpr int GlyphsKept = 4096;
 
 QRgb toRgb(quint32 windowsColor)
 {
     return qRgb(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
+}
+
+// The sunken edge of the classic 3-D look: a shadow above and to the left,
+// a highlight below and to the right, two pixels deep.
+void drawSunkenEdge(QPainter &p, const QRect &r)
+{
+    auto edge = [&p](const QRect &box, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(QRect(box.left(), box.top(), box.width() - 1, 1), topLeft);
+        p.fillRect(QRect(box.left(), box.top(), 1, box.height() - 1), topLeft);
+        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+    };
+    edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
+    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
 }
 
 } // namespace
@@ -36,8 +58,63 @@ ChimeiCtl_C2::~ChimeiCtl_C2()
 
 void ChimeiCtl_C2::resetStrip(int width)
 {
-    m_strip = QImage(qMax(width, 1), ChimeiStripHeight, QImage::Format_RGB32);
-    m_strip.fill(toRgb(m_backColor));
+    m_stripWidth = qMax(width, 1);
+    eraseStrip();
+}
+
+void ChimeiCtl_C2::eraseStrip()
+{
+    m_pieces.clear();
+    m_pieces.squeeze();
+    m_piecesInOrder = true;
+    m_viewStale = true;
+}
+
+void ChimeiCtl_C2::stamp(const QString &text, int x, int y, QRgb color)
+{
+    const GlyphKey key{text, int(m_surface.face()), m_surface.pointSize(), m_surface.printY(), m_surface.bold()};
+    auto found = m_glyphIndex.constFind(key);
+    if (found == m_glyphIndex.constEnd()) {
+        m_surface.print(text);
+        m_glyphs.append(m_surface.dots());
+        found = m_glyphIndex.insert(key, int(m_glyphs.size() - 1));
+    }
+    const GlyphDots &dots = m_glyphs[*found];
+    if (std::all_of(dots.begin(), dots.end(), [](quint32 row) { return row == 0; }))
+        return;
+    if (!m_pieces.isEmpty() && x < m_pieces.last().x)
+        m_piecesInOrder = false;
+    m_pieces.append({x, y, *found, color});
+    m_viewStale = true;
+}
+
+void ChimeiCtl_C2::paintStrip(QImage &image, int firstColumn) const
+{
+    image.fill(toRgb(m_backColor));
+    const int lastColumn = firstColumn + image.width(); // exclusive
+    const int rightEdge = qMax(m_stripWidth - firstColumn, 0); // dots beyond the strip are not seen
+    // A character's dots lie within its 54-pixel cell.
+    auto from = m_pieces.cbegin();
+    if (m_piecesInOrder)
+        from = std::lower_bound(m_pieces.cbegin(), m_pieces.cend(), firstColumn - ChimeiCellWidth,
+                                [](const Piece &piece, int x) { return piece.x < x; });
+    for (auto it = from; it != m_pieces.cend(); ++it) {
+        if (it->x >= lastColumn) {
+            if (m_piecesInOrder)
+                break;
+            continue;
+        }
+        if (it->x + ChimeiCellWidth <= firstColumn)
+            continue;
+        paintDots(m_glyphs[it->glyph], image, it->x - firstColumn, it->y, it->color, rightEdge);
+    }
+}
+
+QImage ChimeiCtl_C2::stripImage() const
+{
+    QImage strip(m_stripWidth, ChimeiStripHeight, QImage::Format_RGB32);
+    paintStrip(strip, 0);
+    return strip;
 }
 
 int ChimeiCtl_C2::stripLeft() const
@@ -48,7 +125,7 @@ int ChimeiCtl_C2::stripLeft() const
 void ChimeiCtl_C2::setBackColor(quint32 color)
 {
     m_backColor = color;
-    m_strip.fill(toRgb(color));
+    eraseStrip();
     update();
     markChanged("BackColor");
 }
@@ -86,8 +163,8 @@ void ChimeiCtl_C2::setMode(qint16 mode)
 
 void ChimeiCtl_C2::setAppearance(qint16 appearance)
 {
-    // The frame has no border, so the flat and the 3-D look are the same.
     m_appearance = appearance;
+    update();
     markChanged("Appearance");
 }
 
@@ -136,8 +213,7 @@ void ChimeiCtl_C2::DrawDot54(int x, int y, const QString &ch)
     const QString shown = horizontalForms(ch);
     m_surface.setFace(chimeiFace(m_fontMode, cp932SignedCode(shown)));
     m_surface.setBold(m_fontBold);
-    m_surface.print(shown);
-    m_surface.sample(m_strip, x, y, toRgb(m_foreColor));
+    stamp(shown, x, y, toRgb(m_foreColor));
     update();
 }
 
@@ -152,8 +228,7 @@ void ChimeiCtl_C2::DrawTsugiwa()
         m_surface.setFace(GlyphFace::Gothic);
     else if (m_tsugiwaFontMode == 2 || m_tsugiwaFontMode == 3)
         m_surface.setFace(GlyphFace::Mincho);
-    m_surface.print(QStringLiteral("次"));
-    m_surface.sample(m_strip, 0, 0, color);
+    stamp(QStringLiteral("次"), 0, 0, color);
 
     m_surface.clear();
     if (m_tsugiwaMode == 1) {
@@ -168,8 +243,7 @@ void ChimeiCtl_C2::DrawTsugiwa()
     else if (m_tsugiwaFontMode == 1 || m_tsugiwaFontMode == 2)
         m_surface.setFace(GlyphFace::Mincho);
     m_surface.setBold(m_tsugiwaBold);
-    m_surface.print(QStringLiteral("は"));
-    m_surface.sample(m_strip, ChimeiCellWidth, 0, color);
+    stamp(QStringLiteral("は"), ChimeiCellWidth, 0, color);
 
     m_surface.setPointSize(14);
     m_surface.setPrintY(0);
@@ -179,7 +253,7 @@ void ChimeiCtl_C2::DrawTsugiwa()
 
 void ChimeiCtl_C2::SetChimei(const QString &name)
 {
-    m_strip.fill(toRgb(m_backColor));
+    eraseStrip();
     update();
     // A blank leaves a running scroll running, with nothing left to see.
     if (name.isEmpty())
@@ -190,6 +264,11 @@ void ChimeiCtl_C2::SetChimei(const QString &name)
     const bool prefix = m_tsugiwaMode != 0;
     const ChimeiLayout layout = chimeiLayout(int(bytes.size()), prefix);
     resetStrip(layout.stripWidth);
+    if (m_glyphs.size() > GlyphsKept) {
+        m_glyphs.clear();
+        m_glyphIndex.clear();
+    }
+    m_pieces.reserve(layout.loops + 2);
     if (prefix)
         DrawTsugiwa();
     for (int i = 1; i <= layout.loops; ++i)
@@ -208,7 +287,7 @@ void ChimeiCtl_C2::stopScroll()
 
 void ChimeiCtl_C2::startScroll()
 {
-    m_scroll.start(m_strip.width(), ChimeiFrameWidth, m_speed, m_scrollStartWait);
+    m_scroll.start(m_stripWidth, ChimeiFrameWidth, m_speed, m_scrollStartWait);
     m_scrollStartNs = m_clock->nowNs();
     m_stepsDone = 0;
     scheduleFrame();
@@ -218,7 +297,11 @@ void ChimeiCtl_C2::frame()
 {
     if (!m_scroll.running())
         return;
-    // As many steps as time has brought, however late this frame is.
+    // As many steps as time has brought to a frame late by a busy machine;
+    // while the windows were held, the name stood still and goes on from there.
+    const qint64 late = m_clock->nowNs() - m_frameDueNs;
+    if (late > MaxCatchUpNs)
+        m_scrollStartNs += late - MaxCatchUpNs;
     const qint64 due = (m_clock->nowNs() - m_scrollStartNs) / NsPerStep;
     if (due > m_stepsDone) {
         m_scroll.advance(due - m_stepsDone);
@@ -241,6 +324,7 @@ void ChimeiCtl_C2::scheduleFrame()
         const qint64 waitMs = (m_scroll.waitStepsLeft() + ChimeiScroll::StepsPerMs - 1) / ChimeiScroll::StepsPerMs;
         ms = int(qBound(qint64(1), waitMs, qint64(1) << 30));
     }
+    m_frameDueNs = m_clock->nowNs() + qint64(ms) * 1000000;
     m_clock->callAfter(ms, [this] { frame(); });
 }
 
@@ -248,11 +332,24 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), QColor::fromRgb(toRgb(m_backColor)));
-    // The strip lies one pixel above the frame's top edge.
+    // The strip lies one pixel above the frame's top edge; the view holds
+    // the strip's columns from -left on, as wide as the frame.
     const int left = stripLeft();
-    const QRect onScreen = QRect(left, -1, m_strip.width(), m_strip.height()) & event->rect();
+    if (m_view.size() != QSize(width(), ChimeiStripHeight)) {
+        m_view = QImage(qMax(width(), 1), ChimeiStripHeight, QImage::Format_RGB32);
+        m_viewStale = true;
+    }
+    if (m_viewStale || m_viewLeft != left) {
+        paintStrip(m_view, -left);
+        m_viewLeft = left;
+        m_viewStale = false;
+    }
+    const QRect onScreen = QRect(left, -1, m_stripWidth, ChimeiStripHeight) & QRect(0, -1, m_view.width(), ChimeiStripHeight)
+        & event->rect();
     if (!onScreen.isEmpty())
-        p.drawImage(onScreen.topLeft(), m_strip, onScreen.translated(-left, 1));
+        p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(0, 1));
+    if (m_appearance == 1)
+        drawSunkenEdge(p, rect());
     m_paintedLeft = left;
 }
 
@@ -300,7 +397,7 @@ void ChimeiCtl_C2::loadLayout(const PropertyBag &bag)
     m_surface.setBold(m_fontBold);
     m_scroll.setSpeed(m_speed);
     m_scroll.setWaitMs(m_scrollStartWait);
-    m_strip.fill(toRgb(m_backColor));
+    eraseStrip();
     m_changed.clear();
     update();
 }

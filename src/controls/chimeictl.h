@@ -4,7 +4,9 @@
 #include "controls/chimeilayout.h"
 #include "controls/chimeiscroll.h"
 
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QSet>
 #include <QWidget>
 
@@ -15,9 +17,11 @@ namespace controls {
 class PropertyBag;
 
 // The stop-name (停名) dot-matrix strip of the board. Each character is
-// printed on a tiny work surface and read back as 18 × 18 dots; the whole
-// name is drawn once into a strip image that may be wider than the visible
-// frame, and a long name scrolls by moving only that image.
+// printed on a tiny work surface and read back as 18 × 18 dots; the name is
+// laid out once on a strip that may be wider than the visible frame, and a
+// long name scrolls by moving only that strip. The strip keeps where each
+// character's dots go and draws only the part that the frame shows, so a
+// long name costs memory by its characters, not by its width in pixels.
 //
 // Colours are Windows colour values 0x00BBGGRR.
 class ChimeiCtl_C2 : public QWidget
@@ -27,6 +31,8 @@ class ChimeiCtl_C2 : public QWidget
 public:
     // Frames while the name moves; the strip's speed does not depend on it.
     static constexpr int FrameIntervalMs = 16;
+    // How late a frame may come and still bring the steps of all its time.
+    static constexpr int MaxCatchUpMs = 50;
 
     static constexpr quint32 DefaultBackColor = 0x808080;
     static constexpr quint32 DefaultForeColor = 0x00BEFF;
@@ -86,10 +92,13 @@ public:
     bool isChanged(const QString &name) const { return m_changed.contains(name); }
     void clearChanged() { m_changed.clear(); }
 
-    // What the strip holds and where it stands in the frame.
-    const QImage &stripImage() const { return m_strip; }
+    // The whole strip drawn as one picture (for tests and tools: it is as
+    // wide as the name), and where the strip stands in the frame.
+    QImage stripImage() const;
     int stripLeft() const;
-    int stripWidth() const { return m_strip.width(); }
+    int stripWidth() const { return m_stripWidth; }
+    // The characters laid out on the strip and the glyphs kept for them.
+    int pieceCount() const { return int(m_pieces.size()); }
     bool isScrolling() const { return m_scroll.running(); }
     const ChimeiScroll &scrollState() const { return m_scroll; }
 
@@ -101,6 +110,11 @@ protected:
 private:
     void markChanged(const char *name) { m_changed.insert(QString::fromLatin1(name)); }
     void resetStrip(int width);
+    void eraseStrip();
+    // Prints `text` on the work surface as it stands (or takes the dots kept
+    // from an earlier print in the same state) and lays them out at x, y.
+    void stamp(const QString &text, int x, int y, QRgb color);
+    void paintStrip(QImage &image, int firstColumn) const;
     void startScroll();
     void stopScroll();
     void frame();
@@ -122,11 +136,40 @@ private:
     qint16 m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
 
-    QImage m_strip;
+    // One character's dots laid out on the strip, in drawing order.
+    struct Piece
+    {
+        int x, y;
+        int glyph; // index into m_glyphs
+        QRgb color;
+    };
+    // The work surface's state that decides what a print gives.
+    struct GlyphKey
+    {
+        QString text;
+        int face, points, printY;
+        bool bold;
+        bool operator==(const GlyphKey &) const = default;
+        friend size_t qHash(const GlyphKey &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.face, k.points, k.printY, k.bold);
+        }
+    };
+
+    int m_stripWidth = 0;
+    QList<Piece> m_pieces;
+    bool m_piecesInOrder = true; // left edges never decrease
+    QList<GlyphDots> m_glyphs;
+    QHash<GlyphKey, int> m_glyphIndex;
+    // The part of the strip the frame shows, drawn for one left edge.
+    mutable QImage m_view;
+    mutable int m_viewLeft = 0;
+    mutable bool m_viewStale = true;
     GlyphSurface m_surface;
     ChimeiScroll m_scroll;
     qint64 m_scrollStartNs = 0;
     qint64 m_stepsDone = 0;
+    qint64 m_frameDueNs = 0;
     int m_paintedLeft = 0;
     QSet<QString> m_changed;
 };

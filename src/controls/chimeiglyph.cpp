@@ -98,22 +98,39 @@ void GlyphSurface::print(const QString &text)
     p.drawText(QPoint(0, m_printY + m_baseline), shown);
 }
 
-void GlyphSurface::sample(QImage &strip, int x, int y, QRgb color) const
+GlyphDots GlyphSurface::dots() const
 {
-    const int w = strip.width();
-    const int h = strip.height();
+    GlyphDots out{};
     const QRgb black = qRgb(0, 0, 0);
     for (int j = 0; j < Size; ++j) {
         const QRgb *src = reinterpret_cast<const QRgb *>(m_image.constScanLine(j));
-        const int top = y + DotPitch * j;
-        if (top + 1 < 0 || top >= h)
+        for (int i = 0; i < Size; ++i)
+            if (src[i] == black)
+                out[size_t(j)] |= 1u << i;
+    }
+    return out;
+}
+
+void GlyphSurface::sample(QImage &strip, int x, int y, QRgb color) const
+{
+    paintDots(dots(), strip, x, y, color);
+}
+
+void paintDots(const GlyphDots &dots, QImage &image, int x, int y, QRgb color, int rightEdge)
+{
+    const int w = rightEdge < 0 ? image.width() : qMin(image.width(), rightEdge);
+    const int h = image.height();
+    for (int j = 0; j < GlyphSurface::Size; ++j) {
+        const quint32 row = dots[size_t(j)];
+        const int top = y + GlyphSurface::DotPitch * j;
+        if (row == 0 || top + 1 < 0 || top >= h)
             continue;
-        for (int i = 0; i < Size; ++i) {
-            if (src[i] != black)
+        for (int i = 0; i < GlyphSurface::Size; ++i) {
+            if (!(row & (1u << i)))
                 continue;
-            const int left = x + DotPitch * i;
+            const int left = x + GlyphSurface::DotPitch * i;
             for (int yy = qMax(top, 0); yy <= qMin(top + 1, h - 1); ++yy) {
-                QRgb *dst = reinterpret_cast<QRgb *>(strip.scanLine(yy));
+                QRgb *dst = reinterpret_cast<QRgb *>(image.scanLine(yy));
                 for (int xx = qMax(left, 0); xx <= qMin(left + 1, w - 1); ++xx)
                     dst[xx] = color;
             }

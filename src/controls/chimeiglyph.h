@@ -6,7 +6,18 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
+
 namespace controls {
+
+// The pure black pixels of one printed character: bit i of row j is pixel
+// (i, j) of the work surface, each one dot of the strip.
+using GlyphDots = std::array<quint32, 18>;
+
+// One 2 × 2 dot on `image` for each set bit (i, j), its top-left at
+// x + 3i, y + 3j; dots that fall off the image, or at or beyond column
+// `rightEdge` when one is given, are dropped.
+void paintDots(const GlyphDots &dots, QImage &image, int x, int y, QRgb color, int rightEdge = -1);
 
 // The tiny off-screen surface on which one character is printed with an
 // ordinary Japanese face before it is read back as dots. It keeps its face,
@@ -39,6 +50,7 @@ public:
     void print(const QString &text);
 
     const QImage &image() const { return m_image; }
+    GlyphDots dots() const;
 
     // One 2 × 2 dot on `strip`, its top-left at x + 3i, y + 3j, for each pure
     // black pixel (i, j) of the surface; grey pixels give none. Dots that

@@ -290,8 +290,8 @@ void DegitControl::paintEvent(QPaintEvent *)
 
 void DegitControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit DblClick();
+    // Whichever button the user double-clicks with.
+    emit DblClick();
     QWidget::mouseDoubleClickEvent(event);
 }
 

@@ -69,9 +69,9 @@ void frmCtl::Command1_Click(int index)
     const QString fareFolder = m_s.options.fareFolder();
     playS1(0);
 
-    QString sectionText;
+    QString routeNo, sectionText;
     if (index == 1) {
-        data.RouteNo = Label2[0]->text();
+        routeNo = Label2[0]->text();
         sectionText = Label2[2]->text();
     } else {
         QList<int> route, section;
@@ -79,16 +79,31 @@ void frmCtl::Command1_Click(int index)
             route << selectedIndex(l);
         for (QListWidget *l : List3)
             section << selectedIndex(l);
-        data.RouteNo = JoinListDigits(route);
+        routeNo = JoinListDigits(route);
         sectionText = JoinListDigits(section);
     }
-    data.SectionNo = SectionFromText(sectionText);
 
+    // A refused route leaves the route on the board as it was: its 系統 and
+    // 区間 too, or the next step would mix the old fares with the new numbers.
+    const route::DataIo::RouteState before = data.saveRoute();
+    data.RouteNo = routeNo;
+    data.SectionNo = SectionFromText(sectionText);
     m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
-    if (!data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo)))
+    if (!data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo))) {
+        data.restoreRoute(before);
         return;
+    }
+    // The first stop's late-night fares must fit before the board is touched.
+    StopRules rules = m_s.options.stopRules();
+    rules.lateNight = Check2->isChecked();
+    if (!StopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules)) {
+        data.restoreRoute(before);
+        routeError(OverflowText);
+        return;
+    }
 
     // The notice stands on the strip, without 次は, during the lamp test.
+    ++m_boardWrites;
     SavedTsugiwaMode = qint16(m_s.board.tsugiwaMode());
     m_s.board.setTsugiwaMode(0);
     m_s.board.setChimei(QStringLiteral("系統設定"));
@@ -99,10 +114,17 @@ void frmCtl::Command1_Click(int index)
     QCoreApplication::processEvents();
     m_s.pause.pause(3000);
 
-    for (int i = 1; i <= route::FareCellCount; ++i)
-        m_s.board.setCellValue(i, 0);
-    Command2[0]->setEnabled(true);
-    Command2[1]->setEnabled(true);
+    // 表示消去 pressed while the lamps were lit: the board stays blank and the
+    // steps locked until it is released, which shows the stop.
+    const bool cleared = Check1->isChecked();
+    for (int i = 1; i <= route::FareCellCount; ++i) {
+        if (cleared)
+            m_s.board.resetCell(i, false);
+        else
+            m_s.board.setCellValue(i, 0);
+    }
+    Command2[0]->setEnabled(!cleared);
+    Command2[1]->setEnabled(!cleared);
     Check1->setEnabled(true);
 
     if (m_s.options.dateChoice() == 0 || m_s.options.dateChoice() == 1)
@@ -111,6 +133,11 @@ void frmCtl::Command1_Click(int index)
         TicketDate = m_s.options.fixedDate();
 
     m_s.board.setTsugiwaMode(SavedTsugiwaMode);
+    if (cleared) {
+        ++m_boardWrites;
+        m_s.board.setChimei(QString());
+        return;
+    }
     DispData(data.CurrentRow + 1);
 }
 
@@ -171,11 +198,16 @@ bool frmCtl::DispData(int row)
         routeError(OverflowText);
         return false;
     }
+    const quint64 mine = ++m_boardWrites;
     for (const CellWrite &w : *writes)
         m_s.board.setCellValue(w.cell, w.value);
 
     DrawSeirikenPreview(rec, row);
     QCoreApplication::processEvents();
+    // A step, a route or 表示消去 that ran in the pending events has put its
+    // own stop (or a blank) on the board since; its name stands.
+    if (mine != m_boardWrites)
+        return true;
 
     const int tsugiwa = m_s.options.tsugiwaIndex();
     if (row < 2) {
@@ -218,6 +250,7 @@ void frmCtl::Command2_Click(int index)
 void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
+        ++m_boardWrites;
         m_s.board.setChimei(QString());
         for (int i = 1; i <= route::FareCellCount; ++i)
             m_s.board.resetCell(i, false);
@@ -300,10 +333,13 @@ void frmCtl::Command4_Click()
     if (boardWindow)
         boardWindow->setEnabled(true);
     setEnabled(true);
-    // The name is drawn again with the new display settings.
+    // The name is drawn again with the new display settings; a cleared board
+    // stays blank, with no name over its blank cells.
+    ++m_boardWrites;
     m_s.board.setChimei(QString());
     const int row = m_s.data.CurrentRow + 1;
-    m_s.board.setChimei(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
+    if (!Check1->isChecked())
+        m_s.board.setChimei(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
 }
 
 QString frmCtl::VersionText(const QString &model, int year)

@@ -191,6 +191,10 @@ private:
     TapeHostImpl m_tapeHost;
     sound::mdlK_Tape m_tape;
     bool m_exiting = false;
+    // Counts what has been put on the board (a stop, a blank, the route
+    // notice): a DispData whose pending events ran a newer one leaves the
+    // stop name to it, so the strip never names another stop than the cells.
+    quint64 m_boardWrites = 0;
     struct UserPanel
     {
         QString path;

@@ -126,21 +126,26 @@ void clearRecord(FareRecord &rec)
 
 // Fills every field of `records` from the bytes that follow the count; what
 // lies past the end of the bytes reads as an empty name and zeros. Returns
-// false when the bytes ran short.
-bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records)
+// false when the bytes ran short, a record cut or wholly missing; `present`
+// counts the records whose bytes began in the file.
+bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records, int *present = nullptr)
 {
     ByteReader in(bytes);
+    int begun = 0;
     for (FareRecord &rec : records) {
         if (in.atEnd()) {
             clearRecord(rec);
             continue;
         }
+        ++begun;
         const quint16 len = in.u16();
         host::fromCp932(in.bytes(len), rec.Chimei);
         rec.SeiriNum = qint16(in.u16());
         in.i16s(rec.Cols.data(), DataColumns);
     }
-    return !in.ranShort();
+    if (present)
+        *present = begun;
+    return !in.ranShort() && begun == int(records.size());
 }
 
 } // namespace
@@ -153,7 +158,7 @@ FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords)
     const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
     out.records.resize(n);
     out.truncated = !parseRecords(bytes.size() > 2 ? bytes.sliced(2) : QByteArrayView(),
-                                  std::span<FareRecord>(out.records.data(), size_t(n)));
+                                  std::span<FareRecord>(out.records.data(), size_t(n)), &out.present);
     return out;
 }
 
@@ -199,6 +204,15 @@ void DataIo::ClearFareTable()
 {
     for (FareRecord &rec : m_table)
         clearRecord(rec);
+}
+
+void DataIo::restoreRoute(const RouteState &state)
+{
+    m_table = state.table;
+    RouteNo = state.RouteNo;
+    SectionNo = state.SectionNo;
+    RowCount = state.RowCount;
+    CurrentRow = state.CurrentRow;
 }
 
 void DataIo::showError(const QString &text)

@@ -49,6 +49,7 @@ struct FareFileContents
     qint16 count = 0;
     QList<FareRecord> records; // max(count, 0) records, at most FareTableRows + 1
     bool truncated = false;    // the bytes ended before the last record did
+    int present = 0;           // records whose bytes began in the file
 };
 
 // Reads the count and up to `maxRecords` records from the bytes.
@@ -77,6 +78,16 @@ public:
     // 1…152 or a number that does not fit 16 bits (the table is unchanged).
     bool SetFareCell(int row, int column, const QVariant &value);
     void ClearFareTable();
+
+    // The table and the route state, as a refused route setting puts them back.
+    struct RouteState
+    {
+        std::array<FareRecord, FareTableRows> table;
+        QString RouteNo;
+        qint16 SectionNo = 0, RowCount = 0, CurrentRow = 0;
+    };
+    RouteState saveRoute() const { return {m_table, RouteNo, SectionNo, RowCount, CurrentRow}; }
+    void restoreRoute(const RouteState &state);
 
     // Reads the route's file into the table. On refusal the box has been
     // shown and the route loaded before stays in force.

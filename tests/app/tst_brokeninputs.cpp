@@ -312,6 +312,8 @@ void TstBrokenInputs::brokenFile()
         // Route 2 is set whatever its sound did.
         QCOMPARE(rig.owner.data.RowCount, qint16(4));
         QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
+        // A sound played without waiting is decoded on the engine's loader.
+        rig.engine.waitForLoads();
         QCOMPARE(rig.engine.isOpen(QStringLiteral("274S1")), accepted);
         break;
     case Reader::Picture:

@@ -64,8 +64,10 @@ bool allOneColour(const QImage &img, QRgb color)
     return true;
 }
 
+// The frame as drawn with the flat look, so that it shows the strip alone.
 QImage grabbed(ChimeiCtl_C2 &c)
 {
+    c.setAppearance(0);
     return c.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -113,11 +115,14 @@ private slots:
     void tsugiwaModeOutOfRangeStoresZero_data();
     void tsugiwaModeOutOfRangeStoresZero();
     void savedLayoutRoundTrip();
+    void appearanceDrawsTheSunkenEdge();
 
     void scrollsOnlyLongNames_data();
     void scrollsOnlyLongNames();
     void standsStillForTheWaitThenMoves();
     void lateFramesCatchUp();
+    void heldWindowsDoNotJumpAhead();
+    void frameShowsFarIntoALongName();
     void passEndsAndStartsAgainAfterTheWait();
     void barsActOnARunningScroll();
     void newNameStopsTheScroll();
@@ -463,6 +468,31 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
 }
 
+void TestChimeiCtl::appearanceDrawsTheSunkenEdge()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    QCOMPARE(c.Appearance(), qint16(1));
+    c.SetChimei(QStringLiteral("│││││││"));
+    const QImage threeD = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage flat = grabbed(c);
+    // Shadow above and to the left, highlight below and to the right.
+    QCOMPARE(QColor(threeD.pixel(0, 0)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(200, 0)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(0, 30)), QColor(128, 128, 128));
+    QCOMPARE(QColor(threeD.pixel(1, 30)), QColor(64, 64, 64));
+    QCOMPARE(QColor(threeD.pixel(200, 1)), QColor(64, 64, 64));
+    QCOMPARE(QColor(threeD.pixel(431, 30)), QColor(255, 255, 255));
+    QCOMPARE(QColor(threeD.pixel(200, 55)), QColor(255, 255, 255));
+    QCOMPARE(QColor(threeD.pixel(430, 30)), QColor(212, 208, 200));
+    QCOMPARE(QColor(threeD.pixel(200, 54)), QColor(212, 208, 200));
+    // Inside the edge the name is as the flat look shows it.
+    QCOMPARE(threeD.copy(2, 2, 428, 52), flat.copy(2, 2, 428, 52));
+    QVERIFY(threeD != flat);
+    c.SetChimei(QString());
+    QVERIFY(allOneColour(grabbed(c), rgb(Back)));
+}
+
 void TestChimeiCtl::scrollsOnlyLongNames_data()
 {
     QTest::addColumn<QString>("name");
@@ -511,9 +541,8 @@ void TestChimeiCtl::standsStillForTheWaitThenMoves()
     QCOMPARE(clock.frames(), 0);
     QCOMPARE(grabbed(c), atRest);
 
-    // Speed 1: 50 pixels a second.
-    clock.advance(1);
-    QVERIFY(frameAt(clock, 2500));
+    // Speed 1: 50 pixels a second; the last frame is at 2492 ms.
+    clock.advance(1001);
     QCOMPARE(c.stripLeft(), -50);
     const QImage moved = grabbed(c);
     QCOMPARE(moved.copy(0, 0, 432, 55), c.stripImage().copy(50, 1, 432, 55));
@@ -530,12 +559,68 @@ void TestChimeiCtl::lateFramesCatchUp()
     }
     smooth.advance(100 + 16 * 40);
     QVERIFY(smooth.frames() > 40);
+    // A busy machine paints every 40 ms instead of 16.
     busy.advance(100);
-    QVERIFY(frameAt(busy, 100 + 16 * 40));
-    QCOMPARE(busy.frames(), 2);
+    for (int t = 140; t <= 740; t += 40)
+        QVERIFY(frameAt(busy, t));
+    QCOMPARE(busy.frames(), 17);
     // 640 ms of 10,000 steps a second at 7/200 pixel a step.
     QCOMPARE(a.stripLeft(), -224);
     QCOMPARE(b.stripLeft(), a.stripLeft());
+}
+
+void TestChimeiCtl::heldWindowsDoNotJumpAhead()
+{
+    // A synchronous step sound holds the board's thread for two seconds.
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(7);
+    c.setScrollStartWait(100);
+    c.SetChimei(Long);
+    clock.advance(100);
+    QCOMPARE(c.stripLeft(), 0);
+    QCOMPARE(clock.dueNs(), qint64(116) * 1000000);
+    clock.skip(2000);
+    clock.advance(0);
+    // The frame due at 116 ms counts its 16 ms and 50 ms of lateness: 0.35
+    // pixel a millisecond, not the 700 pixels of the whole hold.
+    QCOMPARE(c.stripLeft(), -23);
+    QVERIFY(frameAt(clock, 2116));
+    QCOMPARE(c.stripLeft(), -29);
+
+    // Held during the wait before a pass: the wait is not cut short by more.
+    ChimeiCtl_C2 w(nullptr, &clock);
+    w.setSpeed(7);
+    w.setScrollStartWait(1500);
+    w.SetChimei(Long);
+    clock.skip(3000);
+    clock.advance(0);
+    QVERIFY(w.stripLeft() >= -18);
+}
+
+void TestChimeiCtl::frameShowsFarIntoALongName()
+{
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // ten pixels a millisecond
+    c.setScrollStartWait(0);
+    c.setTsugiwaMode(1);
+    const QString name = QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所") + Long;
+    c.SetChimei(name);
+    QCOMPARE(c.stripWidth(), (2 * int(name.size()) + 4) / 2 * 54);
+    QCOMPARE(c.pieceCount(), int(name.size()) + 2);
+    for (int i = 0; i < 10; ++i)
+        clock.advance(16);
+    const int left = c.stripLeft();
+    QCOMPARE(left, -1600);
+    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), c.stripImage().copy(-left, 1, 432, 55));
+    // Near the end the frame shows the strip's last columns, then the background.
+    clock.advance(32);
+    QCOMPARE(c.stripLeft(), -1920);
+    const QImage end = grabbed(c);
+    QCOMPARE(c.stripWidth(), 1920 + 348);
+    QCOMPARE(end.copy(0, 0, 348, 55), c.stripImage().copy(1920, 1, 348, 55));
+    QVERIFY(allOneColour(end.copy(348, 0, 84, 56), rgb(Back)));
 }
 
 void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
@@ -610,10 +695,10 @@ void TestChimeiCtl::newNameStopsTheScroll()
     clock.advance(1000);
     c.SetChimei(QStringLiteral("県立総合医療センター前"));
     QCOMPARE(c.stripWidth(), 11 * 54);
-    clock.advance(1499);
+    clock.advance(1500);
     QCOMPARE(c.stripLeft(), 0);
-    QVERIFY(frameAt(clock, clock.nowNs() / 1000000 + 101));
-    QCOMPARE(c.stripLeft(), -25);
+    QVERIFY(frameAt(clock, clock.nowNs() / 1000000 + 40));
+    QCOMPARE(c.stripLeft(), -10);
 }
 
 void TestChimeiCtl::emptyNameLeavesTheScrollRunning()
@@ -643,7 +728,7 @@ void TestChimeiCtl::zeroSpeedReadsOneOnceMoving()
     clock.advance(500);
     QCOMPARE(c.Speed(), qint16(1));
     QVERIFY(c.isChanged(QStringLiteral("Speed")));
-    QVERIFY(frameAt(clock, 2500));
+    clock.advance(1000);
     QCOMPARE(c.stripLeft(), -50);
 }
 

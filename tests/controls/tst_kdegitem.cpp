@@ -113,6 +113,7 @@ private slots:
     void lampTest();
     void settingsDialog_data();
     void settingsDialog();
+    void doubleClickRaisesDblClick_data();
     void doubleClickRaisesDblClick();
     void membersByName();
     void layoutRoundTrip_data();
@@ -479,11 +480,22 @@ void TestKDegitEm::settingsDialog()
     QCOMPARE(cell->FillZero(), qint16(-4));
 }
 
+void TestKDegitEm::doubleClickRaisesDblClick_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+}
+
 void TestKDegitEm::doubleClickRaisesDblClick()
 {
+    QFETCH(Qt::MouseButton, button);
     auto cell = fareCell();
     QSignalSpy spy(cell.get(), &K_DegitEm::DblClick);
-    QTest::mouseDClick(cell.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(cell.get(), button, {}, QPoint(10, 10));
+    QCOMPARE(spy.count(), 1);
+    // A single click is no double-click.
+    QTest::mouseClick(cell.get(), button, {}, QPoint(10, 10));
     QCOMPARE(spy.count(), 1);
 }
 

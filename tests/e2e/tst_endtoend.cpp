@@ -1,8 +1,9 @@
 // Starts the real simulator on its own X server, sets route 1 on the keypad,
 // steps twice and reads the screen, then closes it through the confirmation;
-// and starts it again and again from a fresh folder, where its settings file
-// comes back as it was written.
+// starts it again and again from a fresh folder, where its settings file
+// comes back as it was written; and gives it clicks as fast hands make them.
 
+#include "route/dataio.h"
 #include "settings/mdliniioex.h"
 
 #include <QBuffer>
@@ -57,6 +58,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void routeOneStopThree();
+    void fastClicksShowOneStop();
     void settingsComeBackFromARestart();
     void ticketPreviewAtEveryStop();
 
@@ -277,6 +279,122 @@ void TstEndToEnd::routeOneStopThree()
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+}
+
+// Clicks as fast hands make them: during the lamp test, double clicks with a
+// millisecond between them (xdotool click --repeat 2 --delay 1), a refused
+// route between steps. Each time the board must look exactly as it does when
+// the same stop is reached by slow single clicks: its name with its fares.
+void TstEndToEnd::fastClicksShowOneStop()
+{
+    // Route 12: 東 西 南 北 中, fare 100 r + i for ticket i at stop r.
+    QList<route::FareRecord> recs;
+    const QStringList names = {QStringLiteral("東"), QStringLiteral("西"), QStringLiteral("南"), QStringLiteral("北"),
+                               QStringLiteral("中")};
+    for (int r = 1; r <= 5; ++r) {
+        route::FareRecord rec;
+        rec.Chimei = names[r - 1];
+        rec.SeiriNum = qint16(r);
+        for (int i = 1; i <= 24; ++i)
+            rec.Cols[size_t(i - 1)] = qint16(100 * r + i);
+        recs.append(rec);
+    }
+    QTemporaryDir dir;
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("12.hy3")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(route::encodeFareFile(recs));
+    file.close();
+
+    // A copy of its own, so that no settings file of another run is read.
+    QTemporaryDir copy;
+    const QString exe = freshCopy(copy);
+    QVERIFY(!exe.isEmpty());
+    QProcess app;
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(dir.path());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(exe, {});
+    QVERIFY(app.waitForStarted());
+    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
+    const QPoint panel = windowOrigin(panelId);
+    auto at = [&panel](int x, int y) { return panel + QPoint(x, y); };
+    auto fast = [&](const QPoint &p) {
+        run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("1"), QStringLiteral("1")});
+    };
+    const QPoint forward = at(205, 58), back = at(159, 58), reset = at(70, 156);
+    // The strip and the 24 cells.
+    const QRect board(45, 28, 436, 232);
+    auto keyRoute = [&](const QList<QPoint> &keys) {
+        for (const QPoint &k : keys)
+            click(k);
+    };
+    const QList<QPoint> route12 = {at(71, 130), at(39, 102), at(71, 102), at(103, 130), at(39, 102)};
+
+    // Slowly first: route 12 section 1, then each stop in turn.
+    keyRoute(route12);
+    click(reset);
+    QThread::msleep(3500);
+    QImage stop[6];
+    auto settled = [&] {
+        QImage last = screen().copy(board);
+        waitFor([&] {
+            QThread::msleep(300);
+            const QImage now = screen().copy(board);
+            return std::exchange(last, now) == now;
+        }, 15000);
+        return last;
+    };
+    stop[1] = settled();
+    for (int r = 2; r <= 5; ++r) {
+        click(forward);
+        stop[r] = settled();
+        QVERIFY2(stop[r] != stop[r - 1], qPrintable(QStringLiteral("stop %1 looks like the stop before").arg(r)));
+    }
+    // With FAREBOARD_E2E_SHOTS set to a folder, each screen checked is kept there.
+    const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
+    int shot = 0;
+    auto shows = [&](int r, const char *what) {
+        const QImage last = waitScreen([&](const QImage &s) { return s.copy(board) == stop[r]; });
+        if (!shots.isEmpty())
+            last.save(QDir(shots).filePath(QStringLiteral("fast-clicks-%1-stop%2.png").arg(++shot).arg(r)));
+        QVERIFY2(last.copy(board) == stop[r], what);
+    };
+
+    // データ送り during the lamp test of a new route setting: stop 2.
+    keyRoute(route12);
+    click(reset);
+    QThread::msleep(500);
+    click(forward);
+    QThread::msleep(3000);
+    shows(2, "a step during the lamp test: not stop 2 with its fares");
+    // A fast double click on データ送り: stop 4; on データ戻し: stop 2.
+    fast(forward);
+    shows(4, "a fast double データ送り: not stop 4 with its fares");
+    fast(back);
+    shows(2, "a fast double データ戻し: not stop 2 with its fares");
+    // Route 777 section 5 has no file: the box, then a step goes on from stop 2.
+    keyRoute({at(71, 130), at(39, 47), at(39, 47), at(39, 47), at(103, 130), at(71, 74)});
+    click(reset);
+    const QString box = findWindow(QStringLiteral("コルネアVav4"));
+    QVERIFY2(!box.isEmpty(), "no box for the missing route");
+    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), box});
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(300);
+    click(forward);
+    shows(3, "a step after the refused route: not stop 3 with its fares");
+    // Two fast steps during the lamp test: stop 3 again.
+    keyRoute(route12);
+    click(reset);
+    QThread::msleep(500);
+    fast(forward);
+    QThread::msleep(3000);
+    shows(3, "two steps during the lamp test: not stop 3 with its fares");
+
+    app.kill();
+    app.waitForFinished(5000);
 }
 
 QString TstEndToEnd::freshCopy(QTemporaryDir &folder)

@@ -245,8 +245,8 @@ void TstFrmCtl::sectionFromKeypad()
     writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(20));
     rig.keyRoute(QStringLiteral("5"), section);
     rig.click(rig.ctl->Command1[1]);
-    QCOMPARE(int(rig.data.SectionNo), sectionNo);
     if (loads) {
+        QCOMPARE(int(rig.data.SectionNo), sectionNo);
         QVERIFY(rig.boxes.boxes().isEmpty());
         QCOMPARE(int(rig.data.CurrentRow), sectionNo - 1);
         QCOMPARE(rig.board.lastName(), QStringLiteral("停留所%1").arg(sectionNo));
@@ -254,6 +254,9 @@ void TstFrmCtl::sectionFromKeypad()
         QCOMPARE(rig.boxes.boxes().size(), 1);
         QVERIFY(rig.boxes.last().text.startsWith(QStringLiteral("指定した区間はデータの数よりも多いです...")));
         QCOMPARE(rig.pause.calls(), 0);
+        // Refused, the route setting leaves the 系統 and 区間 as they were.
+        QCOMPARE(int(rig.data.SectionNo), 0);
+        QCOMPARE(rig.data.RouteNo, QString());
     }
 }
 
@@ -287,21 +290,30 @@ void TstFrmCtl::listsJoinDigits()
 void TstFrmCtl::missingRouteSkipsLampTest()
 {
     Rig rig;
-    writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
-    rig.setRoute(QStringLiteral("1"), QStringLiteral("2"));
+    writeRoute(rig.dir.path(), QStringLiteral("12"), makeRoute(5));
+    rig.options.rules.routeNo = {true, 23}; // the 系統 in cell 24
+    rig.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+    rig.forward();
+    rig.forward();
     const int lit = rig.board.litCount;
 
-    rig.keyRoute(QStringLiteral("77"), QStringLiteral("1"));
+    rig.keyRoute(QStringLiteral("777"), QStringLiteral("5"));
     rig.click(rig.ctl->Command1[1]);
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().text, QStringLiteral("指定した系統のデータがありません..."));
     QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
     QCOMPARE(rig.board.litCount, lit);
     QCOMPARE(rig.pause.calls(), 1);
-    QVERIFY(rig.board.names.isEmpty());
-    // The route shown before is still the one stepped through.
-    rig.forward();
     QCOMPARE(rig.board.lastName(), QStringLiteral("停留所3"));
+    // The route shown before is still the one stepped through, with its 系統
+    // and 区間: every cell follows the next stop.
+    QCOMPARE(rig.data.RouteNo, QStringLiteral("12"));
+    QCOMPARE(int(rig.data.SectionNo), 1);
+    rig.forward();
+    QCOMPARE(rig.board.lastName(), QStringLiteral("停留所4"));
+    QCOMPARE(rig.board.cells[1], QVariant(100 + 40 + 1));
+    QCOMPARE(rig.board.cells[4], QVariant(100 + 40 + 4));
+    QCOMPARE(rig.board.cells[24], QVariant(QStringLiteral("12")));
 }
 
 void TstFrmCtl::keyAndListSounds()
@@ -446,19 +458,26 @@ void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
     QVERIFY(rig.board.names.isEmpty());
     QVERIFY(rig.sound.played.isEmpty());
 
-    // Met by route setting's first stop, the same box ends route setting
-    // there: after the lamp test, with the step buttons enabled.
+    // Met by route setting's first stop, the same box refuses the route
+    // before the board is touched: no lamp test, the route before stays.
     Rig first;
     recs[0].Cols[4] = -20000;
+    writeRoute(first.dir.path(), QStringLiteral("2"), makeRoute(3));
     writeRoute(first.dir.path(), QStringLiteral("1"), recs);
+    first.setRoute(QStringLiteral("2"), QString());
+    first.forward();
+    first.board.litCount = 0;
     first.ctl->Check2->setChecked(true);
-    first.setRoute(QStringLiteral("1"), QString());
+    first.keyRoute(QStringLiteral("1"), QString());
+    first.click(first.ctl->Command1[1]);
     QCOMPARE(first.boxes.boxes().size(), 1);
     QCOMPARE(first.boxes.last().text, QStringLiteral("オーバーフローしました。"));
     QCOMPARE(first.boxes.last().title, QStringLiteral("コルネアVav4"));
-    QCOMPARE(first.board.litCount, 24);
-    QCOMPARE(first.board.cells[5], QVariant(0));
-    QVERIFY(first.ctl->Command2[1]->isEnabled());
+    QCOMPARE(first.board.litCount, 0);
+    QCOMPARE(first.board.lastName(), QStringLiteral("停留所2"));
+    QCOMPARE(first.data.RouteNo, QStringLiteral("2"));
+    QCOMPARE(first.data.row(1).col(5), qint16(100 + 10 + 5));
+    QCOMPARE(int(first.data.CurrentRow), 1);
 }
 
 void TstFrmCtl::displayClearBlanksAndLocks()
@@ -612,6 +631,13 @@ void TstFrmCtl::optionsButtonRedrawsName()
     QCOMPARE(rig.board.names.size(), 2);
     QCOMPARE(rig.board.names[0].name, QString());
     QCOMPARE(rig.board.names[1].name, QStringLiteral("停留所2"));
+
+    // A cleared board keeps no name over its blank cells.
+    rig.click(rig.ctl->Check1);
+    rig.board.names.clear();
+    rig.click(rig.ctl->Command4);
+    QCOMPARE(rig.board.names.size(), 1);
+    QCOMPARE(rig.board.lastName(), QString());
 }
 
 void TstFrmCtl::versionBox()

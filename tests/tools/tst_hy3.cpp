@@ -57,6 +57,8 @@ private slots:
     void errors_data();
     void errors();
     void dumpTruncated();
+    void dumpWarnsOfMissingRecords_data();
+    void dumpWarnsOfMissingRecords();
     void lookalikesRefused_data();
     void lookalikesRefused();
     void lookalikesReplacedWhenAsked();
@@ -177,6 +179,37 @@ void TestHy3::dumpTruncated()
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.err.contains(QStringLiteral("no such file")));
     QCOMPARE(hy3({QStringLiteral("build"), tmp.filePath(QStringLiteral("none.csv")), bin}).exitCode, 1);
+}
+
+void TestHy3::dumpWarnsOfMissingRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QByteArray three;
+    for (int r = 0; r < 3; ++r)
+        three += QByteArray("\x00\x00\x01\x00", 4) + QByteArray(300, '\0');
+    QTest::newRow("count 10 with 3 records") << QByteArray("\x0a\x00", 2) + three << 10
+                                             << "7 of 10 records are missing";
+    QTest::newRow("count 163 with no record") << QByteArray("\xa3\x00", 2) << 163 << "163 of 163 records are missing";
+    QTest::newRow("count 3 with 3 records") << QByteArray("\x03\x00", 2) + three << 3 << "";
+}
+
+void TestHy3::dumpWarnsOfMissingRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rows);
+    QFETCH(QString, warning);
+    QTemporaryDir tmp;
+    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
+    writeFile(bin, bytes);
+    const Run r = hy3({QStringLiteral("dump"), bin});
+    QCOMPARE(r.exitCode, 0);
+    if (warning.isEmpty())
+        QCOMPARE(r.err, QString());
+    else
+        QVERIFY2(r.err.contains(QStringLiteral("warning")) && r.err.contains(warning), qPrintable(r.err));
+    QCOMPARE(farecsv::parse(r.out).records.size(), rows);
 }
 
 // Characters the converter would store as a look-alike, which the board

@@ -81,7 +81,13 @@ int dump(const QString &path)
     if (contents.count > route::FareTableRows)
         std::fprintf(stderr, "hy3: warning: %s: %d records, the board holds only %d\n",
                      qPrintable(path), contents.count, route::FareTableRows);
-    if (contents.truncated)
+    if (contents.truncated && contents.present < contents.records.size())
+        std::fprintf(stderr,
+                     "hy3: warning: %s: the file ends early: %d of %d records are missing and read "
+                     "as an empty name and zeros\n",
+                     qPrintable(path), int(contents.records.size() - contents.present),
+                     int(contents.records.size()));
+    else if (contents.truncated)
         std::fprintf(stderr,
                      "hy3: warning: %s: the file ends early; the missing fields read as an "
                      "empty name and zeros\n",
