@@ -22,6 +22,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <array>
+
 namespace panel {
 
 namespace {
@@ -85,19 +87,34 @@ void frmCtl::Command1_Click(int index)
 
     // A refused route leaves the route on the board as it was: its 系統 and
     // 区間 too, or the next step would mix the old fares with the new numbers.
+    // The announcements go back with it, or 放送 would speak the refused
+    // route's texts over the old route's stops.
     const route::DataIo::RouteState before = data.saveRoute();
+    const sound::mdlK_Tape::TableState tapeBefore = m_tape.saveTable();
+    const std::array<bool, 5> tapeEnabledBefore{grpK_Tape->isEnabled(), cmdTapeNext->isEnabled(),
+                                                cmdTapeBack->isEnabled(), cmdTapeStop->isEnabled(),
+                                                cmdTapeSet->isEnabled()};
+    const auto refuse = [&] {
+        data.restoreRoute(before);
+        m_tape.restoreTable(tapeBefore);
+        grpK_Tape->setEnabled(tapeEnabledBefore[0]);
+        cmdTapeNext->setEnabled(tapeEnabledBefore[1]);
+        cmdTapeBack->setEnabled(tapeEnabledBefore[2]);
+        cmdTapeStop->setEnabled(tapeEnabledBefore[3]);
+        cmdTapeSet->setEnabled(tapeEnabledBefore[4]);
+    };
     data.RouteNo = routeNo;
     data.SectionNo = SectionFromText(sectionText);
     m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
     if (!data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo))) {
-        data.restoreRoute(before);
+        refuse();
         return;
     }
     // The first stop's late-night fares must fit before the board is touched.
     StopRules rules = m_s.options.stopRules();
     rules.lateNight = Check2->isChecked();
     if (!StopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules)) {
-        data.restoreRoute(before);
+        refuse();
         routeError(OverflowText);
         return;
     }

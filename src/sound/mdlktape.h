@@ -58,6 +58,21 @@ public:
     qint16 GetLinkFlag(int index) const;
     qint16 GetChimeFlag(int index) const;
 
+    // The table as it stood, put back when the route it was read for is refused.
+    struct TableState
+    {
+        QList<TapeRecord> data;
+        int count = 0;
+        int index = 0;
+    };
+    TableState saveTable() const { return {m_data, m_count, m_index}; }
+    void restoreTable(const TableState &state)
+    {
+        m_data = state.data;
+        m_count = state.count;
+        m_index = state.index;
+    }
+
     int TapeCount() const { return m_count; }
     int TapeIndex() const { return m_index; }
     bool SpeechAvailable() const { return m_available; }

@@ -346,12 +346,22 @@ void TstTapeButtons::loadedBeforeFareFileAndCaseOfName()
 {
     Rig rig;
     // Route 00012 has no fare file: route setting fails after the
-    // announcements were read, from the file named by the route's value.
+    // announcements were read, from the file named by the route's value, and
+    // the refusal puts back the table of the route still on the board.
+    rig.writeTape(QStringLiteral("1tp.csv"), "r1,0,0\r\nr2,0,0\r\n");
+    rig.setRoute(QStringLiteral("1"));
+    rig.run(QStringLiteral("N"));
+    const bool enabledBefore = rig.buttonsEnabled();
     rig.writeTape(QStringLiteral("12Tp.csv"), "a,0,0\r\n");
     rig.setRoute(QStringLiteral("00012"));
     QCOMPARE(rig.boxes.boxes().size(), 1);
-    QCOMPARE(rig.ctl->tape().TapeCount(), 1);
-    QVERIFY(rig.buttonsEnabled());
+    QVERIFY(rig.speech);
+    QCOMPARE(rig.speech->prepared.last(), QStringList{"a"});
+    QCOMPARE(rig.ctl->tape().TapeCount(), 2);
+    QCOMPARE(rig.ctl->tape().TapeIndex(), 1);
+    QCOMPARE(rig.buttonsEnabled(), enabledBefore);
+    rig.run(QStringLiteral("N"));
+    QCOMPARE(rig.spoken(), QStringList{"r2"});
 }
 
 void TstTapeButtons::stateQuerySendsStopAgain()
