@@ -1,5 +1,6 @@
-// The in4 tool: every field of a settings file by name, and files that are
-// not settings files refused with a message.
+// The in4 tool: every field of a settings file by name, a file written from
+// its text and back, and files or texts that are not settings refused with a
+// message.
 
 #include "settings/mdliniioex.h"
 
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,9 @@ private slots:
     void dumpsEveryField();
     void refuses_data();
     void refuses();
+    void textMakesTheSameFile();
+    void makeRefuses_data();
+    void makeRefuses();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -101,6 +107,76 @@ void TstIn4::refuses()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+void TstIn4::textMakesTheSameFile()
+{
+    // Every field away from 0, a text in code page 932 and a colour above 0x7fffffff among them.
+    settings::SettingsImage m;
+    m.folders.fareFolder = QByteArray("\x89\x5e\x92\xc0", 4); // 運賃
+    m.panel.labelColor[1] = qint32(0xfedcba98);
+    m.sound.preFlagFile[2] = "sounds/tape3.wav";
+    m.control.interval = -5;
+    m.cells[23].fillZero = 2;
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    settings::writeSettings(b, m);
+    const QString original = write(QStringLiteral("original.in4"), b.data());
+
+    const Run text = in4({QStringLiteral("text"), original});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.out.contains(QStringLiteral("\nText2(0) \"運賃\"\n")));
+    QVERIFY(text.out.contains(QStringLiteral("\nCommand5(1) 0xfedcba98\n")));
+    QVERIFY(text.out.contains(QStringLiteral("\nHScroll1(1) -5\n")));
+    // Reordered and commented, it still makes the same bytes.
+    QStringList lines = text.out.split(QLatin1Char('\n'));
+    std::reverse(lines.begin(), lines.end());
+    for (QString &line : lines)
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            line += QStringLiteral("  # a # comment");
+    const QString source = write(QStringLiteral("source.txt"), lines.join(QLatin1Char('\n')).toUtf8());
+    const QString made = m_dir.filePath(QStringLiteral("made.in4"));
+    const Run make = in4({QStringLiteral("make"), source, made});
+    QVERIFY2(make.exitCode == 0, qPrintable(make.err));
+    QFile f(made);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().toHex(' '), b.data().toHex(' '));
+}
+
+void TstIn4::makeRefuses_data()
+{
+    QTest::addColumn<QString>("change"); // "NAME" drops the field's line; "NAME VALUE" replaces its value
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a field left out") << "Combo2" << "Combo2 is missing";
+    QTest::newRow("a field twice") << "+Check1 1" << "Check1 again";
+    QTest::newRow("an unknown field") << "+Check9 1" << "Check9 is not a field of the settings file";
+    QTest::newRow("a number beyond 16 bits") << "Combo2 40000" << "Combo2 needs a whole number from -32768 to 32767";
+    QTest::newRow("a text for a number") << "Combo2 \"1\"" << "Combo2 needs a whole number";
+    QTest::newRow("a number for a text") << "Label10 12" << "Label10 needs a text in double quotes";
+    QTest::newRow("a quote inside a text") << "Label10 \"a\"b\"" << "Label10 needs a text in double quotes";
+    QTest::newRow("beyond code page 932") << "Text2(0) \"caf\u00e9\"" << "Text2(0) holds a character that code page 932 cannot hold";
+}
+
+void TstIn4::makeRefuses()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    const Run text = in4({QStringLiteral("text"), write(QStringLiteral("base.in4"), settingsFile())});
+    QStringList lines = text.out.split(QLatin1Char('\n'));
+    if (change.startsWith(QLatin1Char('+')))
+        lines << change.mid(1);
+    else {
+        const QString name = change.section(QLatin1Char(' '), 0, 0);
+        for (QString &line : lines)
+            if (line.section(QLatin1Char(' '), 0, 0) == name)
+                line = change.contains(QLatin1Char(' ')) ? change : QString();
+    }
+    const QString made = m_dir.filePath(QStringLiteral("refused.in4"));
+    QFile::remove(made);
+    const Run r = in4({QStringLiteral("make"), write(QStringLiteral("refused.txt"), lines.join('\n').toUtf8()), made});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFile::exists(made));
 }
 
 QTEST_GUILESS_MAIN(TstIn4)
