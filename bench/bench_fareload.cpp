@@ -2,8 +2,8 @@
 
 #include "benchutil.h"
 
-#include "host/messagebox.h"
 #include "route/dataio.h"
+#include "support/messagebox.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,5 @@
 #include "degitcontrol.h"
 
-#include "controls/kdegitem.h"
 #include "controls/propertybag.h"
 #include "controls/wincolor.h"
 #include "host/digitdialog.h"
@@ -49,7 +48,7 @@ int DegitControl::ShowSetDlg()
     if (m_dialog) {
         result = m_dialog->Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
     } else {
-        host::QtDigitDialogService onScreen(digitPreviewFactory());
+        host::QtDigitDialogService onScreen(settingsPreview());
         result = onScreen.Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
     }
     // Taken as the dialog left them, without clamping and without marking a

@@ -2,16 +2,13 @@
 
 #include "controls/displaytext.h"
 #include "controls/value.h"
+#include "host/digitdialog.h"
 
 #include <QImage>
 #include <QSet>
 #include <QWidget>
 
 #include <limits>
-
-namespace host {
-class DigitDialogService;
-}
 
 namespace controls {
 
@@ -145,6 +142,8 @@ protected:
     virtual qint16 degitSizeOnWrite(qint16 n) const { return n; }
     virtual bool shiftWriteRedraws() const = 0;
     virtual void sizeChanged() {}
+    // The preview cells the on-screen settings dialog shows.
+    virtual host::DigitPreviewFactory settingsPreview() const = 0;
 
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "kdegit.h"
 
 #include "controls/degitface.h"
+#include "controls/kdegitem.h"
 #include "controls/wincolor.h"
 
 #include <QPainter>
@@ -93,6 +94,11 @@ void K_Degit::render(QImage &image, const Picture &pic) const
     drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, step, -1);
     p.setPen(fromWinColor(pic.degitForeColor));
     drawPositions(p, face, text, pic.size.width() - w, step, -1);
+}
+
+host::DigitPreviewFactory K_Degit::settingsPreview() const
+{
+    return digitPreviewFactory();
 }
 
 } // namespace controls

@@ -32,6 +32,8 @@ protected:
     qint16 ketaOnWrite(qint16 n) const override { return n <= 0 || n >= 16 ? 4 : n; }
     qint16 degitSizeOnWrite(qint16 n) const override { return n >= 1 && n <= 3 ? n : 0; }
     bool shiftWriteRedraws() const override { return false; }
+    // Its settings are previewed as fare cells, as the board shows them.
+    host::DigitPreviewFactory settingsPreview() const override;
     void sizeChanged() override;
     void render(QImage &image, const Picture &picture) const override;
     void updateOwnFont() override;

@@ -62,6 +62,11 @@ void K_DegitEm::resizeEvent(QResizeEvent *event)
     DrawDegit();
 }
 
+host::DigitPreviewFactory K_DegitEm::settingsPreview() const
+{
+    return digitPreviewFactory();
+}
+
 host::DigitPreviewFactory digitPreviewFactory()
 {
     return [](QWidget *parent, qint16 keta, const QString &sample) {

@@ -17,6 +17,7 @@ public:
 
 protected:
     bool shiftWriteRedraws() const override { return true; }
+    host::DigitPreviewFactory settingsPreview() const override;
     void render(QImage &image, const Picture &picture) const override;
     void updateOwnFont() override;
     void resizeEvent(QResizeEvent *event) override;

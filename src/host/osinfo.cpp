@@ -1,5 +1,7 @@
 #include "osinfo.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace host {
@@ -10,6 +12,11 @@ QString GetOsInfo()
     if (name.isEmpty())
         name = QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion();
     return name;
+}
+
+QString ExecutableBaseName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 } // namespace host

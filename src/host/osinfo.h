@@ -9,4 +9,9 @@ namespace host {
 // distribution and so never matches.
 QString GetOsInfo();
 
+// The executable's file name without its extension ("274" for 274 and
+// 274.exe), from the running program: the model number shown and the
+// name the sound channels go by.
+QString ExecutableBaseName();
+
 } // namespace host

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -29,23 +28,6 @@ class DesktopShellService : public ShellService
 {
 public:
     bool ShellExecuteOpen(QWidget *owner, const QString &path) override;
-};
-
-// For tests: records the paths and answers with a scripted result.
-class RecordingShellService : public ShellService
-{
-public:
-    bool ShellExecuteOpen(QWidget *, const QString &path) override
-    {
-        m_paths.append(path);
-        return m_result;
-    }
-    void setResult(bool ok) { m_result = ok; }
-    const QList<QString> &paths() const { return m_paths; }
-
-private:
-    QList<QString> m_paths;
-    bool m_result = true;
 };
 
 } // namespace host

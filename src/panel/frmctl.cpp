@@ -4,6 +4,7 @@
 #include "controls/wincolor.h"
 #include "host/cp932.h"
 #include "host/messagebox.h"
+#include "host/osinfo.h"
 #include "host/pause.h"
 #include "host/versionbox.h"
 #include "panel/routeentry.h"
@@ -34,7 +35,7 @@ const QString OverflowText = QStringLiteral("オーバーフローしました�
 
 void frmCtl::Load()
 {
-    const QString model = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString model = host::ExecutableBaseName();
     if (QWidget *w = m_s.board.window())
         w->setWindowTitle(QStringLiteral("コルネアケーション - 型番:") + model);
     // Each key loses its outer frame to a softly rounded outline.
@@ -207,15 +208,25 @@ bool frmCtl::DispData(int row)
         return false;
     const route::FareRecord &rec = data.row(row);
 
-    StopRules rules = m_s.options.stopRules();
-    rules.lateNight = Check2->isChecked();
-    const auto writes = StopCellWrites(rec, row, data.SectionNo, data.RouteNo, rules);
+    const auto writes = CellWritesFor(rec, row);
     if (!writes) {
         routeError(OverflowText);
         return false;
     }
+    return ShowStop(rec, row, *writes);
+}
+
+std::optional<QList<CellWrite>> frmCtl::CellWritesFor(const route::FareRecord &rec, int row) const
+{
+    StopRules rules = m_s.options.stopRules();
+    rules.lateNight = Check2->isChecked();
+    return StopCellWrites(rec, row, m_s.data.SectionNo, m_s.data.RouteNo, rules);
+}
+
+bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes)
+{
     const quint64 mine = ++m_boardWrites;
-    for (const CellWrite &w : *writes)
+    for (const CellWrite &w : writes)
         m_s.board.setCellValue(w.cell, w.value);
 
     DrawSeirikenPreview(rec, row);
@@ -247,9 +258,10 @@ void frmCtl::Command2_Click(int index)
     const route::FareRecord &rec = data.row(*next + 1);
 
     // A late-night fare that does not fit stops the step before anything moves.
-    StopRules rules = m_s.options.stopRules();
-    rules.lateNight = Check2->isChecked();
-    if (!StopCellWrites(rec, *next + 1, data.SectionNo, data.RouteNo, rules)) {
+    // The writes found here are the ones shown: a step sound, even a waited
+    // one, holds the operator's input, so nothing can change them meanwhile.
+    const auto writes = CellWritesFor(rec, *next + 1);
+    if (!writes) {
         routeError(OverflowText);
         return;
     }
@@ -260,7 +272,7 @@ void frmCtl::Command2_Click(int index)
     const int field = StepSoundField(m_s.options.stepSoundAlways(), flag);
     if (field >= 0)
         m_s.sound.PlaySoundFile(m_s.options.soundFile(field), QStringLiteral("S2"), m_s.options.stepSoundSync(), 0);
-    DispData(data.CurrentRow + 1);
+    ShowStop(rec, data.CurrentRow + 1, *writes);
 }
 
 void frmCtl::Check1_Click()
@@ -368,7 +380,7 @@ QString frmCtl::VersionText(const QString &model, int year)
 
 void frmCtl::Command8_Click()
 {
-    const QString model = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString model = host::ExecutableBaseName();
     const QString text = VersionText(model, QDate::currentDate().year());
     QWidget *boardWindow = m_s.board.window();
     if (boardWindow)

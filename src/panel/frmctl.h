@@ -3,6 +3,7 @@
 #include "board/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "panel/reversedbar.h"
+#include "panel/steplogic.h"
 #include "plugin/ticketpanel.h"
 #include "settings/mdliniioex.h"
 #include "sound/mdlktape.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -164,6 +166,11 @@ private:
     void sendPanelBack(int index);
     void playS1(int soundField);
     void routeError(const QString &text);
+    // The cells a stop writes, with the late-night switch as it stands now;
+    // none when a doubled fare leaves 16 bits.
+    std::optional<QList<CellWrite>> CellWritesFor(const route::FareRecord &rec, int row) const;
+    // DispData once its cell writes are known.
+    bool ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes);
     static int selectedIndex(const QListWidget *list);
 
     int loadUserPanel(const QString &path, QImage &picture);

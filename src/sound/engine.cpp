@@ -5,9 +5,9 @@
 #include "sound/decode.h"
 #include "sound/sndfileapi.h"
 
-#include <QCoreApplication>
+#include "host/osinfo.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 namespace sound {
 
@@ -20,11 +20,6 @@ std::string key(const QString &channel)
 
 } // namespace
 
-QString executableBaseName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
-
 Engine::Engine(EngineOptions options)
     : m_midi(options.soundFont, options.synthLibrary), m_sndfileLibrary(options.sndfileLibrary),
       m_cache(options.cacheBytes), m_tap(options.tap)
@@ -33,7 +28,7 @@ Engine::Engine(EngineOptions options)
     m_outputName = m_output->name();
     if (options.output != EngineOptions::Output::Device)
         return;
-    QString name = executableBaseName();
+    QString name = host::ExecutableBaseName();
     if (name.isEmpty())
         name = QStringLiteral("fareboard");
     DeviceOpener opener = std::move(options.deviceOpener);

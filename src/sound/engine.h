@@ -23,10 +23,6 @@
 
 namespace sound {
 
-// The executable's file name without its extension ("274" for 274 and
-// 274.exe), from the running program.
-QString executableBaseName();
-
 struct EngineOptions
 {
     // Device: the sound card or server when one opens, else the null output.

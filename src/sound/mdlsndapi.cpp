@@ -2,6 +2,8 @@
 
 #include "sound/engine.h"
 
+#include "host/osinfo.h"
+
 #include <QFileInfo>
 
 #include <chrono>
@@ -22,7 +24,7 @@ QString trimSpaces(QString s)
 
 } // namespace
 
-mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, executableBaseName()) {}
+mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, host::ExecutableBaseName()) {}
 
 mdlSndAPI::mdlSndAPI(Engine &engine, QString baseName)
     : m_engine(engine), m_baseName(std::move(baseName))

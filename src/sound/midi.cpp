@@ -9,8 +9,6 @@
 
 #include <fluidsynth.h> // declarations only; the library is opened at run time
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -42,9 +40,7 @@ namespace sound {
 // The synthesiser's functions, looked up in its library.
 struct FluidApi
 {
-#define FAREBOARD_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
-    FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_MEMBER)
-#undef FAREBOARD_FLUID_MEMBER
+    FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_DL_MEMBER)
     std::once_flag logInstalled;
 };
 
@@ -55,15 +51,8 @@ namespace {
 // next MIDI file.
 FluidApi *openFluid(const QString &library, QString *error)
 {
-    return openLibraryOnce<FluidApi>(library, "MIDI synthesiser", error, [](FluidApi &api, auto symbol) {
-        const char *missing = nullptr;
-#define FAREBOARD_FLUID_LOOKUP(name)                                                                \
-    api.name = reinterpret_cast<decltype(&::name)>(symbol(#name));                                 \
-    if (!api.name && !missing)                                                                     \
-        missing = #name;
-        FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_FLUID_LOOKUP)
-#undef FAREBOARD_FLUID_LOOKUP
-        return missing;
+    return openLibraryOnce<FluidApi>(library, "MIDI synthesiser", error, [](FluidApi &api, SymbolLookup &look) {
+        FAREBOARD_FLUID_FUNCTIONS(FAREBOARD_DL_LOOKUP)
     });
 }
 

@@ -3,6 +3,8 @@
 #include "sound/engine.h"
 #include "sound/pcmstream.h"
 
+#include "host/osinfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ OpenJTalkSetup OpenJTalkSetup::defaults()
                           + QStringLiteral("/voices")};
     s.settingsFile =
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/voice.ini");
-    s.channel = executableBaseName() + QStringLiteral("Voice");
+    s.channel = host::ExecutableBaseName() + QStringLiteral("Voice");
     return s;
 }
 

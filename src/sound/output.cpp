@@ -44,9 +44,7 @@ namespace {
 // ALSA is there (SDL works without it, through the sound server).
 struct SdlApi
 {
-#define FAREBOARD_SDL_MEMBER(name) decltype(&::name) name = nullptr;
-    FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_MEMBER)
-#undef FAREBOARD_SDL_MEMBER
+    FAREBOARD_SDL_FUNCTIONS(FAREBOARD_DL_MEMBER)
     decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler = nullptr;
 };
 
@@ -54,21 +52,14 @@ struct SdlApi
 // on the next engine.
 const SdlApi *openSdl(const QString &library, QString *error)
 {
-    return openLibraryOnce<SdlApi>(library, "audio library", error, [](SdlApi &api, auto symbol) {
-        const char *missing = nullptr;
-#define FAREBOARD_SDL_LOOKUP(name)                                                                  \
-    api.name = reinterpret_cast<decltype(&::name)>(symbol(#name));                                 \
-    if (!api.name && !missing)                                                                     \
-        missing = #name;
-        FAREBOARD_SDL_FUNCTIONS(FAREBOARD_SDL_LOOKUP)
-#undef FAREBOARD_SDL_LOOKUP
+    return openLibraryOnce<SdlApi>(library, "audio library", error, [](SdlApi &api, SymbolLookup &look) {
+        FAREBOARD_SDL_FUNCTIONS(FAREBOARD_DL_LOOKUP)
         // SDL has loaded ALSA already where it uses it; this only finds it.
-        if (!missing) {
+        if (!look.missing()) {
             if (void *alsa = dlopen(FAREBOARD_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
                 api.snd_lib_error_set_handler = reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(
                     dlsym(alsa, "snd_lib_error_set_handler"));
         }
-        return missing;
     });
 }
 

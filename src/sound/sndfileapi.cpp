@@ -11,19 +11,8 @@ QString defaultSndfileLibrary()
 
 const SndfileApi *openSndfile(QString *error, const QString &library)
 {
-    return openLibraryOnce<SndfileApi>(library, "sound file library", error, [](SndfileApi &api, auto symbol) {
-        const char *missing = nullptr;
-        const auto look = [&](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(symbol(name));
-            if (!fn && !missing)
-                missing = name;
-        };
-        look(api.sf_open, "sf_open");
-        look(api.sf_close, "sf_close");
-        look(api.sf_readf_float, "sf_readf_float");
-        look(api.sf_writef_float, "sf_writef_float");
-        look(api.sf_strerror, "sf_strerror");
-        return missing;
+    return openLibraryOnce<SndfileApi>(library, "sound file library", error, [](SndfileApi &api, SymbolLookup &look) {
+        FAREBOARD_SNDFILE_FUNCTIONS(FAREBOARD_DL_LOOKUP)
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/dynlib.h"
+
 #include <QString>
 
 #include <sndfile.h> // declarations only; the library is opened at run time
@@ -10,13 +12,16 @@ namespace sound {
 // first sound (or early, off the user's thread, by the engine's device
 // thread) rather than linked: with the codecs it pulls in it would cost
 // every start.
+#define FAREBOARD_SNDFILE_FUNCTIONS(X)                                                               \
+    X(sf_open)                                                                                     \
+    X(sf_close)                                                                                    \
+    X(sf_readf_float)                                                                              \
+    X(sf_writef_float)                                                                             \
+    X(sf_strerror)
+
 struct SndfileApi
 {
-    decltype(&::sf_open) sf_open = nullptr;
-    decltype(&::sf_close) sf_close = nullptr;
-    decltype(&::sf_readf_float) sf_readf_float = nullptr;
-    decltype(&::sf_writef_float) sf_writef_float = nullptr;
-    decltype(&::sf_strerror) sf_strerror = nullptr;
+    FAREBOARD_SNDFILE_FUNCTIONS(FAREBOARD_DL_MEMBER)
 };
 
 // The library as found when the program was built (its soname).

@@ -7,13 +7,13 @@
 #include "../panel/panelfixture.h"
 
 #include "app/owner.h"
-#include "host/choosers.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
-#include "host/shell.h"
 #include "plugin/seirikenpreview.h"
 #include "settings/settingstext.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
+#include "support/shell.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -7,13 +7,13 @@
 #include "app/owner.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
-#include "host/choosers.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
-#include "host/shell.h"
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
+#include "support/shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // sound engine's loader before the first play, so that the play never waits
 // for it; a WAV file named there loads no synthesiser.
 #include "app/owner.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
 #include "sound/engine.h"
 #include "sound/midi.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -6,12 +6,12 @@
 #include "app/owner.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
-#include "host/choosers.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
-#include "host/shell.h"
 #include "sound/speech.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
+#include "support/shell.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -6,16 +6,16 @@
 
 #include "app/optionsadapter.h"
 #include "app/owner.h"
-#include "host/choosers.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
-#include "host/shell.h"
 #include "panel/setprop.h"
 #include "panel/ticketpreview.h"
 #include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
+#include "support/shell.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -11,15 +11,15 @@
 #include "app/soundadapter.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
-#include "host/choosers.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
-#include "host/shell.h"
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
 #include "sound/speech.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
+#include "support/shell.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "controls/kdegitem.h"
 #include "host/digitdialog.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
+#include "support/messagebox.h"
 
 #include <QLabel>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "board/backlight.h"
 #include "board/form1.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
+#include "support/messagebox.h"
 
 #include <QApplication>
 #include <QTest>

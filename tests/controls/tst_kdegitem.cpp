@@ -1,8 +1,8 @@
 #include "controls/kdegitem.h"
 #include "controls/propertybag.h"
 #include "controls/wincolor.h"
-#include "host/digitdialog.h"
 #include "host/fonts.h"
+#include "support/digitdialog.h"
 #include "segmentreader.h"
 #include "writescript.h"
 

@@ -3,8 +3,8 @@
 
 #include "fuzzcheck.h"
 
-#include "host/messagebox.h"
 #include "route/dataio.h"
+#include "support/messagebox.h"
 
 #include <QBuffer>
 

@@ -1,5 +1,5 @@
-#include "host/messagebox.h"
 #include "host/qttexts.h"
+#include "support/messagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

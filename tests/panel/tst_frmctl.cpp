@@ -1,11 +1,11 @@
 #include "panelfixture.h"
 
 #include "host/cp932.h"
-#include "host/messagebox.h"
-#include "host/pause.h"
 #include "host/versionbox.h"
 #include "panel/frmctl.h"
 #include "panel/setprop.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
 
 #include <QApplication>
 #include <QCheckBox>

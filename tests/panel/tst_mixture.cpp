@@ -6,9 +6,9 @@
 
 #include "panelfixture.h"
 
-#include "host/messagebox.h"
 #include "host/pause.h"
 #include "panel/frmctl.h"
+#include "support/messagebox.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "panelfixture.h"
 
-#include "host/messagebox.h"
-#include "host/pause.h"
 #include "panel/frmctl.h"
 #include "sound/tapefile.h"
+#include "support/messagebox.h"
+#include "support/pause.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "host/messagebox.h"
 #include "route/dataio.h"
+#include "support/messagebox.h"
 
 #include <QBuffer>
 #include <QDir>

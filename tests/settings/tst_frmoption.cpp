@@ -1,9 +1,9 @@
-#include "host/choosers.h"
-#include "host/messagebox.h"
-#include "host/shell.h"
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
 #include "host/fonts.h"
+#include "support/choosers.h"
+#include "support/messagebox.h"
+#include "support/shell.h"
 #include "../controls/segmentreader.h"
 
 #include <QAbstractScrollArea>
