@@ -51,6 +51,8 @@ fi
 # Configure afresh when packages were just installed, so that the optional
 # parts that look for them (the bar code reader of the tests) find them.
 if [ ! -f "$build/CMakeCache.txt" ] || [ "${#missing[@]}" -gt 0 ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    werror=OFF
+    [ "${CI:-}" = true ] && werror=ON
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAREBOARD_WERROR=$werror
 fi
 cmake --build "$build" --parallel

@@ -179,9 +179,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::vector<Case> cases = {
-        {"274, audio device open", BENCH_IDLE_EXECUTABLE, {}, {}},
-        {"274, null output", BENCH_IDLE_EXECUTABLE, {"SDL_AUDIODRIVER=dummy"}, {}},
-        {"reference: the same, a long name scrolling", BENCH_IDLE_SCROLLING, {}, {}},
+        {"274, audio device open", BENCH_IDLE_EXECUTABLE, {}, {}, {}},
+        {"274, null output", BENCH_IDLE_EXECUTABLE, {"SDL_AUDIODRIVER=dummy"}, {}, {}},
+        {"reference: the same, a long name scrolling", BENCH_IDLE_SCROLLING, {}, {}, {}},
     };
     for (int r = 0; r < runs; ++r)
         runRound(cases, x.name(), seconds);

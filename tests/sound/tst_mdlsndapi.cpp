@@ -286,7 +286,7 @@ void TestMdlSndApi::closeAllSoundsClosesEveryChannel()
     const QString tone = rig.tone("tone.wav", 440, 10.0);
     for (const char *channel : {"S1", "S2", "S3", "S4"})
         rig.api->PlaySoundFile(tone, QString::fromLatin1(channel), 0, 0);
-        rig.engine->waitForLoads();
+    rig.engine->waitForLoads();
     rig.api->PlaySoundFile(tone, "S5", 0, 0);
     rig.engine->waitForLoads();
     sleepMs(100);
