@@ -9,8 +9,7 @@ namespace bench {
 
 // Median wall time of one call, in nanoseconds, over `rounds` rounds of
 // `batch` calls each: the median shrugs off the noise of a busy machine.
-template<typename F>
-double medianNs(F &&fn, int rounds = 31, int batch = 20)
+template<typename F> double medianNs(F &&fn, int rounds = 31, int batch = 20)
 {
     std::vector<double> samples;
     samples.reserve(size_t(rounds));

@@ -63,9 +63,9 @@ int runCase(const QString &which)
     strip.setSpeed(2000);
     strip.show();
     strip.repaint();
-    const QString name = which == QLatin1String("long")       ? longName()
-                         : which == QLatin1String("repeated") ? repeatedName()
-                                                              : QStringLiteral("県立総合医療センター");
+    const QString name = which == QLatin1String("long") ? longName()
+        : which == QLatin1String("repeated")            ? repeatedName()
+                                                        : QStringLiteral("県立総合医療センター");
     QCoreApplication::processEvents();
     const long before = statusKb("VmRSS:");
 

@@ -65,7 +65,8 @@ int main(int argc, char **argv)
         const QString &name = names[k];
         dots[k] = medianUs([&] { strip.SetChimei(name); });
         const double text = plainTextUs(name);
-        std::printf("%2lld characters %9.1f us %11.1f us %8.2f\n", (long long)name.size(), dots[k], text, dots[k] / text);
+        std::printf("%2lld characters %9.1f us %11.1f us %8.2f\n", (long long)name.size(), dots[k], text,
+                    dots[k] / text);
     }
     std::printf("target: 8 characters under 1000 us: %s\n", dots[0] < 1000 ? "met" : "NOT met");
     std::printf("30 / 8 characters: %.2f (linear in the characters: %.2f)\n", dots[1] / dots[0],

@@ -39,9 +39,18 @@ public:
         setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 0);
         const std::string home = "HOME=" + m_folder, runtime = "XDG_RUNTIME_DIR=" + m_folder;
         char *env[] = {const_cast<char *>(home.c_str()), const_cast<char *>(runtime.c_str()), nullptr};
-        const char *argv[] = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                              "--disable-shm=yes", "--log-target=file:/dev/null", "-L",
-                              "module-null-sink sink_name=bench", "-L", native.c_str(), nullptr};
+        const char *argv[] = {"pulseaudio",
+                              "-n",
+                              "--daemonize=no",
+                              "--exit-idle-time=-1",
+                              "--use-pid-file=no",
+                              "--disable-shm=yes",
+                              "--log-target=file:/dev/null",
+                              "-L",
+                              "module-null-sink sink_name=bench",
+                              "-L",
+                              native.c_str(),
+                              nullptr};
         if (posix_spawnp(&m_server, "pulseaudio", nullptr, nullptr, const_cast<char **>(argv), env) != 0) {
             m_server = 0;
             return;
@@ -52,8 +61,8 @@ public:
             return;
         m_name = "unix:" + socket;
         setenv("PULSE_SERVER", m_name.c_str(), 1);
-        const char *keep[] = {"pacat", "--latency-msec=20", "--raw", "--format=float32le", "--rate=48000",
-                              "--channels=2", "/dev/zero", nullptr};
+        const char *keep[] = {"pacat",        "--latency-msec=20", "--raw",     "--format=float32le",
+                              "--rate=48000", "--channels=2",      "/dev/zero", nullptr};
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", 0, 0);

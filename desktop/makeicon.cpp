@@ -38,13 +38,13 @@ void addDigit(std::vector<Shape> &shapes, int digit, qreal x, qreal y)
 {
     constexpr qreal w = 6, h = 9, t = 1.6;
     const QRectF bars[7] = {
-        {x, y, w, t},                     // a
+        {x, y, w, t}, // a
         {x + w - t, y, t, h / 2 + t / 2}, // b
         {x + w - t, y + h / 2 - t / 2, t, h / 2 + t / 2},
-        {x, y + h - t, w, t},             // d
+        {x, y + h - t, w, t}, // d
         {x, y + h / 2 - t / 2, t, h / 2 + t / 2},
-        {x, y, t, h / 2 + t / 2},         // f
-        {x, y + (h - t) / 2, w, t},       // g
+        {x, y, t, h / 2 + t / 2}, // f
+        {x, y + (h - t) / 2, w, t}, // g
     };
     for (int s = 0; s < 7; ++s)
         if (Segments[digit] & (1 << s))
@@ -63,7 +63,9 @@ std::vector<Shape> iconShapes()
         for (int k = 0; k < 12; ++k) {
             const bool on = lit[row][k] == '1';
             const QPointF c(10 + k * 4, 15 + row * 6);
-            shapes.push_back({true, {c.x() - 1.3, c.y() - 1.3, 2.6, 2.6}, 1.3,
+            shapes.push_back({true,
+                              {c.x() - 1.3, c.y() - 1.3, 2.6, 2.6},
+                              1.3,
                               on ? QColor(0xff, 0x9a, 0x1a) : QColor(0x4a, 0x3c, 0x30)});
         }
     // Two rows of fare cells, each with its digit.
@@ -95,8 +97,8 @@ QByteArray svg(const std::vector<Shape> &shapes)
                        .arg(number(s.rect.center().x()), number(s.rect.center().y()), number(s.radius), paint);
         else
             out += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\"%6/>\n")
-                       .arg(number(s.rect.x()), number(s.rect.y()), number(s.rect.width()),
-                            number(s.rect.height()), number(s.radius), paint);
+                       .arg(number(s.rect.x()), number(s.rect.y()), number(s.rect.width()), number(s.rect.height()),
+                            number(s.radius), paint);
     }
     out += QStringLiteral("</svg>\n");
     return out.toUtf8();
@@ -141,7 +143,8 @@ int main(int argc, char *argv[])
     const std::vector<Shape> shapes = iconShapes();
 
     const QString scalable = QStringLiteral("scalable/apps");
-    if (!out.mkpath(scalable) || !write(out.filePath(scalable + QLatin1Char('/') + name + QStringLiteral(".svg")), svg(shapes))) {
+    if (!out.mkpath(scalable)
+        || !write(out.filePath(scalable + QLatin1Char('/') + name + QStringLiteral(".svg")), svg(shapes))) {
         std::fprintf(stderr, "makeicon: cannot write the scalable icon in %s\n", argv[2]);
         return 1;
     }
@@ -152,7 +155,8 @@ int main(int argc, char *argv[])
             return 2;
         }
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
-        if (!out.mkpath(folder) || !png(shapes, size).save(out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png")))) {
+        if (!out.mkpath(folder)
+            || !png(shapes, size).save(out.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png")))) {
             std::fprintf(stderr, "makeicon: cannot write the %d px icon in %s\n", size, argv[2]);
             return 1;
         }

@@ -110,7 +110,7 @@ struct Case
     const char *title;
     const char *program;
     std::vector<std::string> env; // added to the environment
-    std::vector<double> percent;      // threads that ran, to the nanosecond
+    std::vector<double> percent; // threads that ran, to the nanosecond
     std::vector<double> wholePercent; // the whole process, in clock ticks
     int ended = 0;
     bool device = false;
@@ -199,8 +199,8 @@ int main(int argc, char *argv[])
                     "%6.3f / %6.3f / %6.3f %%   threads ended meanwhile %d   sound server client %-3s   "
                     "ratio to scrolling %6.4f   target <= 0.05 %%\n",
                     c.title, c.percent.front(), med, c.percent.back(), c.wholePercent.front(),
-                    c.wholePercent[c.wholePercent.size() / 2], c.wholePercent.back(), c.ended,
-                    c.device ? "yes" : "no", med / ref[ref.size() / 2]);
+                    c.wholePercent[c.wholePercent.size() / 2], c.wholePercent.back(), c.ended, c.device ? "yes" : "no",
+                    med / ref[ref.size() / 2]);
     }
     return 0;
 }

@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <signal.h>
 #include <spawn.h>
@@ -49,7 +50,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 extern char **environ;
@@ -98,13 +98,11 @@ Run runOnce(const char *program, char **env)
     return r;
 }
 
-template <typename T>
-T median(std::vector<T> v)
+template<typename T> T median(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
 
 // The environment the programs run in: this one, with the platform and
 // display replaced.
@@ -224,8 +222,8 @@ public:
         if (!r.ok) {
             std::fprintf(stderr, "%s: device %s\n", program, opened ? "open" : "not open");
             for (const auto &[id, w] : m_windows)
-                std::fprintf(stderr, "  window %lx %dx%d%+d%+d: %ld pixels drawn\n", id, w.width, w.height, w.x,
-                             w.y, w.coveredCount);
+                std::fprintf(stderr, "  window %lx %dx%d%+d%+d: %ld pixels drawn\n", id, w.width, w.height, w.x, w.y,
+                             w.coveredCount);
         }
         kill(pid, SIGKILL);
         int status = 0;
@@ -313,8 +311,7 @@ struct Spread
     double min, median, max;
 };
 
-template <typename T>
-Spread spread(std::vector<T> v)
+template<typename T> Spread spread(std::vector<T> v)
 {
     std::sort(v.begin(), v.end());
     return {double(v.front()), double(v[v.size() / 2]), double(v.back())};
@@ -406,8 +403,8 @@ bool measure(const char *title, Environment &env)
                 double(ak) / double(bk));
     // For reference only. The figures above use a silent sound output; the
     // executable opens the audio device at start, which this line adds.
-    std::printf("  simulator, audio device opened: %.1f ms (%.2f x plain), peak %ld KiB (%.2f x plain)\n", dm,
-                dm / bm, dk, double(dk) / double(bk));
+    std::printf("  simulator, audio device opened: %.1f ms (%.2f x plain), peak %ld KiB (%.2f x plain)\n", dm, dm / bm,
+                dk, double(dk) / double(bk));
     std::printf("  reference, two windows with one line of text each: %.1f ms (%.2f x plain), peak %ld KiB "
                 "(%.2f x plain)\n",
                 tm, tm / bm, tk, double(tk) / double(bk));

@@ -22,8 +22,7 @@ public:
     Line(QString text, QString face, QString digits, QString digitFace)
         : m_text(std::move(text)), m_face(std::move(face)), m_digits(std::move(digits)),
           m_digitFace(std::move(digitFace))
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -68,8 +67,11 @@ void openAudio()
         void (*callback)(void *, unsigned char *, int);
         void *userdata;
     };
-    Spec want{48000, 0x8120 /* AUDIO_F32LSB */, 2, 0, 512, 0, 0,
-              [](void *, unsigned char *s, int n) { std::fill(s, s + n, 0); }, nullptr};
+    Spec want{48000,  0x8120 /* AUDIO_F32LSB */,
+              2,      0,
+              512,    0,
+              0,      [](void *, unsigned char *s, int n) { std::fill(s, s + n, 0); },
+              nullptr};
     Spec have{};
     if (init && open && pause && init(0x10 /* SDL_INIT_AUDIO */) == 0)
         if (unsigned device = open(nullptr, 0, &want, &have, 0))

@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -64,7 +64,8 @@ void flushPaints(PaintCounter &counter)
 // A route of `stops` stops whose names are `length` characters long.
 route::FareRecord stop(int i, int length)
 {
-    static const QString letters = QStringLiteral("中央市役所前本町二丁目駅東口南団地北病院総合運動公園入口図書館通り西");
+    static const QString letters =
+        QStringLiteral("中央市役所前本町二丁目駅東口南団地北病院総合運動公園入口図書館通り西");
     route::FareRecord r;
     for (int k = 0; k < length; ++k)
         r.Chimei += letters[(i * 7 + k) % letters.size()];
@@ -89,8 +90,7 @@ struct Spread
     double min, median, max;
 };
 
-template<typename F>
-Spread spreadNs(F &&fn, int rounds = 31, int batch = 5)
+template<typename F> Spread spreadNs(F &&fn, int rounds = 31, int batch = 5)
 {
     std::vector<double> samples;
     for (int r = 0; r < rounds; ++r) {
@@ -153,9 +153,8 @@ int main(int argc, char *argv[])
         const char *number;
         const char *title;
     };
-    const Route routes[] = {{"1", "example route 1, short names"},
-                            {"16", "16-character names"},
-                            {"30", "30-character names"}};
+    const Route routes[] = {
+        {"1", "example route 1, short names"}, {"16", "16-character names"}, {"30", "30-character names"}};
     for (const Route &r : routes) {
         QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
         for (const char *d = r.number; *d; ++d)

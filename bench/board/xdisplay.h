@@ -24,10 +24,10 @@ public:
             if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
                 continue;
             const std::string name = ":" + std::to_string(n);
-            char *argv[] = {const_cast<char *>("Xvfb"), const_cast<char *>(name.c_str()),
-                            const_cast<char *>("-screen"), const_cast<char *>("0"),
+            char *argv[] = {const_cast<char *>("Xvfb"),         const_cast<char *>(name.c_str()),
+                            const_cast<char *>("-screen"),      const_cast<char *>("0"),
                             const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
-                            const_cast<char *>("tcp"), nullptr};
+                            const_cast<char *>("tcp"),          nullptr};
             if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
                 return;
             for (int waited = 0; waited < 10000 && access(socket.c_str(), F_OK) != 0; waited += 50)

@@ -110,12 +110,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "24 fare cells, Value assigned and pictures current: " << QString::number(cellsUs, 'f', 1)
         << " us per stop change (target: under 2000 us)\n";
-    out << "24 fare cells, three colours and Value, then current: " << QString::number(settingsUs, 'f', 1)
-        << " us\n";
-    out << "baseline, 24 plain drawText calls:                 " << QString::number(plainUs, 'f', 1)
-        << " us\n";
-    out << "ratio stop change / baseline: " << QString::number(cellsUs / plainUs, 'f', 2)
-        << " (target: at most 3)\n";
+    out << "24 fare cells, three colours and Value, then current: " << QString::number(settingsUs, 'f', 1) << " us\n";
+    out << "baseline, 24 plain drawText calls:                 " << QString::number(plainUs, 'f', 1) << " us\n";
+    out << "ratio stop change / baseline: " << QString::number(cellsUs / plainUs, 'f', 2) << " (target: at most 3)\n";
     out << "ratio colours and value / baseline: " << QString::number(settingsUs / plainUs, 'f', 2) << "\n";
     return seen == 42 ? 1 : 0;
 }

@@ -33,15 +33,14 @@ QByteArray largestPlugin()
     const QString kanji(MaxTextChars - 20, QChar(0x6F22));
     QByteArray items;
     int n = 0;
-    auto add = [&](const QByteArray &item) {
-        items += (n++ ? ",\n" : "") + item;
-    };
+    auto add = [&](const QByteArray &item) { items += (n++ ? ",\n" : "") + item; };
     for (int i = 0; i < MaxPictures; ++i)
         add(QStringLiteral(R"({"type": "picture", "file": "p%1.png", "box": [0, 0, 1000, 250]})").arg(i).toUtf8());
     for (int i = 0; i < MaxBarcodes; ++i)
         add(R"({"type": "barcode", "symbology": "qr", "data": "{stop}{company}{date}{time}{route:9}{ticket:5}{row:5}{companyno:2}{ymd}", "box": [0, 0, 400, 400]})");
     while (n < MaxItems)
-        add(QStringLiteral(R"({"type": "text", "text": "%1{stop}{ticket:5}", "box": [1, 2, 900, 100], "face": "mincho", "size": 40, "weight": "bold", "align": "center", "valign": "bottom", "color": "#123456"})")
+        add(QStringLiteral(
+                R"({"type": "text", "text": "%1{stop}{ticket:5}", "box": [1, 2, 900, 100], "face": "mincho", "size": 40, "weight": "bold", "align": "center", "valign": "bottom", "color": "#123456"})")
                 .arg(kanji)
                 .toUtf8());
     QStringList companies;
@@ -51,7 +50,8 @@ QByteArray largestPlugin()
         "prints": {"date": true, "time": true, "route": true, "stop": true},
         "barcode": {"scheme": "serial", "maxRoute": 99999, "stops": [0, 9999]},
         "companies": [%2], "items": [
-)").arg(QString(MaxCommentChars, QChar(0x6CE8)), companies.join(u','))
+)")
+                          .arg(QString(MaxCommentChars, QChar(0x6CE8)), companies.join(u','))
                           .toUtf8()
         + items + "\n]}";
     // Filled to the byte limit with blanks, which the parser must still read.
@@ -67,8 +67,7 @@ struct Run
 
 // Runs `work` `times` times in a child process: the median time and the
 // child's peak resident memory.
-template<typename F>
-Run inChild(F &&work, int times)
+template<typename F> Run inChild(F &&work, int times)
 {
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
@@ -134,8 +133,8 @@ int main(int argc, char *argv[])
         9);
     const Run ours = inChild([&] { (void)parsePluginFile(path); }, 9);
 
-    std::printf("largest plug-in: %lld bytes, %d items, %d pictures of 1000 x 250, %d QR codes\n",
-                qint64(json.size()), MaxItems, MaxPictures, MaxBarcodes);
+    std::printf("largest plug-in: %lld bytes, %d items, %d pictures of 1000 x 250, %d QR codes\n", qint64(json.size()),
+                MaxItems, MaxPictures, MaxBarcodes);
     std::printf("plain JSON + pictures : %8.2f ms  peak %6ld KiB (+%ld over an idle child)\n", baseline.ms,
                 baseline.peakKiB, baseline.peakKiB - idle.peakKiB);
     std::printf("checking the plug-in  : %8.2f ms  peak %6ld KiB (+%ld over an idle child)  (%.2f x time)\n", ours.ms,

@@ -79,8 +79,8 @@ void rawRead(const QString &path)
 
 void row(const char *what, double value, double baseline, const char *target)
 {
-    std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", what, value, baseline,
-                value / baseline, target);
+    std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", what, value, baseline, value / baseline,
+                target);
 }
 
 // Time from a call to the first mixed block that is not silent.
@@ -183,8 +183,8 @@ int child(const QStringList &args)
         }
     }
     engine.waitForLoads();
-    std::printf("stall %.3f first %.3f peak %ld idlepeak %ld device %s cpu %.3f\n", stall, firstMs, peakKb(),
-                idlePeak, qPrintable(engine.outputName()), stallCpu);
+    std::printf("stall %.3f first %.3f peak %ld idlepeak %ld device %s cpu %.3f\n", stall, firstMs, peakKb(), idlePeak,
+                qPrintable(engine.outputName()), stallCpu);
     return 0;
 }
 
@@ -246,8 +246,8 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     }
     const auto show = [](const char *what, const std::vector<double> &v, const Spread &base, const char *target) {
         const Spread s = spread(v);
-        std::printf("%-52s %7.2f / %7.2f / %7.2f ms   baseline %7.2f ms   ratio %6.2f   %s\n", what, s.min,
-                    s.median, s.max, base.median, s.median / base.median, target);
+        std::printf("%-52s %7.2f / %7.2f / %7.2f ms   baseline %7.2f ms   ratio %6.2f   %s\n", what, s.min, s.median,
+                    s.max, base.median, s.median / base.median, target);
     };
     const Spread wavBase = spread(wavFirst);
     std::printf("output: %s; baseline: the first play of a 3 s WAV in a fresh process\n", qPrintable(device));
@@ -258,7 +258,8 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
     std::printf("the longest play call above: %.2f ms, of which %.2f ms on a processor\n", longest, longestCpu);
 
     std::printf("\nHostile files, three presses each in a fresh process (%d runs; min / median / max)\n"
-                "baseline: the same process after one chime, before the file\n", runs);
+                "baseline: the same process after one chime, before the file\n",
+                runs);
     QTemporaryDir hostile(folder + QStringLiteral("/hostileXXXXXX"));
     for (const testsounds::HostileSound &h : testsounds::hostileSounds()) {
         const QString path = hostile.filePath(QString::fromUtf8(h.name));
@@ -341,7 +342,8 @@ int main(int argc, char *argv[])
     // Opening again what was opened before: from the cache of decoded
     // sounds, next to an engine that keeps none and decodes every time.
     std::printf("\nOpening the same 3 s sound again on a channel (median of %d)  "
-                "baseline = the same on an engine without the cache\n", runs);
+                "baseline = the same on an engine without the cache\n",
+                runs);
     FirstSound cachedFirst;
     EngineOptions cachedOptions = options;
     cachedOptions.tap = [&cachedFirst](const float *s, int n) { cachedFirst.tap(s, n); };
@@ -365,7 +367,8 @@ int main(int argc, char *argv[])
     engine.close("S1");
 
     std::printf("\nPlaySoundFile (asynchronous), time until it returns, the same file each time "
-                "(median of %d)  baseline = without the cache\n", runs);
+                "(median of %d)  baseline = without the cache\n",
+                runs);
     mdlSndAPI snd(engine);
     auto cachedApi = std::make_unique<mdlSndAPI>(cached);
     mdlSndAPI &cachedSnd = *cachedApi;
@@ -380,7 +383,8 @@ int main(int argc, char *argv[])
     cachedSnd.CloseAllSounds();
 
     std::printf("\nPlaySoundFile (asynchronous) to the first mixed sound, null output, "
-                "10 ms blocks (median of %d)\n", runs);
+                "10 ms blocks (median of %d)\n",
+                runs);
     const auto latencyOn = [&](Engine &e, mdlSndAPI &api, FirstSound &f) {
         return [&e, &api, &f, runs](const std::function<void()> &start) {
             std::vector<double> t;
@@ -405,12 +409,9 @@ int main(int argc, char *argv[])
     cached.open("preloaded", cached.load(wav48));
     const auto cachedLatency = latencyOn(cached, cachedSnd, cachedFirst);
     const double cachedPreloaded = cachedLatency([&] { cached.play("preloaded"); });
-    row("WAV", cachedLatency([&] { cachedSnd.PlaySoundFile(wav, "S1", 0, 0); }), cachedPreloaded,
-        "target < 25 ms");
-    row("MP3", cachedLatency([&] { cachedSnd.PlaySoundFile(mp3, "S1", 0, 0); }), cachedPreloaded,
-        "target < 25 ms");
-    row("MIDI", cachedLatency([&] { cachedSnd.PlaySoundFile(mid, "S1", 0, 0); }), cachedPreloaded,
-        "target < 100 ms");
+    row("WAV", cachedLatency([&] { cachedSnd.PlaySoundFile(wav, "S1", 0, 0); }), cachedPreloaded, "target < 25 ms");
+    row("MP3", cachedLatency([&] { cachedSnd.PlaySoundFile(mp3, "S1", 0, 0); }), cachedPreloaded, "target < 25 ms");
+    row("MIDI", cachedLatency([&] { cachedSnd.PlaySoundFile(mid, "S1", 0, 0); }), cachedPreloaded, "target < 100 ms");
     std::printf("(baseline: playing a sound that is already open, i.e. the wait for the next block)\n");
     cachedApi.reset();
     cachedEngine.reset(); // one engine's output for the processor figures below
@@ -430,7 +431,10 @@ int main(int argc, char *argv[])
             EngineOptions nullOptions;
             nullOptions.output = EngineOptions::Output::Null;
             auto t0 = Clock::now();
-            { Engine e(nullOptions); makeNull.push_back(ms(Clock::now() - t0)); }
+            {
+                Engine e(nullOptions);
+                makeNull.push_back(ms(Clock::now() - t0));
+            }
             t0 = Clock::now();
             Engine e(EngineOptions{});
             makeDevice.push_back(ms(Clock::now() - t0));
@@ -440,8 +444,7 @@ int main(int argc, char *argv[])
         std::printf("\nAn engine that opens the audio device (median of 7)\n");
         row("constructor returns (caller's thread)", median(makeDevice), median(makeNull),
             "baseline: null output only; target: no wait");
-        row("device open or given up (engine's thread)", median(settle), median(makeNull),
-            "off the caller's thread");
+        row("device open or given up (engine's thread)", median(settle), median(makeNull), "off the caller's thread");
 
         Engine device(devOptions);
         device.waitForDevice(); // the figures below are about an open device
@@ -461,10 +464,8 @@ int main(int argc, char *argv[])
                 return median(t);
             };
             const double devPreloaded = devLatency([&] { device.play("preloaded"); });
-            row("WAV", devLatency([&] { devSnd.PlaySoundFile(wav, "S1", 0, 0); }), devPreloaded,
-                "target < 25 ms");
-            row("MP3", devLatency([&] { devSnd.PlaySoundFile(mp3, "S1", 0, 0); }), devPreloaded,
-                "target < 25 ms");
+            row("WAV", devLatency([&] { devSnd.PlaySoundFile(wav, "S1", 0, 0); }), devPreloaded, "target < 25 ms");
+            row("MP3", devLatency([&] { devSnd.PlaySoundFile(mp3, "S1", 0, 0); }), devPreloaded, "target < 25 ms");
 
             // The device sleeps while every channel is idle: what waking it
             // adds to the first sample, against the same play while a silent
@@ -490,12 +491,12 @@ int main(int argc, char *argv[])
             const Spread a = spread(asleep), w = spread(awake), c = spread(closed);
             std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
                         "added %+6.2f ms (median)   target <= 5 ms\n",
-                        "first sample, device paused (idle 0.2 s)", a.min, a.median, a.max, w.min, w.median,
-                        w.max, a.median - w.median);
+                        "first sample, device paused (idle 0.2 s)", a.min, a.median, a.max, w.min, w.median, w.max,
+                        a.median - w.median);
             std::printf("%-44s %6.2f / %6.2f / %6.2f ms   kept running %6.2f / %6.2f / %6.2f ms   "
                         "added %+6.2f ms (median)   target <= 5 ms\n",
-                        "first sample, device closed (idle 2.6 s)", c.min, c.median, c.max, w.min, w.median,
-                        w.max, c.median - w.median);
+                        "first sample, device closed (idle 2.6 s)", c.min, c.median, c.max, w.min, w.median, w.max,
+                        c.median - w.median);
         } else {
             std::printf("\nNo audio device here (%s): the device figures are left out.\n",
                         qPrintable(device.deviceError()));

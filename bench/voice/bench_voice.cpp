@@ -78,8 +78,9 @@ double synthesisMs(const sound::OpenJTalkEngine &e, const QString &text, const Q
     const sound::OpenJTalkSetup setup = sound::OpenJTalkSetup::defaults();
     QProcess p;
     const auto begin = Clock::now();
-    p.start(e.program(), {"-x", setup.dictionary, "-m", s.voice, "-r", QString::number(s.speed, 'f', 2), "-fm",
-                          QString::number(s.pitch, 'f', 1), "-ow", out});
+    p.start(e.program(),
+            {"-x", setup.dictionary, "-m", s.voice, "-r", QString::number(s.speed, 'f', 2), "-fm",
+             QString::number(s.pitch, 'f', 1), "-ow", out});
     p.waitForStarted();
     p.write(text.toUtf8() + '\n');
     p.closeWriteChannel();
@@ -167,10 +168,11 @@ int main(int argc, char *argv[])
         // stepping the board along, and no chime.
         QFile::copy(examples + QStringLiteral("/1.hy3"), dir.filePath(QStringLiteral("1.hy3")));
         QList<sound::TapeRecord> tape;
-        for (const char *stop : {"中央通り", "本町二丁目", "市役所前", "桜町", "図書館前", "東小学校", "若葉台入口",
-                                 "若葉台", "旭町三丁目", "郵便局前", "緑ヶ丘団地", "川端橋", "新田", "北高校前",
-                                 "上原", "工業団地"})
-            tape.append({QStringLiteral("次は%1です、お降りの方はお知らせください。").arg(QString::fromUtf8(stop)), 1, 0});
+        for (const char *stop :
+             {"中央通り", "本町二丁目", "市役所前", "桜町", "図書館前", "東小学校", "若葉台入口", "若葉台",
+              "旭町三丁目", "郵便局前", "緑ヶ丘団地", "川端橋", "新田", "北高校前", "上原", "工業団地"})
+            tape.append(
+                {QStringLiteral("次は%1です、お降りの方はお知らせください。").arg(QString::fromUtf8(stop)), 1, 0});
         QFile f(dir.filePath(QStringLiteral("1tp.csv")));
         f.open(QIODevice::WriteOnly);
         f.write(sound::encodeTapeFile(tape));
@@ -242,18 +244,19 @@ int main(int argc, char *argv[])
         QTest::qWait(200); // the earlier synthesis and speech settle
         cold.push_back(pressUntilSamples(*speech, panel));
         coldEngineSynth.push_back(speech->lastTiming().synthesisMs);
-        coldSynth.push_back(synthesisMs(*speech, sound::splitForSynthesis(text, 600).first(),
-                                        dir.filePath(QStringLiteral("b.wav"))));
+        coldSynth.push_back(
+            synthesisMs(*speech, sound::splitForSynthesis(text, 600).first(), dir.filePath(QStringLiteral("b.wav"))));
         chars = int(sound::splitForSynthesis(text, 600).first().size());
     }
     panel.cmdTapeStop->click();
 
     std::printf("送り → first speech samples, prepared     : median %6.1f ms, worst %6.1f ms (target <= 30)\n",
                 median(prepared), *std::max_element(prepared.begin(), prepared.end()));
-    std::printf("   synthesis of the same texts, one run   : median %6.1f ms  (ratio %.3f)\n",
-                median(preparedSynth), median(prepared) / median(preparedSynth));
-    std::printf("送り → first speech samples, not prepared : median %6.1f ms, worst %6.1f ms (%d characters; target <= 400)\n",
-                median(cold), cold.empty() ? 0.0 : *std::max_element(cold.begin(), cold.end()), chars);
+    std::printf("   synthesis of the same texts, one run   : median %6.1f ms  (ratio %.3f)\n", median(preparedSynth),
+                median(prepared) / median(preparedSynth));
+    std::printf(
+        "送り → first speech samples, not prepared : median %6.1f ms, worst %6.1f ms (%d characters; target <= 400)\n",
+        median(cold), cold.empty() ? 0.0 : *std::max_element(cold.begin(), cold.end()), chars);
     std::printf("   synthesis inside the engine            : median %6.1f ms\n", median(coldEngineSynth));
     std::printf("   synthesis of the same texts, one run   : median %6.1f ms  (ratio %.2f)\n", median(coldSynth),
                 median(cold) / median(coldSynth));

@@ -9,13 +9,34 @@ namespace app {
 
 using controls::fromWinColor;
 
-QString OptionsAdapter::fareFolder() const { return m_d.FareDataFolder(); }
-QString OptionsAdapter::tapeFolder() const { return m_d.AnnouncementFolder(); }
-QString OptionsAdapter::soundFile(int index) const { return m_d.SoundFile(index); }
-int OptionsAdapter::dateChoice() const { return int(m_d.TicketDate()); }
-QString OptionsAdapter::fixedDate() const { return m_d.FixedTicketDate(); }
-bool OptionsAdapter::useSeiriPreview() const { return m_d.UseSeiriPreview(); }
-QString OptionsAdapter::seiriPluginPath() const { return m_d.SeiriPluginPath(); }
+QString OptionsAdapter::fareFolder() const
+{
+    return m_d.FareDataFolder();
+}
+QString OptionsAdapter::tapeFolder() const
+{
+    return m_d.AnnouncementFolder();
+}
+QString OptionsAdapter::soundFile(int index) const
+{
+    return m_d.SoundFile(index);
+}
+int OptionsAdapter::dateChoice() const
+{
+    return int(m_d.TicketDate());
+}
+QString OptionsAdapter::fixedDate() const
+{
+    return m_d.FixedTicketDate();
+}
+bool OptionsAdapter::useSeiriPreview() const
+{
+    return m_d.UseSeiriPreview();
+}
+QString OptionsAdapter::seiriPluginPath() const
+{
+    return m_d.SeiriPluginPath();
+}
 
 panel::StopRules OptionsAdapter::stopRules() const
 {
@@ -31,19 +52,58 @@ panel::StopRules OptionsAdapter::stopRules() const
     return r;
 }
 
-int OptionsAdapter::tsugiwaIndex() const { return m_d.TsugiwaMode(); }
-bool OptionsAdapter::stepSoundAlways() const { return m_d.StepSoundAlways(); }
-int OptionsAdapter::soundColumnIndex() const { return m_d.StepSoundColumn() - 1; }
-bool OptionsAdapter::stepSoundSync() const { return m_d.StepSoundSync(); }
-bool OptionsAdapter::preAnnounceSoundAlways() const { return m_d.PreAnnounceSoundAlways(); }
-bool OptionsAdapter::preAnnounceSoundSync() const { return m_d.PreAnnounceSoundSync(); }
-QColor OptionsAdapter::labelColor(int state) const { return fromWinColor(m_d.SeiriLabelColor(state)); }
-bool OptionsAdapter::perStatePanels() const { return m_d.IndividualPanels(); }
-bool OptionsAdapter::userPanel(int state) const { return m_d.UserPanelChosen(state); }
-QString OptionsAdapter::userPanelPath(int state) const { return m_d.UserPanelPath(state); }
-bool OptionsAdapter::labelsShown() const { return m_d.ShowSeiriLabels(); }
-int OptionsAdapter::numberingMode() const { return m_d.SeiriNumMode(); }
-int OptionsAdapter::zeroPad() const { return m_d.SeiriZeroPad() ? 1 : 0; }
+int OptionsAdapter::tsugiwaIndex() const
+{
+    return m_d.TsugiwaMode();
+}
+bool OptionsAdapter::stepSoundAlways() const
+{
+    return m_d.StepSoundAlways();
+}
+int OptionsAdapter::soundColumnIndex() const
+{
+    return m_d.StepSoundColumn() - 1;
+}
+bool OptionsAdapter::stepSoundSync() const
+{
+    return m_d.StepSoundSync();
+}
+bool OptionsAdapter::preAnnounceSoundAlways() const
+{
+    return m_d.PreAnnounceSoundAlways();
+}
+bool OptionsAdapter::preAnnounceSoundSync() const
+{
+    return m_d.PreAnnounceSoundSync();
+}
+QColor OptionsAdapter::labelColor(int state) const
+{
+    return fromWinColor(m_d.SeiriLabelColor(state));
+}
+bool OptionsAdapter::perStatePanels() const
+{
+    return m_d.IndividualPanels();
+}
+bool OptionsAdapter::userPanel(int state) const
+{
+    return m_d.UserPanelChosen(state);
+}
+QString OptionsAdapter::userPanelPath(int state) const
+{
+    return m_d.UserPanelPath(state);
+}
+bool OptionsAdapter::labelsShown() const
+{
+    return m_d.ShowSeiriLabels();
+}
+int OptionsAdapter::numberingMode() const
+{
+    return m_d.SeiriNumMode();
+}
+int OptionsAdapter::zeroPad() const
+{
+    return m_d.SeiriZeroPad() ? 1 : 0;
+}
 
 board::BoardLook OptionsAdapter::look() const
 {
@@ -62,7 +122,10 @@ board::BoardLook OptionsAdapter::look() const
     return l;
 }
 
-void OptionsAdapter::setLabelsShown(bool shown) { m_d.Check1->setChecked(shown); }
+void OptionsAdapter::setLabelsShown(bool shown)
+{
+    m_d.Check1->setChecked(shown);
+}
 
 void OptionsAdapter::setLabelColor(int state, const QColor &color)
 {

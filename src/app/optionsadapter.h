@@ -13,7 +13,7 @@ namespace app {
 class OptionsAdapter : public panel::PanelOptions
 {
 public:
-    explicit OptionsAdapter(settings::frmOption &dialog) : m_d(dialog) {}
+    explicit OptionsAdapter(settings::frmOption &dialog) : m_d(dialog) { }
 
     QString fareFolder() const override;
     QString tapeFolder() const override;

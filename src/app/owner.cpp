@@ -43,10 +43,7 @@ void moveToBottomRight(QWidget &w)
 class CornerOnceFramed : public QObject
 {
 public:
-    explicit CornerOnceFramed(QWidget &window) : QObject(&window), m_window(window)
-    {
-        window.installEventFilter(this);
-    }
+    explicit CornerOnceFramed(QWidget &window) : QObject(&window), m_window(window) { window.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -65,8 +62,7 @@ private:
     QWidget &m_window;
 };
 
-template <class T, class Real>
-T &either(T *given, std::unique_ptr<Real> &made)
+template<class T, class Real> T &either(T *given, std::unique_ptr<Real> &made)
 {
     if (given)
         return *given;
@@ -111,14 +107,13 @@ struct Owner::Made
 
 Owner::Owner(Services s)
     : m_made(std::make_unique<Made>()), boxes(either(s.boxes, m_made->boxes)), pause(either(s.pause, m_made->pause)),
-      choosers(either(s.choosers, m_made->choosers)), shell(either(s.shell, m_made->shell)),
-      sound(m_made->soundOut(s)), tickets(either(s.tickets, m_made->tickets)), options(boxes, choosers, shell),
-      optionsReader(options), data(boxes), board(boxes),
-      panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause, &tickets})
+      choosers(either(s.choosers, m_made->choosers)), shell(either(s.shell, m_made->shell)), sound(m_made->soundOut(s)),
+      tickets(either(s.tickets, m_made->tickets)), options(boxes, choosers, shell), optionsReader(options), data(boxes),
+      board(boxes), panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause, &tickets})
 {
     options.setTicketPlugins(&tickets, &panel);
-    m_settingsPath = s.settingsPath.isEmpty() ? SettingsFilePath(QCoreApplication::applicationFilePath())
-                                               : s.settingsPath;
+    m_settingsPath =
+        s.settingsPath.isEmpty() ? SettingsFilePath(QCoreApplication::applicationFilePath()) : s.settingsPath;
     // At once: quit() would ask every window again, and the board refuses.
     m_endProgram = s.endProgram ? s.endProgram : [] { QCoreApplication::exit(0); };
     panel.versionBox = s.versionBox ? s.versionBox : host::Call_dlg110;
@@ -160,10 +155,10 @@ sound::Engine *Owner::soundEngine()
 void Owner::start()
 {
     board::ResetAllCells(board);
-    panel.Load();                                    // caption, keypad keys, the strip's scroll
+    panel.Load(); // caption, keypad keys, the strip's scroll
     panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
     showWindows();
-    LoadSettings();                                  // what the last run left, if anything
+    LoadSettings(); // what the last run left, if anything
 }
 
 void Owner::showWindows()
@@ -183,7 +178,7 @@ void Owner::exit()
 {
     board.setChimei(QString()); // the stop name goes blank
     board.DeleteRgn();
-    sound.CloseAllSounds();     // channels S1 to S4
+    sound.CloseAllSounds(); // channels S1 to S4
     panel.tape().ReleaseSpeech();
     SaveSettings();
     m_endProgram();

@@ -44,11 +44,11 @@ struct Services
     host::PauseService *pause = nullptr;
     host::ChooserService *choosers = nullptr;
     host::ShellService *shell = nullptr;
-    panel::SoundOut *sound = nullptr;     // else the sound player on its own engine
-    plugin::Qv4Host *tickets = nullptr;   // else the ticket plug-in bridge of its own
-    sound::EngineOptions soundOptions{};  // that engine's output
-    QString settingsPath{};               // else SettingsFilePath()
-    std::function<void()> endProgram{};   // else the application ends at once
+    panel::SoundOut *sound = nullptr; // else the sound player on its own engine
+    plugin::Qv4Host *tickets = nullptr; // else the ticket plug-in bridge of its own
+    sound::EngineOptions soundOptions{}; // that engine's output
+    QString settingsPath{}; // else SettingsFilePath()
+    std::function<void()> endProgram{}; // else the application ends at once
     std::function<void(QWidget *, int, const QByteArray &)> versionBox{}; // else the suite's box
     // The speech engine, made when the panel starts up; else Open JTalk on the
     // owner's sound engine, and none when the sound was handed in.

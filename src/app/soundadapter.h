@@ -9,7 +9,7 @@ namespace app {
 class SoundAdapter : public panel::SoundOut
 {
 public:
-    explicit SoundAdapter(sound::mdlSndAPI &player) : m_player(player) {}
+    explicit SoundAdapter(sound::mdlSndAPI &player) : m_player(player) { }
 
     void PlaySoundFile(const QString &path, const QString &channel, bool sync, int waitMs) override
     {

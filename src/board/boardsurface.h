@@ -12,7 +12,7 @@ namespace board {
 // The display settings that the options' apply step pushes into the board.
 struct BoardLook
 {
-    QColor cellBack, cellBase, cellLit;   // BackColor, BaseForeColor, DegitForeColor
+    QColor cellBack, cellBase, cellLit; // BackColor, BaseForeColor, DegitForeColor
     QColor chimeiBack, chimeiFore;
     int fontMode = 0;
     bool fontBold = false;

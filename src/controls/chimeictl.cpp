@@ -3,8 +3,8 @@
 #include "controls/propertybag.h"
 #include "host/cp932.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -344,8 +344,8 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
         m_viewLeft = left;
         m_viewStale = false;
     }
-    const QRect onScreen = QRect(left, -1, m_stripWidth, ChimeiStripHeight) & QRect(0, -1, m_view.width(), ChimeiStripHeight)
-        & event->rect();
+    const QRect onScreen = QRect(left, -1, m_stripWidth, ChimeiStripHeight)
+        & QRect(0, -1, m_view.width(), ChimeiStripHeight) & event->rect();
     if (!onScreen.isEmpty())
         p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(0, 1));
     if (m_appearance == 1)

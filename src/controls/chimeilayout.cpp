@@ -16,9 +16,9 @@ constexpr Row plainRows[] = {{0, 0}, {188, 0}, {81, 216}, {54, 135}, {27, 108}, 
 constexpr Row prefixRows[] = {{0, 0}, {242, 0}, {162, 162}, {135, 108}, {135, 71}, {108, 67}, {108, 54}, {108, 54}};
 
 // First code of the kanji rows; below it lie symbols, kana, Greek and rules.
-constexpr int FirstKanji = -30561;       // 0x889F
+constexpr int FirstKanji = -30561; // 0x889F
 constexpr int FullWidthDigitZero = -32177; // 0x824F
-constexpr int FullWidthSmallZ = -32102;  // 0x829A
+constexpr int FullWidthSmallZ = -32102; // 0x829A
 
 } // namespace
 
@@ -48,11 +48,20 @@ QString horizontalForms(QString text)
 {
     for (QChar &c : text) {
         switch (c.unicode()) {
-        case u'丨': c = u'ー'; break;
-        case u'｜': c = u'－'; break;
-        case u'↓': c = u'→'; break;
-        case u'↑': c = u'←'; break;
-        default: break;
+        case u'丨':
+            c = u'ー';
+            break;
+        case u'｜':
+            c = u'－';
+            break;
+        case u'↓':
+            c = u'→';
+            break;
+        case u'↑':
+            c = u'←';
+            break;
+        default:
+            break;
         }
     }
     return text;

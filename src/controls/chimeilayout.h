@@ -15,9 +15,9 @@ inline constexpr int ChimeiStripHeight = 56;
 // Where the pieces of one stop name go on the strip.
 struct ChimeiLayout
 {
-    int x0 = 0;          // left edge of the first piece
-    int pitch = 0;       // pixels from one piece to the next
-    int loops = 0;       // pieces drawn (those past the name's end draw nothing)
+    int x0 = 0; // left edge of the first piece
+    int pitch = 0; // pixels from one piece to the next
+    int loops = 0; // pieces drawn (those past the name's end draw nothing)
     int stripWidth = ChimeiFrameWidth;
     bool scrolls = false; // more than eight cells, the two 次は cells counted
 

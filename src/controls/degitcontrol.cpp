@@ -144,8 +144,7 @@ void DegitControl::ResetDegit(bool nMode)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(nMode ? controls::Value(QString(qMax<int>(0, m_keta), QLatin1Char('8')))
-                   : controls::Value(QString()));
+    setValue(nMode ? controls::Value(QString(qMax<int>(0, m_keta), QLatin1Char('8'))) : controls::Value(QString()));
     // Written back through the property writes: in K_DegitEm the shift
     // redraws, so a lamp test on a shifted cell ends with the "8"s shifted.
     setShift(shift);
@@ -191,12 +190,8 @@ void DegitControl::saveLayout(PropertyBag &bag) const
 
 void DegitControl::loadLayout(const PropertyBag &bag)
 {
-    auto colour = [&bag](const char *name, quint32 def) {
-        return quint32(bag.read(key(name), uint(def)).toUInt());
-    };
-    auto number = [&bag](const char *name, qint16 def) {
-        return qint16(bag.read(key(name), int(def)).toInt());
-    };
+    auto colour = [&bag](const char *name, quint32 def) { return quint32(bag.read(key(name), uint(def)).toUInt()); };
+    auto number = [&bag](const char *name, qint16 def) { return qint16(bag.read(key(name), int(def)).toInt()); };
     m_baseForeColor = colour(kBaseForeColor, kDefaultBaseForeColor);
     m_degitForeColor = colour(kDegitForeColor, kDefaultDegitForeColor);
     m_fillZero = number(kFillZero, 0);
@@ -207,8 +202,7 @@ void DegitControl::loadLayout(const PropertyBag &bag)
     m_keta = ketaOnWrite(number(kKeta, kDefaultKeta));
     m_degitSize = degitSizeOnWrite(number(kDegitSize, 0));
     m_degitStyle = number(kDegitStyle, 0);
-    m_value = bag.contains(key(kValue)) ? controls::Value::fromVariant(bag.read(key(kValue)))
-                                        : controls::Value(0);
+    m_value = bag.contains(key(kValue)) ? controls::Value::fromVariant(bag.read(key(kValue))) : controls::Value(0);
     m_userSet = bag.read(key(kUserSet), true).toBool();
     m_backColor = colour(kBackColor, kDefaultBackColor);
     QPalette pal = palette();

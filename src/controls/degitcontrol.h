@@ -131,7 +131,7 @@ protected:
     // Draws `picture` into `image`, already sized and cleared to its BackColor.
     virtual void render(QImage &image, const Picture &picture) const = 0;
     // The control's own font follows DegitStyle (and its size class) at each redraw.
-    virtual void updateOwnFont() {}
+    virtual void updateOwnFont() { }
     // Below every DegitStyle: the own font is set at the first redraw.
     static constexpr int kNoFontYet = std::numeric_limits<int>::min();
     // The image of a new control: its background only.
@@ -141,7 +141,7 @@ protected:
     virtual qint16 ketaOnWrite(qint16 n) const { return n; }
     virtual qint16 degitSizeOnWrite(qint16 n) const { return n; }
     virtual bool shiftWriteRedraws() const = 0;
-    virtual void sizeChanged() {}
+    virtual void sizeChanged() { }
     // The preview cells the on-screen settings dialog shows.
     virtual host::DigitPreviewFactory settingsPreview() const = 0;
 

@@ -43,8 +43,7 @@ DigitFace make(int degitStyle, qreal cellHeight, bool bold)
 // outlives the application's font system.
 using FaceKey = std::tuple<QString, int, bool>;
 
-std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qreal cellHeight,
-                                        bool bold)
+std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qreal cellHeight, bool bold)
 {
     static std::map<FaceKey, std::weak_ptr<const DigitFace>> faces;
     auto it = faces.find(key);
@@ -64,9 +63,12 @@ std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qrea
 QString degitFaceName(int degitStyle)
 {
     switch (degitStyle) {
-    case 1: return QStringLiteral("K_DegitB");
-    case 2: return QStringLiteral("K_DegitC");
-    default: return QStringLiteral("K_DegitA");
+    case 1:
+        return QStringLiteral("K_DegitB");
+    case 2:
+        return QStringLiteral("K_DegitC");
+    default:
+        return QStringLiteral("K_DegitA");
     }
 }
 
@@ -97,12 +99,10 @@ std::shared_ptr<const DigitFace> DigitFace::sharedCell(int degitStyle)
 
 std::shared_ptr<const DigitFace> DigitFace::sharedPointSize(int degitStyle, int pointSize, bool bold)
 {
-    return shared({degitFaceName(degitStyle), pointSize, bold}, degitStyle, pointSizeCell(pointSize),
-                  bold);
+    return shared({degitFaceName(degitStyle), pointSize, bold}, degitStyle, pointSizeCell(pointSize), bold);
 }
 
-void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step,
-                   qreal top)
+void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step, qreal top)
 {
     const qreal y = top + face.baseline;
     QVarLengthArray<quint32, 16> glyphs;

@@ -24,9 +24,9 @@ struct DigitFace
     QFont font;
     QFontMetricsF metrics{QFont()};
     qreal cellHeight = 24; // the text cell, in the units the painter uses
-    qreal baseline = 19;   // from the top of the cell
-    qreal advance = 0;     // one digit position, from the face's "8"
-    QRawFont raw;          // the face as resolved, for drawing without layout
+    qreal baseline = 19; // from the top of the cell
+    qreal advance = 0; // one digit position, from the face's "8"
+    QRawFont raw; // the face as resolved, for drawing without layout
 
     // Laid out in a 24-unit cell; the drawing scales it to the control.
     static DigitFace forCell(int degitStyle);
@@ -48,7 +48,6 @@ struct DigitFace
 // face lacks still stands over its "8"). Spaces are left undrawn: they are
 // unlit positions. Characters of the face go out as one glyph run; others
 // through the platform's font fallback.
-void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step,
-                   qreal top);
+void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qreal x0, qreal step, qreal top);
 
 } // namespace controls

@@ -117,8 +117,7 @@ bool isMinusOne(const Value &v)
     if (v.kind() == Value::Kind::Real)
         return v.real() == -1.0;
     const auto d = readDecimal(v.text());
-    return d && d->negative && withoutLeadingZeros(d->whole) == QLatin1String("1")
-           && allZeros(d->fraction);
+    return d && d->negative && withoutLeadingZeros(d->whole) == QLatin1String("1") && allZeros(d->fraction);
 }
 
 bool isBlank(const Value &v)

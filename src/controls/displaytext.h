@@ -22,9 +22,9 @@ struct DecimalText
 std::optional<DecimalText> readDecimal(const QString &text);
 
 bool readsAsNumber(const Value &v); // a number, or a text that reads as one
-bool isZero(const Value &v);        // 0, a text reading as 0 ("0", "00"), or unset
-bool isMinusOne(const Value &v);    // -1 or a text reading as -1
-bool isBlank(const Value &v);       // the empty text or unset; never a text of spaces
+bool isZero(const Value &v); // 0, a text reading as 0 ("0", "00"), or unset
+bool isMinusOne(const Value &v); // -1 or a text reading as -1
+bool isBlank(const Value &v); // the empty text or unset; never a text of spaces
 
 // The rules for 0, -1 and blank by ZeroMode (0 to 3; any other mode changes nothing).
 Value applyZeroMode(const Value &v, int zeroMode);

@@ -37,10 +37,14 @@ void degitOsRule(const OsVersion &os, int &charExtra, bool &boldFont)
 K_Degit::SizeClass K_Degit::sizeClass(int degitSize)
 {
     switch (degitSize) {
-    case 1: return {255, 390, 24};
-    case 2: return {285, 435, 27};
-    case 3: return {165, 225, 14};
-    default: return {195, 300, 18};
+    case 1:
+        return {255, 390, 24};
+    case 2:
+        return {285, 435, 27};
+    case 3:
+        return {165, 225, 14};
+    default:
+        return {195, 300, 18};
     }
 }
 

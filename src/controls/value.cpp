@@ -5,19 +5,26 @@ namespace controls {
 double Value::real() const
 {
     switch (kind()) {
-    case Kind::Integer: return double(std::get<qint64>(m_v));
-    case Kind::Real: return std::get<double>(m_v);
-    default: return 0.0;
+    case Kind::Integer:
+        return double(std::get<qint64>(m_v));
+    case Kind::Real:
+        return std::get<double>(m_v);
+    default:
+        return 0.0;
     }
 }
 
 QString Value::toString() const
 {
     switch (kind()) {
-    case Kind::Integer: return QString::number(std::get<qint64>(m_v));
-    case Kind::Real: return QString::number(std::get<double>(m_v), 'g', 15);
-    case Kind::Text: return std::get<QString>(m_v);
-    case Kind::Unset: break;
+    case Kind::Integer:
+        return QString::number(std::get<qint64>(m_v));
+    case Kind::Real:
+        return QString::number(std::get<double>(m_v), 'g', 15);
+    case Kind::Text:
+        return std::get<QString>(m_v);
+    case Kind::Unset:
+        break;
     }
     return QString();
 }
@@ -25,10 +32,14 @@ QString Value::toString() const
 QVariant Value::toVariant() const
 {
     switch (kind()) {
-    case Kind::Integer: return QVariant(qlonglong(std::get<qint64>(m_v)));
-    case Kind::Real: return QVariant(std::get<double>(m_v));
-    case Kind::Text: return QVariant(std::get<QString>(m_v));
-    case Kind::Unset: break;
+    case Kind::Integer:
+        return QVariant(qlonglong(std::get<qint64>(m_v)));
+    case Kind::Real:
+        return QVariant(std::get<double>(m_v));
+    case Kind::Text:
+        return QVariant(std::get<QString>(m_v));
+    case Kind::Unset:
+        break;
     }
     return QVariant();
 }

@@ -16,12 +16,12 @@ public:
     enum class Kind { Unset, Integer, Real, Text };
 
     Value() = default;
-    Value(int v) : m_v(qint64(v)) {}
-    Value(long v) : m_v(qint64(v)) {}
-    Value(long long v) : m_v(qint64(v)) {}
-    Value(double v) : m_v(v) {}
-    Value(const QString &v) : m_v(v) {}
-    Value(const char *v) : m_v(QString::fromUtf8(v)) {}
+    Value(int v) : m_v(qint64(v)) { }
+    Value(long v) : m_v(qint64(v)) { }
+    Value(long long v) : m_v(qint64(v)) { }
+    Value(double v) : m_v(v) { }
+    Value(const QString &v) : m_v(v) { }
+    Value(const char *v) : m_v(QString::fromUtf8(v)) { }
 
     static Value unset() { return Value(); }
 

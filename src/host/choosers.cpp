@@ -42,16 +42,15 @@ QString qtFilterFromWindows(const QString &filter)
         const QString joined = patterns.join(QLatin1Char(' '));
         if (desc.endsWith(QLatin1Char('(') + joined + QLatin1Char(')'))
             || desc.endsWith(QLatin1Char('(') + winPatterns + QLatin1Char(')')))
-            out.append(desc.left(desc.lastIndexOf(QLatin1Char('('))) + QLatin1Char('(') + joined
-                       + QLatin1Char(')'));
+            out.append(desc.left(desc.lastIndexOf(QLatin1Char('('))) + QLatin1Char('(') + joined + QLatin1Char(')'));
         else
             out.append(desc + QStringLiteral(" (") + joined + QLatin1Char(')'));
     }
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtChooserService::Qv3FileDlg(QWidget *owner, int, const QString &filter,
-                                     const QString &defaultName, const QString &title)
+QString QtChooserService::Qv3FileDlg(QWidget *owner, int, const QString &filter, const QString &defaultName,
+                                     const QString &title)
 {
     return QFileDialog::getOpenFileName(owner, title, defaultName, qtFilterFromWindows(filter));
 }

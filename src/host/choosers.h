@@ -36,8 +36,8 @@ public:
     // Open-file chooser. `filter` is a Windows filter list: description and
     // pattern texts, each ended by a NUL, the list ended by one more NUL.
     // Returns the chosen file's full path, or an empty text on cancel.
-    virtual QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter,
-                               const QString &defaultName, const QString &title) = 0;
+    virtual QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter, const QString &defaultName,
+                               const QString &title) = 0;
 
     // Folder chooser; the chosen folder's path, or an empty text on cancel.
     virtual QString Qv3FolderDlg(QWidget *owner, const QString &prompt) = 0;
@@ -55,8 +55,8 @@ public:
 class QtChooserService : public ChooserService
 {
 public:
-    QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter,
-                       const QString &defaultName, const QString &title) override;
+    QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter, const QString &defaultName,
+                       const QString &title) override;
     QString Qv3FolderDlg(QWidget *owner, const QString &prompt) override;
     int Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColorTable &custom) override;
     int Call_dlg111(QWidget *owner, SystemTime &date) override;

@@ -16,7 +16,7 @@ namespace {
 class Converter
 {
 public:
-    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) { }
     ~Converter()
     {
         if (valid())
@@ -60,8 +60,7 @@ struct DecodeTable
             char *in = const_cast<char *>(src);
             char *dst = reinterpret_cast<char *>(out);
             size_t inLeft = len, dstLeft = sizeof out;
-            if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) == size_t(-1) || inLeft != 0
-                || dstLeft != 2)
+            if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) == size_t(-1) || inLeft != 0 || dstLeft != 2)
                 return Unmapped;
             return out[0];
         };

@@ -11,8 +11,7 @@ DateChooserDialog::DateChooserDialog(QWidget *owner, QDate start)
     : QDialog(owner), m_calendar(new QCalendarWidget(this))
 {
     setWindowTitle(QStringLiteral("日付選択"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_calendar->setSelectedDate(start);
     m_calendar->setGridVisible(true);
 

@@ -3,8 +3,8 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,8 +37,7 @@ const Sample kSamples[] = {
 
 } // namespace
 
-DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta,
-                                         const DigitPreviewFactory &preview)
+DigitSettingsDialog::DigitSettingsDialog(QWidget *owner, qint16 keta, const DigitPreviewFactory &preview)
     : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("桁表示の設定"));
@@ -131,8 +130,7 @@ void DigitSettingsDialog::refreshPreview()
             p.show(m_zeroMode, shift(), fillZero());
 }
 
-int QtDigitDialogService::Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode,
-                                      qint16 &shift, qint16 &fillZero)
+int QtDigitDialogService::Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero)
 {
     DigitSettingsDialog dialog(owner, keta, m_preview);
     dialog.setValues(zeroMode, shift, fillZero);

@@ -19,8 +19,7 @@ public:
     virtual ~DigitDialogService() = default;
     // Modal to `owner`. Returns 1 on OK and 0 on cancel; zeroMode, shift and
     // fillZero come back as the user left them (unchanged after a cancel).
-    virtual int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift,
-                            qint16 &fillZero) = 0;
+    virtual int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) = 0;
 };
 
 // A preview cell for one sample value, supplied by the digit controls (this
@@ -31,8 +30,7 @@ struct DigitPreview
     QWidget *widget = nullptr;
     std::function<void(qint16 zeroMode, qint16 shift, qint16 fillZero)> show;
 };
-using DigitPreviewFactory =
-    std::function<DigitPreview(QWidget *parent, qint16 keta, const QString &sample)>;
+using DigitPreviewFactory = std::function<DigitPreview(QWidget *parent, qint16 keta, const QString &sample)>;
 
 class DigitSettingsDialog : public QDialog
 {
@@ -65,9 +63,8 @@ private:
 class QtDigitDialogService : public DigitDialogService
 {
 public:
-    explicit QtDigitDialogService(DigitPreviewFactory preview = {}) : m_preview(std::move(preview)) {}
-    int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift,
-                    qint16 &fillZero) override;
+    explicit QtDigitDialogService(DigitPreviewFactory preview = {}) : m_preview(std::move(preview)) { }
+    int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) override;
 
 private:
     DigitPreviewFactory m_preview;

@@ -16,8 +16,8 @@ class MessageBoxService
 {
 public:
     virtual ~MessageBoxService() = default;
-    virtual MsgAnswer show(QWidget *owner, const QString &text, const QString &title,
-                           MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok) = 0;
+    virtual MsgAnswer show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon = MsgIcon::None,
+                           MsgButtons buttons = MsgButtons::Ok) = 0;
 };
 
 // Modal boxes on screen.

@@ -283,15 +283,15 @@ void frmCtl::Check1_Click()
         for (int i = 1; i <= route::FareCellCount; ++i)
             m_s.board.resetCell(i, false);
         m_s.board.stopClock();
-        for (QWidget *w : {static_cast<QWidget *>(Frame1[0]), static_cast<QWidget *>(Frame1[1]),
-                           static_cast<QWidget *>(Command2[0]), static_cast<QWidget *>(Command2[1]),
-                           static_cast<QWidget *>(grpK_Tape), static_cast<QWidget *>(Frame6)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(Frame1[0]), static_cast<QWidget *>(Frame1[1]), static_cast<QWidget *>(Command2[0]),
+              static_cast<QWidget *>(Command2[1]), static_cast<QWidget *>(grpK_Tape), static_cast<QWidget *>(Frame6)})
             w->setEnabled(false);
         return;
     }
-    for (QWidget *w : {static_cast<QWidget *>(Frame1[0]), static_cast<QWidget *>(Frame1[1]),
-                       static_cast<QWidget *>(Command2[0]), static_cast<QWidget *>(Command2[1]),
-                       static_cast<QWidget *>(Frame6)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Frame1[0]), static_cast<QWidget *>(Frame1[1]), static_cast<QWidget *>(Command2[0]),
+          static_cast<QWidget *>(Command2[1]), static_cast<QWidget *>(Frame6)})
         w->setEnabled(true);
     if (m_s.board.clockVisible())
         m_s.board.startClock();
@@ -462,8 +462,9 @@ void frmCtl::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const auto answer = m_s.boxes.show(this, QStringLiteral("コルネアを終了しますか？"), QStringLiteral("コルネアの終了確認"),
-                                       host::MsgIcon::Question, host::MsgButtons::YesNo);
+    const auto answer =
+        m_s.boxes.show(this, QStringLiteral("コルネアを終了しますか？"), QStringLiteral("コルネアの終了確認"),
+                       host::MsgIcon::Question, host::MsgButtons::YesNo);
     if (answer != host::MsgAnswer::Yes) {
         event->ignore();
         return;

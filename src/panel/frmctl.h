@@ -41,7 +41,7 @@ class PauseService;
 namespace route {
 class DataIo;
 struct FareRecord;
-}
+} // namespace route
 
 namespace panel {
 
@@ -74,19 +74,19 @@ public:
     // been shown then and the board is as it was.
     bool DispData(int row);
 
-    void Command1_Click(int index);       // リセット: route setting
+    void Command1_Click(int index); // リセット: route setting
     void CommandButton1_Click(int index); // keypad key
     void List2_Click(int index);
     void List3_Click(int index);
-    void Frame1_DblClick(int index);      // flip the entry panels
-    void Command2_Click(int index);       // データ戻し / データ送り
-    void Check1_Click();                  // 表示消去
+    void Frame1_DblClick(int index); // flip the entry panels
+    void Command2_Click(int index); // データ戻し / データ送り
+    void Check1_Click(); // 表示消去
     void HScroll1_Change(int index);
-    void Option4_Click(int index);        // backlight
-    void Command4_Click();                // 設定...
-    void Command8_Click();                // ﾊﾞｰｼﾞｮﾝ
-    void Check4_Click();                  // >> / <<: the ticket preview area
-    void MnuHideCopy_Click();             // コピー(&C): the preview to the clipboard
+    void Option4_Click(int index); // backlight
+    void Command4_Click(); // 設定...
+    void Command8_Click(); // ﾊﾞｰｼﾞｮﾝ
+    void Check4_Click(); // >> / <<: the ticket preview area
+    void MnuHideCopy_Click(); // コピー(&C): the preview to the clipboard
 
     // The ticket preview of one stop: the area cleared, then, when the
     // preview is in use, the ticket drawn by the plug-in and repainted.
@@ -95,10 +95,10 @@ public:
     // The plug-in's side of the panel (the options dialog's SetPlgin).
     QComboBox *companyList() override { return Combo1; }
     void setPreviewSize(int width, int height) override;
-    void cmdTapeNext_Click();             // 放送 送り
-    void cmdTapeBack_Click();             // 放送 戻し
-    void cmdTapeStop_Click();             // ■
-    void cmdTapeSet_Click();              // 調整
+    void cmdTapeNext_Click(); // 放送 送り
+    void cmdTapeBack_Click(); // 放送 戻し
+    void cmdTapeStop_Click(); // ■
+    void cmdTapeSet_Click(); // 調整
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int backlightIndex() const;
@@ -179,7 +179,7 @@ private:
     class TapeHostImpl : public sound::TapeHost
     {
     public:
-        explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) {}
+        explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) { }
         void setFrameEnabled(bool enabled) override;
         void setFrameCaption(const QString &text) override;
         void enableButtons() override;

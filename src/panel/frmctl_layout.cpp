@@ -1,7 +1,7 @@
 // The control panel's controls at their places, with their colours and captions.
 
-#include "frmctl.h"
 #include "digitlist.h"
+#include "frmctl.h"
 
 #include "controls/wincolor.h"
 #include "host/fonts.h"
@@ -71,8 +71,7 @@ void paintPlain(QWidget *w, const QColor &back, const QColor &text)
     w->setAutoFillBackground(true);
 }
 
-template <typename W>
-W *place(W *w, const char *name, const QRect &r)
+template<typename W> W *place(W *w, const char *name, const QRect &r)
 {
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(r);
@@ -233,8 +232,8 @@ void frmCtl::buildKeypadPanel(QFrame *f)
         Label2[size_t(i)] = l;
     }
     // A hyphen's ink lies below the middle of a digit's: lift it by the difference.
-    const int lift = qRound(inkMiddle(Label2[1]->font(), QStringLiteral("-"))
-                            - inkMiddle(Label2[1]->font(), QStringLiteral("0")));
+    const int lift =
+        qRound(inkMiddle(Label2[1]->font(), QStringLiteral("-")) - inkMiddle(Label2[1]->font(), QStringLiteral("0")));
     Label2[1]->setContentsMargins(0, 0, 0, qMax(0, 2 * lift));
 
     // Keys 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
@@ -244,8 +243,8 @@ void frmCtl::buildKeypadPanel(QFrame *f)
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int key = layout[r][c];
-            const QString caption = key < 10 ? QString::number(key)
-                                             : (key == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
+            const QString caption =
+                key < 10 ? QString::number(key) : (key == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
             auto *b = new QPushButton(caption, f);
             b->setObjectName(indexed("CommandButton1", key));
             b->setGeometry(twipRect(lefts[c], tops[r], 450, key == 0 ? 405 : 390));
@@ -272,18 +271,22 @@ void frmCtl::buildRightSide()
     Check1->setEnabled(false);
     connect(Check1, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
-    Command2[0] = place(new WrapButton(QStringLiteral("データ戻し"), this), "Command2_0", twipRect(2070, 495, 645, 750));
-    Command2[1] = place(new WrapButton(QStringLiteral("データ送り"), this), "Command2_1", twipRect(2730, 495, 690, 750));
+    Command2[0] =
+        place(new WrapButton(QStringLiteral("データ戻し"), this), "Command2_0", twipRect(2070, 495, 645, 750));
+    Command2[1] =
+        place(new WrapButton(QStringLiteral("データ送り"), this), "Command2_1", twipRect(2730, 495, 690, 750));
     for (int i = 0; i < 2; ++i) {
         paintButton(Command2[size_t(i)], QColor(0xff, 0xff, 0x00));
         Command2[size_t(i)]->setEnabled(false);
         connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
 
-    grpK_Tape = place(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpK_Tape", twipRect(2085, 1260, 1290, 1275));
+    grpK_Tape =
+        place(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpK_Tape", twipRect(2085, 1260, 1290, 1275));
     paintPlain(grpK_Tape, controls::fromWinColor(0x969696), QColor(0xff, 0xff, 0x00));
     cmdTapeBack = place(new QPushButton(QStringLiteral("戻し"), grpK_Tape), "cmdTapeBack", twipRect(75, 225, 585, 690));
-    cmdTapeNext = place(new QPushButton(QStringLiteral("送り"), grpK_Tape), "cmdTapeNext", twipRect(660, 225, 570, 690));
+    cmdTapeNext =
+        place(new QPushButton(QStringLiteral("送り"), grpK_Tape), "cmdTapeNext", twipRect(660, 225, 570, 690));
     cmdTapeStop = place(new QPushButton(QStringLiteral("■"), grpK_Tape), "cmdTapeStop", twipRect(75, 930, 585, 300));
     cmdTapeSet = place(new QPushButton(QStringLiteral("調整"), grpK_Tape), "cmdTapeSet", twipRect(660, 930, 570, 300));
     paintButton(cmdTapeBack, controls::fromWinColor(0x00C000));

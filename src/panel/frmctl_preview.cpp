@@ -20,7 +20,8 @@ void frmCtl::Check4_Click()
     const bool open = Check4->isChecked();
     setFixedWidth(PanelWidthPx(open));
     Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-    Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+    Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                            : QStringLiteral("整理券プレビューを開きます"));
 }
 
 void frmCtl::setPreviewSize(int width, int height)

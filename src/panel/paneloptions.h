@@ -16,8 +16,8 @@ class PanelOptions
 public:
     virtual ~PanelOptions() = default;
 
-    virtual QString fareFolder() const = 0;        // Text2(0)
-    virtual QString tapeFolder() const = 0;        // Text2(1)
+    virtual QString fareFolder() const = 0; // Text2(0)
+    virtual QString tapeFolder() const = 0; // Text2(1)
     virtual QString soundFile(int index) const = 0; // txtSelectSound(index)
 
     // Option4(0…2): which ticket date; Label10: the fixed date.
@@ -31,16 +31,16 @@ public:
     virtual StopRules stopRules() const = 0;
     virtual int tsugiwaIndex() const = 0; // Combo6
 
-    virtual bool stepSoundAlways() const = 0;  // Option2(0)
-    virtual int soundColumnIndex() const = 0;  // Combo1
-    virtual bool stepSoundSync() const = 0;    // Option6(0)
+    virtual bool stepSoundAlways() const = 0; // Option2(0)
+    virtual int soundColumnIndex() const = 0; // Combo1
+    virtual bool stepSoundSync() const = 0; // Option6(0)
     virtual bool preAnnounceSoundAlways() const = 0; // Option2(2)
-    virtual bool preAnnounceSoundSync() const = 0;   // Option7(0)
+    virtual bool preAnnounceSoundSync() const = 0; // Option7(0)
 
     // The backlight page, by state 0 OFF, 1 ON1, 2 ON2.
-    virtual QColor labelColor(int state) const = 0;   // Command5(state)
-    virtual bool perStatePanels() const = 0;          // Option3(1) 個別に設定する
-    virtual bool userPanel(int state) const = 0;      // Option3(6), (2), (5)
+    virtual QColor labelColor(int state) const = 0; // Command5(state)
+    virtual bool perStatePanels() const = 0; // Option3(1) 個別に設定する
+    virtual bool userPanel(int state) const = 0; // Option3(6), (2), (5)
     virtual QString userPanelPath(int state) const = 0; // txtSelectPanel(state)
 
     // The apply step's reading: Check1, Combo2, Check2 and the colour, font and
@@ -51,7 +51,7 @@ public:
     virtual board::BoardLook look() const = 0;
 
     // The built-in defaults write these two settings of the options page.
-    virtual void setLabelsShown(bool shown) = 0;                 // Check1
+    virtual void setLabelsShown(bool shown) = 0; // Check1
     virtual void setLabelColor(int state, const QColor &color) = 0; // Command5(state)
 
     // "設定...": the dialog, modal; returns when it is closed.

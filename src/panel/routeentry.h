@@ -5,7 +5,7 @@
 
 namespace panel {
 
-inline constexpr int RouteDigits = 5;   // 系統
+inline constexpr int RouteDigits = 5; // 系統
 inline constexpr int SectionDigits = 3; // 区間
 
 // A digit key on the keypad: the read-out takes one more digit unless it is

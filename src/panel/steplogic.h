@@ -24,12 +24,12 @@ struct InfoDigit
 struct StopRules
 {
     bool lateNight = false; // 深夜料金
-    InfoDigit rowNumber;    // the stop's row number
+    InfoDigit rowNumber; // the stop's row number
     bool rowFromZero = false;
-    InfoDigit seiriNum;     // the stop's 整理券 number
-    InfoDigit routeNo;      // the 系統 as typed
-    InfoDigit column;       // one data column
-    int columnIndex = 0;    // 0-based: data column columnIndex + 1
+    InfoDigit seiriNum; // the stop's 整理券 number
+    InfoDigit routeNo; // the 系統 as typed
+    InfoDigit column; // one data column
+    int columnIndex = 0; // 0-based: data column columnIndex + 1
 };
 
 struct CellWrite

@@ -14,10 +14,14 @@ namespace {
 int zintSymbology(Symbology s)
 {
     switch (s) {
-    case Symbology::Codabar: return BARCODE_CODABAR;
-    case Symbology::Itf: return BARCODE_C25INTER;
-    case Symbology::Code39: return BARCODE_CODE39;
-    case Symbology::Qr: return BARCODE_QRCODE;
+    case Symbology::Codabar:
+        return BARCODE_CODABAR;
+    case Symbology::Itf:
+        return BARCODE_C25INTER;
+    case Symbology::Code39:
+        return BARCODE_CODE39;
+    case Symbology::Qr:
+        return BARCODE_QRCODE;
     }
     return BARCODE_QRCODE;
 }
@@ -32,10 +36,14 @@ struct SymbolDeleter
 QString symbologyName(Symbology s)
 {
     switch (s) {
-    case Symbology::Codabar: return QStringLiteral("codabar");
-    case Symbology::Itf: return QStringLiteral("itf");
-    case Symbology::Code39: return QStringLiteral("code39");
-    case Symbology::Qr: return QStringLiteral("qr");
+    case Symbology::Codabar:
+        return QStringLiteral("codabar");
+    case Symbology::Itf:
+        return QStringLiteral("itf");
+    case Symbology::Code39:
+        return QStringLiteral("code39");
+    case Symbology::Qr:
+        return QStringLiteral("qr");
     }
     return QString();
 }
@@ -57,8 +65,8 @@ std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &da
     // Quiet zones are added here, the same for every symbology.
     s->output_options |= BARCODE_NO_QUIET_ZONES;
     const QByteArray bytes = data.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                                     int(bytes.size()), 0);
+    const int rc = ZBarcode_Encode_and_Buffer_Vector(
+        s.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), 0);
     if (rc >= ZINT_ERROR || !s->vector || s->width <= 0) {
         *error = QString::fromUtf8(s->errtxt);
         if (error->isEmpty())

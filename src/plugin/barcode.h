@@ -17,7 +17,7 @@ struct BarcodeShape
 {
     Symbology symbology = Symbology::Qr;
     int modulesWide = 0, modulesHigh = 0; // modulesHigh 1 for a one-row code
-    QList<QRectF> bars;                   // in modules; one-row codes span y 0…1
+    QList<QRectF> bars; // in modules; one-row codes span y 0…1
     // The quiet zone each side, in modules, that readers need.
     int quiet() const { return symbology == Symbology::Qr ? 4 : 10; }
     int totalWide() const { return modulesWide + 2 * quiet(); }

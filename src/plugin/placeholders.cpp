@@ -13,8 +13,8 @@ struct Name
 };
 
 constexpr Name Names[] = {
-    {"stop", Field::Stop},     {"date", Field::Date},          {"time", Field::Time},
-    {"route", Field::Route},   {"ticket", Field::Ticket},      {"row", Field::Row},
+    {"stop", Field::Stop},       {"date", Field::Date},           {"time", Field::Time},
+    {"route", Field::Route},     {"ticket", Field::Ticket},       {"row", Field::Row},
     {"company", Field::Company}, {"companyno", Field::CompanyNo}, {"ymd", Field::Ymd},
 };
 
@@ -133,14 +133,30 @@ QString expand(const Template &t, const TicketArgs &a, const QStringList &compan
         }
         const bool known = a.company >= 0 && a.company < companies.size();
         switch (*p.field) {
-        case Field::Stop: out += a.stop; break;
-        case Field::Date: out += a.date; break;
-        case Field::Time: out += a.time; break;
-        case Field::Company: out += known ? companies[a.company] : QString(); break;
-        case Field::Route: out += digits(a.route, p.width); break;
-        case Field::Ticket: out += digits(a.ticket, p.width); break;
-        case Field::Row: out += digits(a.row, p.width); break;
-        case Field::CompanyNo: out += digits(known ? a.company + 1 : 0, p.width); break;
+        case Field::Stop:
+            out += a.stop;
+            break;
+        case Field::Date:
+            out += a.date;
+            break;
+        case Field::Time:
+            out += a.time;
+            break;
+        case Field::Company:
+            out += known ? companies[a.company] : QString();
+            break;
+        case Field::Route:
+            out += digits(a.route, p.width);
+            break;
+        case Field::Ticket:
+            out += digits(a.ticket, p.width);
+            break;
+        case Field::Row:
+            out += digits(a.row, p.width);
+            break;
+        case Field::CompanyNo:
+            out += digits(known ? a.company + 1 : 0, p.width);
+            break;
         case Field::Ymd: {
             const QString d = dateDigits(a.date);
             out += p.width > 0 ? d.right(p.width).rightJustified(p.width, u'0') : d;

@@ -97,7 +97,8 @@ ScanResult scanStructure(const QByteArray &bytes)
         }
         if (c == ':' && lastStringAt >= 0 && !levels.empty() && levels.back().object) {
             if (!levels.back().keys.insert(lastString).second)
-                return {lastStringAt, QStringLiteral("the key \"%1\" is written twice").arg(QString::fromUtf8(lastString))};
+                return {lastStringAt,
+                        QStringLiteral("the key \"%1\" is written twice").arg(QString::fromUtf8(lastString))};
         } else if (c == '[' || c == '{') {
             if (int(levels.size()) >= MaxNesting)
                 return {i, QStringLiteral("nested deeper than %1 levels").arg(MaxNesting)};
@@ -114,13 +115,20 @@ ScanResult scanStructure(const QByteArray &bytes)
 QString typeName(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("true/false");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a text");
-    case QJsonValue::Array: return QStringLiteral("a list");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true/false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("nothing");
 }
@@ -129,7 +137,8 @@ QString typeName(const QJsonValue &v)
 class Obj
 {
 public:
-    Obj(const QJsonObject &o, QString where, std::initializer_list<const char *> known) : m_o(o), m_where(std::move(where))
+    Obj(const QJsonObject &o, QString where, std::initializer_list<const char *> known)
+        : m_o(o), m_where(std::move(where))
     {
         std::set<QString> names;
         for (const char *k : known)
@@ -209,8 +218,9 @@ public:
     {
         const QJsonArray a = value(key, QJsonValue::Array, "a list").toArray();
         if (a.size() < lo || a.size() > hi)
-            fail(at(key), lo == hi ? QStringLiteral("must hold %1 entries").arg(lo)
-                                   : QStringLiteral("must hold %1 to %2 entries").arg(lo).arg(hi));
+            fail(at(key),
+                 lo == hi ? QStringLiteral("must hold %1 entries").arg(lo)
+                          : QStringLiteral("must hold %1 to %2 entries").arg(lo).arg(hi));
         return a;
     }
     // Numbers of a list, each within lo…hi.
@@ -263,14 +273,18 @@ struct Reader
             const char *capability;
         };
         const Need needs[] = {
-            {Field::Date, t.printsDate, "prints.date"}, {Field::Ymd, t.printsDate, "prints.date"},
-            {Field::Time, t.printsTime, "prints.time"}, {Field::Route, t.printsRoute, "prints.route"},
-            {Field::Stop, t.printsStop, "prints.stop"}, {Field::Company, !t.companies.isEmpty(), "companies"},
+            {Field::Date, t.printsDate, "prints.date"},
+            {Field::Ymd, t.printsDate, "prints.date"},
+            {Field::Time, t.printsTime, "prints.time"},
+            {Field::Route, t.printsRoute, "prints.route"},
+            {Field::Stop, t.printsStop, "prints.stop"},
+            {Field::Company, !t.companies.isEmpty(), "companies"},
             {Field::CompanyNo, !t.companies.isEmpty(), "companies"},
         };
         for (const Need &n : needs)
             if (tp->uses(n.f) && !n.on)
-                fail(o.at(key), QStringLiteral("uses a placeholder that needs \"%1\"").arg(QLatin1String(n.capability)));
+                fail(o.at(key),
+                     QStringLiteral("uses a placeholder that needs \"%1\"").arg(QLatin1String(n.capability)));
         return *tp;
     }
 
@@ -301,8 +315,9 @@ struct Reader
             if (!p.field)
                 continue;
             if (b.symbology != Symbology::Qr && (!isNumericField(*p.field) || p.width == 0))
-                fail(o.at("data"), QStringLiteral("a one-row bar code takes only numbers of fixed width, "
-                                                  "such as {ticket:3}"));
+                fail(o.at("data"),
+                     QStringLiteral("a one-row bar code takes only numbers of fixed width, "
+                                    "such as {ticket:3}"));
         }
         QString why;
         const auto shape = encodeBarcode(b.symbology, expand(tp, worstCase(), t.companies), &why);
@@ -310,9 +325,10 @@ struct Reader
             fail(o.at("data"), QStringLiteral("%1 cannot encode it: %2").arg(symbologyName(b.symbology), why));
         const QSizeF need = minimumBarcodeBox(*shape);
         if (b.box.width() < need.width() || b.box.height() < need.height())
-            fail(o.at("box"), QStringLiteral("too small for the bar code: it needs at least %1 × %2")
-                                  .arg(need.width())
-                                  .arg(need.height()));
+            fail(o.at("box"),
+                 QStringLiteral("too small for the bar code: it needs at least %1 × %2")
+                     .arg(need.width())
+                     .arg(need.height()));
     }
 
     Item item(const QJsonValue &v, const QString &where) const

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QLineF>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>

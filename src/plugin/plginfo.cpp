@@ -37,12 +37,14 @@ QStringList PropertyLines(const PlgInfo &info)
     if (info.barcode == 1) {
         lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.barcodeCount);
         lines << QStringLiteral("バーコード系統方式 ")
-                + (info.barcodeScheme == 1 ? QStringLiteral("---> 連番式") : QStringLiteral("---> 系統番号＋往復フラグ"));
+                + (info.barcodeScheme == 1 ? QStringLiteral("---> 連番式")
+                                           : QStringLiteral("---> 系統番号＋往復フラグ"));
         lines << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.maxRoute);
         lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.firstStop) + QStringLiteral(" ～ ")
                 + QString::number(info.lastStop);
     }
-    lines << QStringLiteral("社名切り替え:") + (info.companies >= 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));
+    lines << QStringLiteral("社名切り替え:")
+            + (info.companies >= 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));
     return lines;
 }
 

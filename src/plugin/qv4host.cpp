@@ -25,7 +25,8 @@ struct Stamp
 
 Stamp stampOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    { };
     Stamp s;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return s;

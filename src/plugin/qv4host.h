@@ -35,7 +35,7 @@ public:
     // Draws the ticket for one stop at the device's top-left corner; an
     // invalid plug-in draws nothing.
     virtual void Qv4_DrawSeiriken(const QString &path, QPaintDevice *dc, const QString &stop, const QString &date,
-                          const QString &time, qint32 route, qint16 ticket, qint16 row, qint16 company);
+                                  const QString &time, qint32 route, qint16 ticket, qint16 row, qint16 company);
 
     // Why the file is not a valid plug-in; an empty reason when it is.
     PluginError check(const QString &path);

@@ -10,9 +10,12 @@ namespace plugin {
 QString faceName(Face face)
 {
     switch (face) {
-    case Face::Gothic: return QStringLiteral("ＭＳ ゴシック");
-    case Face::PGothic: return QStringLiteral("ＭＳ Ｐゴシック");
-    case Face::Mincho: return QStringLiteral("ＭＳ 明朝");
+    case Face::Gothic:
+        return QStringLiteral("ＭＳ ゴシック");
+    case Face::PGothic:
+        return QStringLiteral("ＭＳ Ｐゴシック");
+    case Face::Mincho:
+        return QStringLiteral("ＭＳ 明朝");
     }
     return QString();
 }
@@ -28,8 +31,7 @@ TicketRenderer::TicketRenderer(TicketPlugin plugin) : m_plugin(std::move(plugin)
             font = host::faceFont(faceName(x->face));
             font.setPixelSize(x->sizePx);
             font.setBold(x->bold);
-        }
-        else if (const auto *b = std::get_if<BarcodeItem>(&item))
+        } else if (const auto *b = std::get_if<BarcodeItem>(&item))
             t = parseTemplate(b->data, &why);
         // The file was checked: every template here parses.
         m_templates.append(t.value_or(Template{}));
@@ -69,12 +71,12 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args)
             }
             const QSizeF size = laid.line.size();
             const QRectF &box = x->box;
-            const double left = x->align == HAlign::Left     ? box.left()
-                                : x->align == HAlign::Center ? box.left() + (box.width() - size.width()) / 2
-                                                             : box.right() - size.width();
-            const double top = x->valign == VAlign::Top      ? box.top()
-                               : x->valign == VAlign::Middle ? box.top() + (box.height() - size.height()) / 2
-                                                             : box.bottom() - size.height();
+            const double left = x->align == HAlign::Left ? box.left()
+                : x->align == HAlign::Center             ? box.left() + (box.width() - size.width()) / 2
+                                                         : box.right() - size.width();
+            const double top = x->valign == VAlign::Top ? box.top()
+                : x->valign == VAlign::Middle           ? box.top() + (box.height() - size.height()) / 2
+                                                        : box.bottom() - size.height();
             p.setFont(m_fonts[i]);
             p.setPen(x->color);
             // Clipped to its box only when it does not fit.
@@ -90,7 +92,8 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args)
             p.setPen(QPen(l->color, l->width, Qt::SolidLine, Qt::FlatCap));
             p.drawLine(l->line);
         } else if (const auto *b = std::get_if<BoxItem>(&item)) {
-            p.setPen(b->width > 0 ? QPen(b->color, b->width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin) : QPen(Qt::NoPen));
+            p.setPen(b->width > 0 ? QPen(b->color, b->width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                  : QPen(Qt::NoPen));
             p.setBrush(b->fill ? QBrush(*b->fill) : QBrush(Qt::NoBrush));
             // The outline lies inside the box.
             const double in = b->width / 2;

@@ -48,9 +48,9 @@ private:
 
     TicketPlugin m_plugin;
     QList<Template> m_templates; // per item; empty for items without text
-    QList<QFont> m_fonts;        // per item; made once, not at every stop
-    QList<Drawn> m_lastBarcode;  // per item
-    QList<Laid> m_lastText;      // per item
+    QList<QFont> m_fonts; // per item; made once, not at every stop
+    QList<Drawn> m_lastBarcode; // per item
+    QList<Laid> m_lastText; // per item
 };
 
 // The face a ticket's text item names, as the board names its faces.

@@ -10,7 +10,7 @@ class TicketPanel
 {
 public:
     virtual ~TicketPanel() = default;
-    virtual QComboBox *companyList() = 0;               // Combo1
+    virtual QComboBox *companyList() = 0; // Combo1
     virtual void setPreviewSize(int width, int height) = 0; // picSeirikenPrev, pixels
 };
 

@@ -14,8 +14,7 @@ namespace route {
 namespace {
 
 const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
-const QString MsgEmptyRoute =
-    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
 const QString MsgSectionTooFar = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
                                                 "  解決法：正しい区間を入力して下さい.");
 // The description of a subscript that runs past the 301 rows of the table.
@@ -33,8 +32,7 @@ class ByteReader
 public:
     explicit ByteReader(QByteArrayView bytes)
         : m_data(reinterpret_cast<const uchar *>(bytes.constData())), m_size(bytes.size())
-    {
-    }
+    { }
 
     bool atEnd() const { return m_pos >= m_size; }
     bool ranShort() const { return m_short; }
@@ -178,7 +176,7 @@ QByteArray encodeFareFile(const QList<FareRecord> &records)
     return out;
 }
 
-DataIo::DataIo(host::MessageBoxService &boxes) : m_boxes(boxes) {}
+DataIo::DataIo(host::MessageBoxService &boxes) : m_boxes(boxes) { }
 
 bool DataIo::SetFareCell(int row, int column, const QVariant &value)
 {

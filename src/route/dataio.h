@@ -48,8 +48,8 @@ struct FareFileContents
 {
     qint16 count = 0;
     QList<FareRecord> records; // max(count, 0) records, at most FareTableRows + 1
-    bool truncated = false;    // the bytes ended before the last record did
-    int present = 0;           // records whose bytes began in the file
+    bool truncated = false; // the bytes ended before the last record did
+    int present = 0; // records whose bytes began in the file
 };
 
 // Reads the count and up to `maxRecords` records from the bytes.

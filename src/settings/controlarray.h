@@ -8,8 +8,7 @@ namespace settings {
 // A group of like controls addressed by index, as in `txtSelectSound(3)`.
 // An index that the group does not have stays missing: `operator()` gives
 // nullptr for it.
-template <class T>
-class ControlArray
+template<class T> class ControlArray
 {
 public:
     T *operator()(int index) const

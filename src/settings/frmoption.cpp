@@ -10,11 +10,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,16 +29,15 @@
 
 namespace settings {
 
-frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
-                     host::ShellService &shell, QWidget *parent)
+frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers, host::ShellService &shell,
+                     QWidget *parent)
     : QDialog(parent), m_boxes(boxes), m_choosers(choosers), m_shell(shell)
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     // A fixed dialog frame with a caption only: no close, minimise or
     // maximise box. As an owned dialog it stays out of the task bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(host::desktopFont());
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -54,10 +53,12 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // The page buttons, 1250 × 833 twips each, one above the other.
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(0);
-    const QString captions[6] = {
-        QStringLiteral("運賃データと　放送用データ"), QStringLiteral("パネルと整理券番号表示"),
-        QStringLiteral("デジタル部品と情報用数字"), QStringLiteral("停名の設定"),
-        QStringLiteral("サウンド"), QStringLiteral("　　整理券　　　プレビュー")};
+    const QString captions[6] = {QStringLiteral("運賃データと　放送用データ"),
+                                 QStringLiteral("パネルと整理券番号表示"),
+                                 QStringLiteral("デジタル部品と情報用数字"),
+                                 QStringLiteral("停名の設定"),
+                                 QStringLiteral("サウンド"),
+                                 QStringLiteral("　　整理券　　　プレビュー")};
     auto *pageGroup = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         auto *b = new WrapPushButton(captions[i], this);
@@ -137,7 +138,6 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // button the default, and Enter in any field would jump back to page 0.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
-
 }
 
 void frmOption::setVisible(bool visible)
@@ -179,8 +179,7 @@ void frmOption::fitToControls()
     // "about 9570 × 5610 twips": the size the controls need, never less.
     // Wrapped captions are measured at the width the dialog really has.
     const int w = qMax(sizeHint().width(), 9570 / 15);
-    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
-                                                : sizeHint().height();
+    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height();
     setFixedSize(w, qMax(h, 5610 / 15 - 30));
     for (size_t i = 0; i < std::size(foldable); ++i)
         foldable[i]->setVisible(shown[i]);
@@ -286,8 +285,14 @@ void frmOption::chkUseSeiriPrevRule()
     }
 }
 
-QString frmOption::FareDataFolder() const { return Text2(0)->text(); }
-QString frmOption::AnnouncementFolder() const { return Text2(1)->text(); }
+QString frmOption::FareDataFolder() const
+{
+    return Text2(0)->text();
+}
+QString frmOption::AnnouncementFolder() const
+{
+    return Text2(1)->text();
+}
 
 QString frmOption::SoundFile(int index) const
 {
@@ -295,11 +300,26 @@ QString frmOption::SoundFile(int index) const
     return field ? field->text() : QString();
 }
 
-bool frmOption::StepSoundAlways() const { return Option2(0)->isChecked(); }
-int frmOption::StepSoundColumn() const { return Combo1->currentIndex() + 1; }
-bool frmOption::StepSoundSync() const { return Option6(0)->isChecked(); }
-bool frmOption::PreAnnounceSoundAlways() const { return Option2(2)->isChecked(); }
-bool frmOption::PreAnnounceSoundSync() const { return Option7(0)->isChecked(); }
+bool frmOption::StepSoundAlways() const
+{
+    return Option2(0)->isChecked();
+}
+int frmOption::StepSoundColumn() const
+{
+    return Combo1->currentIndex() + 1;
+}
+bool frmOption::StepSoundSync() const
+{
+    return Option6(0)->isChecked();
+}
+bool frmOption::PreAnnounceSoundAlways() const
+{
+    return Option2(2)->isChecked();
+}
+bool frmOption::PreAnnounceSoundSync() const
+{
+    return Option7(0)->isChecked();
+}
 
 InformationDigits frmOption::InformationDigitChoices() const
 {
@@ -326,13 +346,31 @@ TicketDateChoice frmOption::TicketDate() const
     return TicketDateChoice::Fixed;
 }
 
-QString frmOption::FixedTicketDate() const { return Label10->text(); }
-bool frmOption::UseSeiriPreview() const { return chkUseSeiriPrev->isChecked(); }
-QString frmOption::SeiriPluginPath() const { return txtSeiriPlgDir->text(); }
+QString frmOption::FixedTicketDate() const
+{
+    return Label10->text();
+}
+bool frmOption::UseSeiriPreview() const
+{
+    return chkUseSeiriPrev->isChecked();
+}
+QString frmOption::SeiriPluginPath() const
+{
+    return txtSeiriPlgDir->text();
+}
 
-bool frmOption::ShowSeiriLabels() const { return Check1->isChecked(); }
-int frmOption::SeiriNumMode() const { return Combo2->currentIndex(); }
-bool frmOption::SeiriZeroPad() const { return Check2->isChecked(); }
+bool frmOption::ShowSeiriLabels() const
+{
+    return Check1->isChecked();
+}
+int frmOption::SeiriNumMode() const
+{
+    return Combo2->currentIndex();
+}
+bool frmOption::SeiriZeroPad() const
+{
+    return Check2->isChecked();
+}
 
 quint32 frmOption::SeiriLabelColor(int backlight) const
 {
@@ -340,7 +378,10 @@ quint32 frmOption::SeiriLabelColor(int backlight) const
     return b ? b->color() : 0;
 }
 
-bool frmOption::IndividualPanels() const { return Option3(1)->isChecked(); }
+bool frmOption::IndividualPanels() const
+{
+    return Option3(1)->isChecked();
+}
 
 bool frmOption::UserPanelChosen(int backlight) const
 {
@@ -357,17 +398,50 @@ QString frmOption::UserPanelPath(int backlight) const
     return field ? field->text() : QString();
 }
 
-quint32 frmOption::DigitBackColor() const { return Command8(0)->color(); }
-quint32 frmOption::DigitBaseForeColor() const { return Command8(1)->color(); }
-quint32 frmOption::DigitForeColor() const { return Command8(2)->color(); }
+quint32 frmOption::DigitBackColor() const
+{
+    return Command8(0)->color();
+}
+quint32 frmOption::DigitBaseForeColor() const
+{
+    return Command8(1)->color();
+}
+quint32 frmOption::DigitForeColor() const
+{
+    return Command8(2)->color();
+}
 
-quint32 frmOption::ChimeiBackColor() const { return Command9(0)->color(); }
-quint32 frmOption::ChimeiForeColor() const { return Command9(1)->color(); }
-int frmOption::ChimeiFontMode() const { return Combo3->currentIndex(); }
-bool frmOption::ChimeiBold() const { return Check4->isChecked(); }
-int frmOption::TsugiwaMode() const { return Combo6->currentIndex(); }
-quint32 frmOption::TsugiwaColor() const { return Command9(2)->color(); }
-int frmOption::TsugiwaFontMode() const { return Combo5->currentIndex(); }
-bool frmOption::TsugiwaBold() const { return Check5->isChecked(); }
+quint32 frmOption::ChimeiBackColor() const
+{
+    return Command9(0)->color();
+}
+quint32 frmOption::ChimeiForeColor() const
+{
+    return Command9(1)->color();
+}
+int frmOption::ChimeiFontMode() const
+{
+    return Combo3->currentIndex();
+}
+bool frmOption::ChimeiBold() const
+{
+    return Check4->isChecked();
+}
+int frmOption::TsugiwaMode() const
+{
+    return Combo6->currentIndex();
+}
+quint32 frmOption::TsugiwaColor() const
+{
+    return Command9(2)->color();
+}
+int frmOption::TsugiwaFontMode() const
+{
+    return Combo5->currentIndex();
+}
+bool frmOption::TsugiwaBold() const
+{
+    return Check5->isChecked();
+}
 
 } // namespace settings

@@ -26,20 +26,20 @@ class QStackedWidget;
 namespace host {
 class MessageBoxService;
 class ShellService;
-}
+} // namespace host
 
 namespace plugin {
 class Qv4Host;
 class TicketPanel;
-}
+} // namespace plugin
 
 namespace settings {
 
 // How the ticket preview dates its tickets.
 enum class TicketDateChoice {
-    SystemEachPrint,      // Option4(0): the system date at every print
+    SystemEachPrint, // Option4(0): the system date at every print
     SystemAtRouteSetting, // Option4(1): the system date kept at route setting
-    Fixed,                // Option4(2): the date shown in Label10
+    Fixed, // Option4(2): the date shown in Label10
 };
 
 // The cells (1 … 24, 0 for none chosen) and switches of the information digits.
@@ -64,8 +64,8 @@ class frmOption : public QDialog
 {
     Q_OBJECT
 public:
-    frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers,
-              host::ShellService &shell, QWidget *parent = nullptr);
+    frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers, host::ShellService &shell,
+              QWidget *parent = nullptr);
 
     // "OK" runs this before it hides the dialog (the apply step).
     void setApplyStep(std::function<void()> apply) { m_apply = std::move(apply); }
@@ -100,41 +100,41 @@ public:
     void GetBtnColor(ColorButton *objBtn);
 
     // Read accessors: each returns the current value of its controls.
-    QString FareDataFolder() const;     // Text2(0)
+    QString FareDataFolder() const; // Text2(0)
     QString AnnouncementFolder() const; // Text2(1)
     // txtSelectSound(i); empty for an empty field and for the missing index 2.
     QString SoundFile(int index) const;
-    bool StepSoundAlways() const;       // Option2(0): always txtSelectSound(7)
-    int StepSoundColumn() const;        // Combo1 as column 1 … 150, 0 for none
-    bool StepSoundSync() const;         // Option6(0)
+    bool StepSoundAlways() const; // Option2(0): always txtSelectSound(7)
+    int StepSoundColumn() const; // Combo1 as column 1 … 150, 0 for none
+    bool StepSoundSync() const; // Option6(0)
     bool PreAnnounceSoundAlways() const; // Option2(2): always txtSelectSound(3)
-    bool PreAnnounceSoundSync() const;  // Option7(0)
+    bool PreAnnounceSoundSync() const; // Option7(0)
     InformationDigits InformationDigitChoices() const;
     TicketDateChoice TicketDate() const;
-    QString FixedTicketDate() const;    // Label10, "yyyy/mm/dd"
-    bool UseSeiriPreview() const;       // chkUseSeiriPrev
-    QString SeiriPluginPath() const;    // txtSeiriPlgDir
+    QString FixedTicketDate() const; // Label10, "yyyy/mm/dd"
+    bool UseSeiriPreview() const; // chkUseSeiriPrev
+    QString SeiriPluginPath() const; // txtSeiriPlgDir
 
-    bool ShowSeiriLabels() const;       // Check1
-    int SeiriNumMode() const;           // Combo2 index
-    bool SeiriZeroPad() const;          // Check2
+    bool ShowSeiriLabels() const; // Check1
+    int SeiriNumMode() const; // Combo2 index
+    bool SeiriZeroPad() const; // Check2
     quint32 SeiriLabelColor(int backlight) const; // Command5(0 … 2)
-    bool IndividualPanels() const;      // Option3(1)
+    bool IndividualPanels() const; // Option3(1)
     bool UserPanelChosen(int backlight) const; // Option3(6), (2), (5)
     QString UserPanelPath(int backlight) const; // txtSelectPanel(0 … 2)
 
-    quint32 DigitBackColor() const;     // Command8(0)
+    quint32 DigitBackColor() const; // Command8(0)
     quint32 DigitBaseForeColor() const; // Command8(1)
-    quint32 DigitForeColor() const;     // Command8(2)
+    quint32 DigitForeColor() const; // Command8(2)
 
-    quint32 ChimeiBackColor() const;    // Command9(0)
-    quint32 ChimeiForeColor() const;    // Command9(1)
-    int ChimeiFontMode() const;         // Combo3 index, -1 for none
-    bool ChimeiBold() const;            // Check4
-    int TsugiwaMode() const;            // Combo6 index, -1 for none
-    quint32 TsugiwaColor() const;       // Command9(2)
-    int TsugiwaFontMode() const;        // Combo5 index, -1 for none
-    bool TsugiwaBold() const;           // Check5
+    quint32 ChimeiBackColor() const; // Command9(0)
+    quint32 ChimeiForeColor() const; // Command9(1)
+    int ChimeiFontMode() const; // Combo3 index, -1 for none
+    bool ChimeiBold() const; // Check4
+    int TsugiwaMode() const; // Combo6 index, -1 for none
+    quint32 TsugiwaColor() const; // Command9(2)
+    int TsugiwaFontMode() const; // Combo5 index, -1 for none
+    bool TsugiwaBold() const; // Check5
 
     // The controls, under their names. Windows outside this folder use the
     // accessors above; the settings file and the tests use the controls.
@@ -207,7 +207,7 @@ public:
 
 public slots:
     // No Cancel: Escape and the window manager's close leave the dialog open.
-    void reject() override {}
+    void reject() override { }
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -242,7 +242,7 @@ private:
     void Command6_Click(int index);
     void Command8_Click(int index);
     void Command7_Click();
-    void Command1_Click();  // the plug-in picker "..."
+    void Command1_Click(); // the plug-in picker "..."
     void Command11_Click(); // clears the plug-in
     void updatePreviewColors();
     // The settings file keeps its texts in code page 932: a text that it

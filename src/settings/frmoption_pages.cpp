@@ -73,8 +73,7 @@ QWidget *frmOption::buildPage1()
     f3->addWidget(Label15);
     f3->addWidget(new QLabel(QStringLiteral("整理券番号のバックライトカラー(文字色)"), Frame3));
     auto *colours = row();
-    const QString states[3] = {QStringLiteral("OFF："), QStringLiteral("ON1："),
-                               QStringLiteral("ON2：")};
+    const QString states[3] = {QStringLiteral("OFF："), QStringLiteral("ON1："), QStringLiteral("ON2：")};
     const quint32 initial[3] = {0x008000, 0x00C000, 0x00C000};
     for (int i = 0; i < 3; ++i) {
         colours->addWidget(new QLabel(states[i], Frame3));
@@ -87,8 +86,7 @@ QWidget *frmOption::buildPage1()
     f3->addWidget(new QLabel(QStringLiteral("整理券番号表示設定"), Frame3));
     Combo2 = named(dropDown(Frame3, {}, -1), "Combo2");
     f3->addWidget(Combo2);
-    Check2 = named(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), Frame3),
-                   "Check2");
+    Check2 = named(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), Frame3), "Check2");
     f3->addWidget(Check2);
     left->addWidget(Frame3);
     left->addStretch();
@@ -97,9 +95,8 @@ QWidget *frmOption::buildPage1()
     // Right: the board's panel picture per backlight state.
     auto *panel = new QGroupBox(QStringLiteral("本体パネル"), page);
     auto *pv = column(panel);
-    Option3.add(0, named(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"),
-                                          panel),
-                         "Option3", 0));
+    Option3.add(0,
+                named(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), panel), "Option3", 0));
     Option3.add(1, named(new QRadioButton(QStringLiteral("個別に設定する"), panel), "Option3", 1));
     Option3(0)->setChecked(true);
     auto *master = new QButtonGroup(this);
@@ -114,9 +111,7 @@ QWidget *frmOption::buildPage1()
         int builtIn;
         int user;
     };
-    const PanelFrame frames[3] = {{"バックライトOFF時の画像：", 7, 6},
-                                  {"ON1の画像：", 3, 2},
-                                  {"ON2の画像：", 4, 5}};
+    const PanelFrame frames[3] = {{"バックライトOFF時の画像：", 7, 6}, {"ON1の画像：", 3, 2}, {"ON2の画像：", 4, 5}};
     for (int i = 0; i < 3; ++i) {
         auto *f = named(new QGroupBox(QString::fromUtf8(frames[i].caption), panel), "Frame6", i);
         Frame6.add(i, f);
@@ -125,8 +120,8 @@ QWidget *frmOption::buildPage1()
         auto *choice = row();
         Option3.add(frames[i].builtIn,
                     named(new QRadioButton(QStringLiteral("内蔵"), f), "Option3", frames[i].builtIn));
-        Option3.add(frames[i].user, named(new QRadioButton(QStringLiteral("ユーザーパネル"), f),
-                                          "Option3", frames[i].user));
+        Option3.add(frames[i].user,
+                    named(new QRadioButton(QStringLiteral("ユーザーパネル"), f), "Option3", frames[i].user));
         Option3(frames[i].builtIn)->setChecked(true);
         auto *group = new QButtonGroup(this);
         group->addButton(Option3(frames[i].builtIn));
@@ -151,13 +146,13 @@ QWidget *frmOption::buildPage1()
     QPalette yellow = Label12->palette();
     yellow.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x00)); // 0x00FFFF
     Label12->setPalette(yellow);
-    Label5.add(1, named(new QLabel(QStringLiteral(
-                                       "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
-                                       "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
-                                       "逆に小さいパネルの場合は左上から表示され、余白部分はグレーに"
-                                       "なりますのでご注意ください。"),
-                                   page),
-                        "Label5", 1));
+    Label5.add(1,
+               named(new QLabel(QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。"
+                                               "大きいパネルの場合、はみ出た部分（右・下）が切り取られます。"
+                                               "逆に小さいパネルの場合は左上から表示され、余白部分はグレーに"
+                                               "なりますのでご注意ください。"),
+                                page),
+                     "Label5", 1));
     v->addWidget(new BarredNote(Label12, Label5(1), page));
     return page;
 }
@@ -167,8 +162,8 @@ QWidget *frmOption::buildPage2()
     auto *page = addPage(2, QStringLiteral("デジタル部品と情報用数字"));
     auto *v = column(page);
 
-    auto *upper = new QGroupBox(
-        QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), page);
+    auto *upper =
+        new QGroupBox(QStringLiteral("デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）"), page);
     auto *grid = new QGridLayout(upper);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(6);
@@ -241,28 +236,26 @@ QWidget *frmOption::buildPage3()
     g->addWidget(new QLabel(QStringLiteral("文字色："), name), 1, 0, Qt::AlignRight);
     g->addWidget(Command9(1), 1, 1);
     g->addWidget(new QLabel(QStringLiteral("フォントオプション："), name), 2, 0, Qt::AlignRight);
-    Combo3 = named(dropDown(name,
-                            {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                             QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                             QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                             QStringLiteral("英数字はゴシック、それ以外は明朝")},
-                            -1),
-                   "Combo3");
+    Combo3 = named(
+        dropDown(name,
+                 {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
+                  QStringLiteral("漢字はゴシック、それ以外は明朝"), QStringLiteral("漢字は明朝、それ以外はゴシック"),
+                  QStringLiteral("英数字はゴシック、それ以外は明朝")},
+                 -1),
+        "Combo3");
     g->addWidget(Combo3, 2, 1, 1, 2);
     Check4 = named(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), name), "Check4");
     g->addWidget(Check4, 3, 1, 1, 2);
     g->setColumnStretch(2, 1);
     v->addWidget(name);
 
-    auto *tsugi = new QGroupBox(
-        QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page);
+    auto *tsugi = new QGroupBox(QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"), page);
     auto *t = new QGridLayout(tsugi);
     t->setContentsMargins(6, 4, 6, 4);
     t->setVerticalSpacing(4);
     t->addWidget(new QLabel(QStringLiteral("「次は」表示オプション："), tsugi), 0, 0, Qt::AlignRight);
     Combo6 = named(dropDown(tsugi,
-                            {QStringLiteral("「次は」表示なし"),
-                             QStringLiteral("「次は」を表示（「は」が小さい）"),
+                            {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
                              QStringLiteral("「次は」を表示（同じ大きさ）")},
                             -1),
                    "Combo6");

@@ -33,16 +33,15 @@ void frmOption::updatePreviewColors()
 
 void frmOption::cmdSelectSound_Click(int index)
 {
-    const QString path = m_choosers.Qv3FileDlg(this, 0, soundFilter(), QString(),
-                                               QStringLiteral("サウンドの選択"));
+    const QString path = m_choosers.Qv3FileDlg(this, 0, soundFilter(), QString(), QStringLiteral("サウンドの選択"));
     if (!path.isEmpty() && acceptsText(path))
         txtSelectSound(index)->setText(path);
 }
 
 void frmOption::Command6_Click(int index)
 {
-    const QString path = m_choosers.Qv3FileDlg(this, 0, panelPictureFilter(), QString(),
-                                               QStringLiteral("パネル画像の選択"));
+    const QString path =
+        m_choosers.Qv3FileDlg(this, 0, panelPictureFilter(), QString(), QStringLiteral("パネル画像の選択"));
     if (!path.isEmpty() && acceptsText(path))
         txtSelectPanel(index)->setText(path);
 }

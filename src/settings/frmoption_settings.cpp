@@ -16,11 +16,26 @@ namespace settings {
 
 namespace {
 
-qint16 checkState(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
-qint16 optionState(const QAbstractButton *option) { return option->isChecked() ? -1 : 0; }
-qint16 listIndex(const QComboBox *list) { return qint16(list->currentIndex()); }
-qint32 colorOf(const ColorButton *button) { return qint32(button->color()); }
-QByteArray bytesOf(const QLineEdit *field) { return host::toCp932(field->text()); }
+qint16 checkState(const QCheckBox *box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+qint16 optionState(const QAbstractButton *option)
+{
+    return option->isChecked() ? -1 : 0;
+}
+qint16 listIndex(const QComboBox *list)
+{
+    return qint16(list->currentIndex());
+}
+qint32 colorOf(const ColorButton *button)
+{
+    return qint32(button->color());
+}
+QByteArray bytesOf(const QLineEdit *field)
+{
+    return host::toCp932(field->text());
+}
 
 // The restoring steps: each refuses a value its control cannot take and
 // changes the control only when the value differs, so that an unchanged
@@ -70,8 +85,7 @@ public:
         if (m_ok)
             label->setText(host::fromCp932(bytes));
     }
-    template <class F>
-    void step(F f)
+    template<class F> void step(F f)
     {
         if (m_ok)
             f();
@@ -81,9 +95,8 @@ private:
     bool m_ok = true;
 };
 
-const QString Cp932Refusal = QStringLiteral(
-    "この文字は設定ファイルに保存できません。\r\n"
-    "Shift_JIS（コードページ932）で表せる文字だけを使ってください。");
+const QString Cp932Refusal = QStringLiteral("この文字は設定ファイルに保存できません。\r\n"
+                                            "Shift_JIS（コードページ932）で表せる文字だけを使ってください。");
 
 } // namespace
 

@@ -39,8 +39,7 @@ QWidget *frmOption::soundRow(int index, const QString &label, QWidget *parent)
 
 QWidget *frmOption::buildPage4()
 {
-    auto *page = addPage(4, QStringLiteral(
-                           "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
+    auto *page = addPage(4, QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
     auto *v = column(page);
 
     auto *top = new QGridLayout;
@@ -69,10 +68,11 @@ QWidget *frmOption::buildPage4()
     // which the dialog starts with, is brought to the front before either is
     // filled: bringing a frame to the front lays it out, which costs nothing
     // yet.
-    auto *pre = named(new QGroupBox(QStringLiteral(
-                          "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
-                                  soundStack),
-                      "Frame2", 0);
+    auto *pre =
+        named(new QGroupBox(
+                  QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
+                  soundStack),
+              "Frame2", 0);
     Frame2.add(0, pre);
     auto *step = named(new QGroupBox(QStringLiteral("送り・戻し時のサウンド"), soundStack), "Frame2", 1);
     Frame2.add(1, step);
@@ -89,24 +89,26 @@ QWidget *frmOption::buildPage4()
     auto *spv = column(stepPlay);
     spv->setContentsMargins(6, 0, 6, 2);
     spv->setSpacing(0);
-    Option6.add(0, named(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
-                                          stepPlay),
-                         "Option6", 0));
-    Option6.add(1, named(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"),
-                                          stepPlay),
-                         "Option6", 1));
+    Option6.add(
+        0,
+        named(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"), stepPlay),
+              "Option6", 0));
+    Option6.add(1,
+                named(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), stepPlay),
+                      "Option6", 1));
     Option6(1)->setChecked(true);
     spv->addWidget(Option6(0));
     spv->addWidget(Option6(1));
     sv->addWidget(stepPlay);
     auto *stepGroup = new QButtonGroup(this);
     Option2.add(0, named(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), step), "Option2", 0));
-    Option2.add(1, named(new WrapRadioButton(QStringLiteral(
-                                                 "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定した"
+    Option2.add(
+        1,
+        named(new WrapRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定した"
                                                  "サウンドを鳴らす（指定した列のデータの内容が1～3以外の場合は"
                                                  "サウンドは鳴りません）"),
-                                             step),
-                         "Option2", 1));
+                                  step),
+              "Option2", 1));
     Option2(0)->setChecked(true);
     stepGroup->addButton(Option2(0));
     stepGroup->addButton(Option2(1));
@@ -144,24 +146,24 @@ QWidget *frmOption::buildPage4()
     auto *ppv = column(prePlay);
     ppv->setContentsMargins(6, 0, 6, 2);
     ppv->setSpacing(0);
-    Option7.add(0, named(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
-                                          prePlay),
-                         "Option7", 0));
-    Option7.add(1, named(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"),
-                                          prePlay),
-                         "Option7", 1));
+    Option7.add(0,
+                named(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), prePlay),
+                      "Option7", 0));
+    Option7.add(
+        1,
+        named(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), prePlay), "Option7", 1));
     Option7(0)->setChecked(true);
     ppv->addWidget(Option7(0));
     ppv->addWidget(Option7(1));
     pv->addWidget(prePlay);
     auto *preGroup = new QButtonGroup(this);
     Option2.add(2, named(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), pre), "Option2", 2));
-    Option2.add(3, named(new WrapRadioButton(QStringLiteral(
-                                                 "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
-                                                 "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
-                                                 "鳴りません）"),
-                                             pre),
-                         "Option2", 3));
+    Option2.add(3,
+                named(new WrapRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定した"
+                                                         "サウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは"
+                                                         "鳴りません）"),
+                                          pre),
+                      "Option2", 3));
     Option2(2)->setChecked(true);
     preGroup->addButton(Option2(2));
     preGroup->addButton(Option2(3));
@@ -191,15 +193,13 @@ QWidget *frmOption::buildPage5()
 {
     auto *page = addPage(5, QStringLiteral("整理券プレビュー"));
     auto *v = column(page);
-    chkUseSeiriPrev = named(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
-                            "chkUseSeiriPrev");
+    chkUseSeiriPrev = named(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page), "chkUseSeiriPrev");
     v->addWidget(chkUseSeiriPrev);
 
     Frame10 = named(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), "Frame10");
     auto *f10 = column(Frame10);
     f10->addWidget(new QLabel(
-        QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
-        Frame10));
+        QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："), Frame10));
     auto *path = row();
     txtSeiriPlgDir = named(new QLineEdit(Frame10), "txtSeiriPlgDir");
     Command1 = named(ellipsisButton(Frame10), "Command1");
@@ -230,19 +230,18 @@ QWidget *frmOption::buildPage5()
     f10->addLayout(lists);
     v->addWidget(Frame10);
 
-    Frame7 = named(new QGroupBox(QStringLiteral(
-                                     "日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
-                                 page),
-                   "Frame7");
+    Frame7 = named(
+        new QGroupBox(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), page),
+        "Frame7");
     auto *f7 = column(Frame7);
     f7->setSpacing(2);
-    Option4.add(0, named(new QRadioButton(QStringLiteral(
-                                              "システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
-                                          Frame7),
-                         "Option4", 0));
-    Option4.add(1, named(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
-                                          Frame7),
-                         "Option4", 1));
+    Option4.add(0,
+                named(new QRadioButton(
+                          QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), Frame7),
+                      "Option4", 0));
+    Option4.add(1,
+                named(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), Frame7),
+                      "Option4", 1));
     Option4.add(2, named(new QRadioButton(QStringLiteral("右記の日付に固定"), Frame7), "Option4", 2));
     Option4(0)->setChecked(true);
     auto *dateGroup = new QButtonGroup(this);

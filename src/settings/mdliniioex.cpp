@@ -43,9 +43,9 @@ namespace {
 class Reader
 {
 public:
-    explicit Reader(QIODevice &in) : m_in(in) {}
+    explicit Reader(QIODevice &in) : m_in(in) { }
 
-    void block(int, const char *) {}
+    void block(int, const char *) { }
     void i16(const QString &, qint16 &v)
     {
         char b[2];
@@ -97,7 +97,7 @@ private:
 class Writer
 {
 public:
-    void block(int, const char *) {}
+    void block(int, const char *) { }
     void i16(const QString &, qint16 v)
     {
         char b[2];
@@ -126,7 +126,7 @@ private:
 class Dumper
 {
 public:
-    explicit Dumper(const QByteArray &file) : m_file(file) {}
+    explicit Dumper(const QByteArray &file) : m_file(file) { }
 
     void block(int number, const char *name)
     {
@@ -182,8 +182,7 @@ public:
     }
 
 private:
-    template <class F>
-    void field(const QString &name, int size, F show)
+    template<class F> void field(const QString &name, int size, F show)
     {
         if (m_at + size > m_file.size()) {
             missing(m_at, name);

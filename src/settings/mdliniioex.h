@@ -25,61 +25,61 @@ struct FolderSettings
 
 struct PanelSettings
 {
-    qint16 showLabels = 0;                 // Check1
-    std::array<qint32, 3> labelColor{};    // Command5(0 … 2): OFF, ON1, ON2
-    qint16 numberingMode = 0;              // Combo2
-    qint16 zeroPad = 0;                    // Check2
-    qint16 builtinAuto = 0;                // Option3(0)
-    qint16 individual = 0;                 // Option3(1)
-    qint16 offBuiltin = 0, offUser = 0;    // Option3(7), Option3(6)
-    qint16 on1Builtin = 0, on1User = 0;    // Option3(3), Option3(2)
-    qint16 on2Builtin = 0, on2User = 0;    // Option3(4), Option3(5)
-    std::array<QByteArray, 3> panelFile;   // txtSelectPanel(0 … 2)
+    qint16 showLabels = 0; // Check1
+    std::array<qint32, 3> labelColor{}; // Command5(0 … 2): OFF, ON1, ON2
+    qint16 numberingMode = 0; // Combo2
+    qint16 zeroPad = 0; // Check2
+    qint16 builtinAuto = 0; // Option3(0)
+    qint16 individual = 0; // Option3(1)
+    qint16 offBuiltin = 0, offUser = 0; // Option3(7), Option3(6)
+    qint16 on1Builtin = 0, on1User = 0; // Option3(3), Option3(2)
+    qint16 on2Builtin = 0, on2User = 0; // Option3(4), Option3(5)
+    std::array<QByteArray, 3> panelFile; // txtSelectPanel(0 … 2)
 
     bool operator==(const PanelSettings &) const = default;
 };
 
 struct DigitSettings
 {
-    qint32 back = 0, unlit = 0, lit = 0;   // Command8(0 … 2)
-    qint16 rowNumberOn = 0;                // Check3(0)
-    qint16 rowNumberCell = 0;              // Combo4(0)
-    qint16 rowNumberFromZero = 0;          // Check3(4)
-    qint16 seiriNumOn = 0;                 // Check3(1)
-    qint16 seiriNumCell = 0;               // Combo4(1)
-    qint16 routeNoOn = 0;                  // Check3(2)
-    qint16 routeNoCell = 0;                // Combo4(2)
-    qint16 columnOn = 0;                   // Check3(3)
-    qint16 column = 0;                     // Combo4(4)
-    qint16 columnCell = 0;                 // Combo4(3)
+    qint32 back = 0, unlit = 0, lit = 0; // Command8(0 … 2)
+    qint16 rowNumberOn = 0; // Check3(0)
+    qint16 rowNumberCell = 0; // Combo4(0)
+    qint16 rowNumberFromZero = 0; // Check3(4)
+    qint16 seiriNumOn = 0; // Check3(1)
+    qint16 seiriNumCell = 0; // Combo4(1)
+    qint16 routeNoOn = 0; // Check3(2)
+    qint16 routeNoCell = 0; // Combo4(2)
+    qint16 columnOn = 0; // Check3(3)
+    qint16 column = 0; // Combo4(4)
+    qint16 columnCell = 0; // Combo4(3)
 
     bool operator==(const DigitSettings &) const = default;
 };
 
 struct StopNameSettings
 {
-    qint32 back = 0, fore = 0;             // Command9(0), Command9(1)
-    qint16 fontMode = 0;                   // Combo3
-    qint16 bold = 0;                       // Check4
-    qint16 tsugiwaMode = 0;                // Combo6
-    qint32 tsugiwaColor = 0;               // Command9(2)
-    qint16 tsugiwaFontMode = 0;            // Combo5
-    qint16 tsugiwaBold = 0;                // Check5
+    qint32 back = 0, fore = 0; // Command9(0), Command9(1)
+    qint16 fontMode = 0; // Combo3
+    qint16 bold = 0; // Check4
+    qint16 tsugiwaMode = 0; // Combo6
+    qint32 tsugiwaColor = 0; // Command9(2)
+    qint16 tsugiwaFontMode = 0; // Combo5
+    qint16 tsugiwaBold = 0; // Check5
 
     bool operator==(const StopNameSettings &) const = default;
 };
 
 struct SoundSettings
 {
-    QByteArray routeSound, resetSound;     // txtSelectSound(0), (1)
+    QByteArray routeSound, resetSound; // txtSelectSound(0), (1)
     qint16 stepAlways = 0, stepByColumn = 0; // Option2(0), (1)
-    qint16 stepSync = 0, stepAsync = 0;    // Option6(0), (1)
-    QByteArray stepFile;                   // txtSelectSound(7)
-    qint16 stepColumn = 0;                 // Combo1
-    std::array<QByteArray, 3> stepByFlag;  // txtSelectSound(8 … 10)
-    qint16 preAlways = 0, preByFlag = 0;   // Option2(2), (3)
-    qint16 preSync = 0, preAsync = 0;      // Option7(0), (1)
-    QByteArray preFile;                    // txtSelectSound(3)
+    qint16 stepSync = 0, stepAsync = 0; // Option6(0), (1)
+    QByteArray stepFile; // txtSelectSound(7)
+    qint16 stepColumn = 0; // Combo1
+    std::array<QByteArray, 3> stepByFlag; // txtSelectSound(8 … 10)
+    qint16 preAlways = 0, preByFlag = 0; // Option2(2), (3)
+    qint16 preSync = 0, preAsync = 0; // Option7(0), (1)
+    QByteArray preFile; // txtSelectSound(3)
     std::array<QByteArray, 3> preFlagFile; // txtSelectSound(4 … 6)
 
     bool operator==(const SoundSettings &) const = default;
@@ -87,30 +87,30 @@ struct SoundSettings
 
 struct PreviewSettings
 {
-    qint16 usePreview = 0;                 // chkUseSeiriPrev
-    QByteArray pluginPath;                 // txtSeiriPlgDir
-    qint16 dateEachPrint = 0;              // Option4(0)
-    qint16 dateAtRouteSetting = 0;         // Option4(1)
-    qint16 dateFixed = 0;                  // Option4(2)
-    QByteArray fixedDate;                  // Label10
+    qint16 usePreview = 0; // chkUseSeiriPrev
+    QByteArray pluginPath; // txtSeiriPlgDir
+    qint16 dateEachPrint = 0; // Option4(0)
+    qint16 dateAtRouteSetting = 0; // Option4(1)
+    qint16 dateFixed = 0; // Option4(2)
+    QByteArray fixedDate; // Label10
 
     bool operator==(const PreviewSettings &) const = default;
 };
 
 struct ControlPanelState
 {
-    qint16 backPanel = 0;                  // the entry panel sent back
-    qint32 speed = 0, interval = 0;        // HScroll1(0), HScroll1(1)
-    qint16 lateNight = 0;                  // Check2
-    qint16 previewOpen = 0;                // Check4
-    qint32 left = 0, top = 0;              // twips
+    qint16 backPanel = 0; // the entry panel sent back
+    qint32 speed = 0, interval = 0; // HScroll1(0), HScroll1(1)
+    qint16 lateNight = 0; // Check2
+    qint16 previewOpen = 0; // Check4
+    qint32 left = 0, top = 0; // twips
 
     bool operator==(const ControlPanelState &) const = default;
 };
 
 struct BoardPosition
 {
-    qint32 left = 0, top = 0;              // twips
+    qint32 left = 0, top = 0; // twips
 
     bool operator==(const BoardPosition &) const = default;
 };
@@ -135,7 +135,7 @@ struct SettingsImage
     ControlPanelState control;
     BoardPosition board;
     std::array<qint32, 17> customColors{};
-    qint16 cellCount = SettingsCellCount;  // written as 24, ignored when read
+    qint16 cellCount = SettingsCellCount; // written as 24, ignored when read
     std::array<CellDigitSettings, SettingsCellCount> cells{}; // Degit(1) first
 
     bool operator==(const SettingsImage &) const = default;
@@ -145,13 +145,13 @@ struct SettingsImage
 // and an invalid name stay silent when the file is read at start-up.
 enum class SettingsFailure : int {
     NoFailure = 0,
-    Overflow = 6,          // a stored value beyond 16 bits
+    Overflow = 6, // a stored value beyond 16 bits
     BadFileName = 52,
     FileNotFound = 53,
-    DeviceIo = 57,         // reading or writing broke off
+    DeviceIo = 57, // reading or writing broke off
     PermissionDenied = 70,
-    PathAccess = 75,       // the file cannot be opened, created or replaced
-    InvalidValue = 380,    // a stored value that its control refuses
+    PathAccess = 75, // the file cannot be opened, created or replaced
+    InvalidValue = 380, // a stored value that its control refuses
 };
 
 // The description shown after "内容:".
@@ -173,18 +173,19 @@ SettingsFailure writeSettings(QIODevice &out, const SettingsImage &image);
 struct SettingsDump
 {
     QStringList lines;
-    QString firstMissing;  // "block N name": where the file ends early; empty when whole
-    qint16 cellCount = 0;  // block 10 as stored
-    qint64 trailing = 0;   // bytes after block 11
+    QString firstMissing; // "block N name": where the file ends early; empty when whole
+    qint16 cellCount = 0; // block 10 as stored
+    qint64 trailing = 0; // bytes after block 11
 };
 SettingsDump dumpSettings(const QByteArray &file);
 
 // Visits every field in file order: `v.block(number, name)`, then for each
 // field `v.i16(name, ref)`, `v.i32(name, ref)` or `v.str(name, ref)`.
-template <class Image, class Visitor>
-void visitSettingsFields(Image &m, Visitor &v)
+template<class Image, class Visitor> void visitSettingsFields(Image &m, Visitor &v)
 {
-    const auto idx = [](const char *control, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i); };
+    const auto idx = [](const char *control, int i) {
+        return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(i);
+    };
     v.block(1, "FolderSettings");
     v.str(idx("Text2", 0), m.folders.fareFolder);
     v.str(idx("Text2", 1), m.folders.tapeFolder);

@@ -10,10 +10,9 @@ QStringList seirikenModeRows()
         int number;
     };
     static const Row rows[] = {
-        {"1,2,3...", 24},         {"0,1,2...", 23},       {"「なし」、1,2...", 23},
-        {"「なし」、2,3...", 24}, {"「無券」、1,2...", 23}, {"「無券」、2,3...", 24},
-        {"「券なし」、1,2...", 23}, {"「券なし」、2,3...", 24}, {"「券無し」、1,2...", 23},
-        {"「券無し」、2,3...", 24}, {"(無地)、1,2...", 23},  {"(無地)、2,3...", 24},
+        {"1,2,3...", 24},           {"0,1,2...", 23},           {"「なし」、1,2...", 23},   {"「なし」、2,3...", 24},
+        {"「無券」、1,2...", 23},   {"「無券」、2,3...", 24},   {"「券なし」、1,2...", 23}, {"「券なし」、2,3...", 24},
+        {"「券無し」、1,2...", 23}, {"「券無し」、2,3...", 24}, {"(無地)、1,2...", 23},     {"(無地)、2,3...", 24},
     };
     QStringList out;
     for (const Row &r : rows)
@@ -60,9 +59,8 @@ QString pluginFilter()
 
 QString panelPictureFilter()
 {
-    return filterList({QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"),
-                       QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif"),
-                       QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
+    return filterList({QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
+                       QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")});
 }
 
 QList<BlankRun> blankRuns(const QString &caption)

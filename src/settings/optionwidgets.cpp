@@ -78,13 +78,11 @@ void WrapPushButton::paintEvent(QPaintEvent *)
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButton, opt);
     const QRect textArea = rect().adjusted(4, 4, -4, -4);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::ButtonText));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(textArea, Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
-WrapRadioButton::WrapRadioButton(const QString &caption, QWidget *parent)
-    : QRadioButton(caption, parent)
+WrapRadioButton::WrapRadioButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -98,8 +96,7 @@ QRect WrapRadioButton::textRect(int width) const
     const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, this);
     const int spacing = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, this);
     const int left = indicator + spacing + 2;
-    const QRect bound = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width - left), 10000),
-                                                   Qt::TextWordWrap, text());
+    const QRect bound = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width - left), 10000), Qt::TextWordWrap, text());
     return {left, 1, qMax(1, width - left), bound.height()};
 }
 
@@ -129,8 +126,7 @@ void WrapRadioButton::paintEvent(QPaintEvent *)
     QStyleOptionButton ind = opt;
     ind.rect = QRect(0, 1 + (lineHeight - indicator) / 2, indicator, indicator);
     p.drawPrimitive(QStyle::PE_IndicatorRadioButton, ind);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QRect tr = textRect(width());
     p.drawText(tr, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text());
     if (hasFocus()) {
@@ -190,8 +186,7 @@ void BlankRoomRow::resizeEvent(QResizeEvent *)
 
 bool BlankRoomRow::event(QEvent *e)
 {
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange
-        || e->type() == QEvent::Show)
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange || e->type() == QEvent::Show)
         placeOverlays();
     return QWidget::event(e);
 }
@@ -211,8 +206,7 @@ void BlankRoomRow::placeOverlays()
     }
 }
 
-BarredNote::BarredNote(QLabel *bar, QLabel *note, QWidget *parent)
-    : QWidget(parent), m_bar(bar), m_note(note)
+BarredNote::BarredNote(QLabel *bar, QLabel *note, QWidget *parent) : QWidget(parent), m_bar(bar), m_note(note)
 {
     m_bar->setParent(this);
     m_note->setParent(this);

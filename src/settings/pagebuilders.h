@@ -12,8 +12,7 @@
 namespace settings::pages {
 
 // Names a control as its group addresses it: "Text2(0)", or "Check1".
-template <class T>
-T *named(T *w, const char *name, int index = -1)
+template<class T> T *named(T *w, const char *name, int index = -1)
 {
     w->setObjectName(index < 0 ? QString::fromLatin1(name)
                                : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index));

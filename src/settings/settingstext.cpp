@@ -20,9 +20,9 @@ struct Entry
 class Filler
 {
 public:
-    explicit Filler(QHash<QString, Entry> &entries) : m_entries(entries) {}
+    explicit Filler(QHash<QString, Entry> &entries) : m_entries(entries) { }
 
-    void block(int, const char *) {}
+    void block(int, const char *) { }
     void i16(const QString &name, qint16 &v)
     {
         qint64 n = 0;
@@ -67,7 +67,7 @@ private:
         bool ok = false;
         const QString &s = e->value;
         out = s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? s.mid(2).toLongLong(&ok, 16)
-                                                                      : s.toLongLong(&ok, 10);
+                                                                     : s.toLongLong(&ok, 10);
         if (!ok || out < low || out > high) {
             fail(*e, QStringLiteral("%1 needs a whole number from %2 to %3").arg(name).arg(low).arg(high));
             return false;
@@ -152,7 +152,8 @@ SettingsText settingsFromText(const QString &text)
             return out;
         }
         if (entries.contains(name)) {
-            out.error = QStringLiteral("line %1: %2 again (first on line %3)").arg(i + 1).arg(name).arg(entries[name].line);
+            out.error =
+                QStringLiteral("line %1: %2 again (first on line %3)").arg(i + 1).arg(name).arg(entries[name].line);
             return out;
         }
         entries.insert(name, Entry{value, i + 1});

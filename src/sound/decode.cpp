@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include <samplerate.h>
 #include "sound/pcmbuilder.h"
 #include "sound/sndfileapi.h"
+#include <samplerate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +53,8 @@ bool resample(const float *in, std::int64_t frames, int channels, std::int64_t u
     // The filter reaches a few dozen input frames either side.
     const std::int64_t context = ((1024 + down - 1) / down) * down;
     const std::int64_t minPiece = std::max<std::int64_t>(kOutputRate / 2, context * 4);
-    const int threads = int(std::clamp<std::int64_t>(
-        std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
+    const int threads = int(
+        std::clamp<std::int64_t>(std::min<std::int64_t>(frames / minPiece, std::thread::hardware_concurrency()), 1, 8));
     std::int64_t piece = (frames + threads - 1) / threads;
     piece = ((piece + down - 1) / down) * down;
 
@@ -83,8 +83,7 @@ bool resample(const float *in, std::int64_t frames, int channels, std::int64_t u
             return;
         const std::int64_t first = (a - from) / down * up;
         const std::int64_t last = b == frames ? data.output_frames_gen
-                                              : std::min<std::int64_t>(data.output_frames_gen,
-                                                                       (b - from) / down * up);
+                                              : std::min<std::int64_t>(data.output_frames_gen, (b - from) / down * up);
         if (last > first)
             part.out.assign(buffer.begin() + first * channels, buffer.begin() + last * channels);
     };
@@ -120,7 +119,7 @@ constexpr int kMaxRate = kOutputRate * 256;
 class Converter
 {
 public:
-    Converter(int channels, int rate) : m_channels(channels), m_kept(std::min(channels, 2)), m_rate(rate) {}
+    Converter(int channels, int rate) : m_channels(channels), m_kept(std::min(channels, 2)), m_rate(rate) { }
     ~Converter()
     {
         if (m_src)
@@ -216,8 +215,7 @@ private:
 
 } // namespace
 
-bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
-                    QString *error)
+bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out, QString *error)
 {
     if (channels < 1 || rate < 1) {
         if (error)
@@ -255,7 +253,6 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
     }
     return true;
 }
-
 
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library)
 {

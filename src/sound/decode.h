@@ -12,15 +12,13 @@ namespace sound {
 // Converts interleaved float samples of any rate and channel count to the
 // output format (stereo, kOutputRate). Mono is spread to both sides; of more
 // than two channels the first two are kept.
-bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out,
-                    QString *error);
+bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int rate, Pcm &out, QString *error);
 
 // Decodes a file that libsndfile reads (WAV, MP3 and the rest of its formats;
 // it tells them apart by content, not by name). A sound longer than
 // kMaxSoundSeconds is refused before it fills the memory.
 // libsndfile is opened from `library` on the first call.
-PcmPtr decodeAudioFile(const QString &path, QString *error,
-                       const QString &library = defaultSndfileLibrary());
+PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library = defaultSndfileLibrary());
 
 // True when the bytes begin like a Standard MIDI File, bare or wrapped in a
 // RIFF "RMID" file as Windows keeps them.

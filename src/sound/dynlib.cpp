@@ -22,13 +22,11 @@ void *openLibrary(const QString &library, const char *what, QString *error)
     return handle;
 }
 
-void closeIncomplete(void *handle, const QString &library, const char *what, const char *missing,
-                     QString *error)
+void closeIncomplete(void *handle, const QString &library, const char *what, const char *missing, QString *error)
 {
     dlclose(handle);
     if (error)
-        *error = QStringLiteral("the %1 %2 has no %3")
-                     .arg(QLatin1String(what), library, QLatin1String(missing));
+        *error = QStringLiteral("the %1 %2 has no %3").arg(QLatin1String(what), library, QLatin1String(missing));
 }
 
 } // namespace detail

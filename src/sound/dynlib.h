@@ -18,10 +18,9 @@ namespace sound {
 class SymbolLookup
 {
 public:
-    explicit SymbolLookup(void *handle) : m_handle(handle) {}
+    explicit SymbolLookup(void *handle) : m_handle(handle) { }
 
-    template<typename Fn>
-    void operator()(Fn &fn, const char *name)
+    template<typename Fn> void operator()(Fn &fn, const char *name)
     {
         fn = reinterpret_cast<Fn>(symbol(name));
         if (!fn && !m_missing)
@@ -40,8 +39,7 @@ namespace detail {
 // dlopen with the reason in `error` when it fails; dlclose of a library
 // found incomplete, with the function it lacks in `error`.
 void *openLibrary(const QString &library, const char *what, QString *error);
-void closeIncomplete(void *handle, const QString &library, const char *what, const char *missing,
-                     QString *error);
+void closeIncomplete(void *handle, const QString &library, const char *what, const char *missing, QString *error);
 } // namespace detail
 
 // Opens a shared library once for the whole process and keeps it open, with

@@ -158,7 +158,7 @@ private:
     std::mutex m_outputMutex;
     std::atomic<bool> m_closing{false};
     std::unique_ptr<Output> m_output; // stops before the mixer goes
-    std::thread m_deviceThread;       // joined first, in the destructor
+    std::thread m_deviceThread; // joined first, in the destructor
 };
 
 } // namespace sound

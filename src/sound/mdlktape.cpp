@@ -38,7 +38,7 @@ QString existingTapeFile(const QString &path)
 
 } // namespace
 
-mdlK_Tape::mdlK_Tape(TapeHost &host) : m_host(host) {}
+mdlK_Tape::mdlK_Tape(TapeHost &host) : m_host(host) { }
 
 mdlK_Tape::~mdlK_Tape() = default;
 

@@ -20,15 +20,15 @@ class TapeHost
 public:
     virtual ~TapeHost() = default;
 
-    virtual void setFrameEnabled(bool enabled) = 0;      // grpK_Tape
+    virtual void setFrameEnabled(bool enabled) = 0; // grpK_Tape
     virtual void setFrameCaption(const QString &text) = 0;
     // cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet, in that order.
     virtual void enableButtons() = 0;
     virtual QWidget *ownerWindow() = 0;
 
     virtual QString soundFile(int index) const = 0; // txtSelectSound(index)
-    virtual bool preSoundAlways() const = 0;        // Option2(2)
-    virtual bool preSoundSync() const = 0;          // Option7(0)
+    virtual bool preSoundAlways() const = 0; // Option2(2)
+    virtual bool preSoundSync() const = 0; // Option7(0)
     virtual void playSoundFile(const QString &path, const QString &channel, bool sync) = 0;
 
     // None when no engine can be had (program, dictionary or voice missing).

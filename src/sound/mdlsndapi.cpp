@@ -24,12 +24,9 @@ QString trimSpaces(QString s)
 
 } // namespace
 
-mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, host::ExecutableBaseName()) {}
+mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, host::ExecutableBaseName()) { }
 
-mdlSndAPI::mdlSndAPI(Engine &engine, QString baseName)
-    : m_engine(engine), m_baseName(std::move(baseName))
-{
-}
+mdlSndAPI::mdlSndAPI(Engine &engine, QString baseName) : m_engine(engine), m_baseName(std::move(baseName)) { }
 
 mdlSndAPI::Device mdlSndAPI::deviceFor(const QString &path)
 {

@@ -15,26 +15,26 @@
 
 namespace sound {
 
-#define FAREBOARD_FLUID_FUNCTIONS(X)                                                                 \
-    X(new_fluid_settings)                                                                          \
-    X(delete_fluid_settings)                                                                       \
-    X(fluid_settings_setint)                                                                       \
-    X(fluid_settings_setnum)                                                                       \
-    X(fluid_settings_setstr)                                                                       \
-    X(new_fluid_synth)                                                                             \
-    X(delete_fluid_synth)                                                                          \
-    X(fluid_synth_sfload)                                                                          \
-    X(fluid_synth_system_reset)                                                                    \
-    X(fluid_synth_write_float)                                                                     \
-    X(fluid_synth_get_active_voice_count)                                                          \
-    X(new_fluid_player)                                                                            \
-    X(delete_fluid_player)                                                                         \
-    X(fluid_player_add_mem)                                                                        \
-    X(fluid_player_play)                                                                           \
-    X(fluid_player_stop)                                                                           \
-    X(fluid_player_get_status)                                                                     \
-    X(fluid_player_get_current_tick)                                                               \
-    X(fluid_player_get_total_ticks)                                                                \
+#define FAREBOARD_FLUID_FUNCTIONS(X)                                                                                   \
+    X(new_fluid_settings)                                                                                              \
+    X(delete_fluid_settings)                                                                                           \
+    X(fluid_settings_setint)                                                                                           \
+    X(fluid_settings_setnum)                                                                                           \
+    X(fluid_settings_setstr)                                                                                           \
+    X(new_fluid_synth)                                                                                                 \
+    X(delete_fluid_synth)                                                                                              \
+    X(fluid_synth_sfload)                                                                                              \
+    X(fluid_synth_system_reset)                                                                                        \
+    X(fluid_synth_write_float)                                                                                         \
+    X(fluid_synth_get_active_voice_count)                                                                              \
+    X(new_fluid_player)                                                                                                \
+    X(delete_fluid_player)                                                                                             \
+    X(fluid_player_add_mem)                                                                                            \
+    X(fluid_player_play)                                                                                               \
+    X(fluid_player_stop)                                                                                               \
+    X(fluid_player_get_status)                                                                                         \
+    X(fluid_player_get_current_tick)                                                                                   \
+    X(fluid_player_get_total_ticks)                                                                                    \
     X(fluid_set_log_function)
 
 // The synthesiser's functions, looked up in its library.
@@ -70,7 +70,7 @@ void onFluidError(int, const char *message, void *)
         *g_errorText = QString::fromUtf8(message);
 }
 
-void onFluidChatter(int, const char *, void *) {}
+void onFluidChatter(int, const char *, void *) { }
 
 void installLogHandlers(FluidApi &fluid)
 {
@@ -126,8 +126,7 @@ QString defaultSynthLibrary()
 
 MidiRenderer::MidiRenderer(QString soundFont, QString library)
     : m_soundFont(std::move(soundFont)), m_library(std::move(library))
-{
-}
+{ }
 
 MidiRenderer::~MidiRenderer()
 {
@@ -164,8 +163,7 @@ bool MidiRenderer::ensureSynth(QString *error)
     // The player must follow the rendered samples, not the wall clock.
     f.fluid_settings_setstr(m_settings, "player.timing-source", "sample");
     m_synth = f.new_fluid_synth(m_settings);
-    if (!m_synth
-        || f.fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1) == FLUID_FAILED) {
+    if (!m_synth || f.fluid_synth_sfload(m_synth, QFile::encodeName(m_soundFont).constData(), 1) == FLUID_FAILED) {
         if (error)
             *error = QStringLiteral("cannot load the soundfont %1").arg(m_soundFont);
         if (m_synth)
@@ -227,7 +225,7 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
     PcmBuilder pcm(std::int64_t(m_maxSeconds * kOutputRate));
     const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
     bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
-              && f.fluid_player_play(player) == FLUID_OK;
+        && f.fluid_player_play(player) == FLUID_OK;
     bool tooLong = false;
     std::int64_t tailBlocks = 0;
     std::vector<float> block(size_t(kBlock) * kOutputChannels);
@@ -248,8 +246,8 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
         const int total = f.fluid_player_get_total_ticks(player);
         // The player idles for a while after the last event; the piece ends
         // with its last tick once no voice sounds any more.
-        const bool lastTick = status != FLUID_PLAYER_PLAYING
-                              || (total > 0 && f.fluid_player_get_current_tick(player) >= total);
+        const bool lastTick =
+            status != FLUID_PLAYER_PLAYING || (total > 0 && f.fluid_player_get_current_tick(player) >= total);
         if (lastTick) {
             if (f.fluid_synth_get_active_voice_count(m_synth) == 0 || blockPeak(out) < kQuiet)
                 break;

@@ -32,8 +32,7 @@ struct FluidApi;
 class MidiRenderer
 {
 public:
-    explicit MidiRenderer(QString soundFont = systemSoundFont(),
-                          QString library = defaultSynthLibrary());
+    explicit MidiRenderer(QString soundFont = systemSoundFont(), QString library = defaultSynthLibrary());
     ~MidiRenderer();
     MidiRenderer(const MidiRenderer &) = delete;
     MidiRenderer &operator=(const MidiRenderer &) = delete;

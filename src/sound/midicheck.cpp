@@ -6,7 +6,7 @@ namespace {
 class Reader
 {
 public:
-    Reader(const uchar *data, qsizetype size) : m_p(data), m_end(data + size) {}
+    Reader(const uchar *data, qsizetype size) : m_p(data), m_end(data + size) { }
 
     qsizetype left() const { return m_end - m_p; }
     bool u8(uint &v)
@@ -142,8 +142,8 @@ bool checkMidiFile(const QByteArray &bytes, QString *error)
         return fail(error, QStringLiteral("a MIDI file larger than %1 bytes").arg(kMaxMidiBytes));
     Reader in(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
     quint32 id = 0, length = 0, format = 0, tracks = 0, division = 0;
-    if (!in.be(4, id) || id != 0x4D546864 /* MThd */ || !in.be(4, length) || length < 6
-        || !in.be(2, format) || !in.be(2, tracks) || !in.be(2, division) || !in.skip(length - 6))
+    if (!in.be(4, id) || id != 0x4D546864 /* MThd */ || !in.be(4, length) || length < 6 || !in.be(2, format)
+        || !in.be(2, tracks) || !in.be(2, division) || !in.skip(length - 6))
         return fail(error, QStringLiteral("no MIDI header"));
     if (format > 2 || (format == 0 && tracks != 1))
         return fail(error, QStringLiteral("MIDI format %1 with %2 tracks").arg(format).arg(tracks));

@@ -11,7 +11,7 @@ namespace {
 class Reader
 {
 public:
-    Reader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_at(from), m_end(to) {}
+    Reader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_at(from), m_end(to) { }
     bool atEnd() const { return m_at >= m_end; }
     bool byte(std::uint32_t *out)
     {

@@ -8,8 +8,7 @@ namespace sound {
 Mixer::Mixer()
     // The limiter lets go over about 50 ms after a peak.
     : m_release(std::exp(-1.0f / (0.050f * kOutputRate)))
-{
-}
+{ }
 
 Mixer::Slot &Mixer::slot(const std::string &channel)
 {
@@ -142,8 +141,7 @@ void Mixer::noteWakeLocked()
 std::int64_t Mixer::sleptFramesLocked() const
 {
     const auto end = m_wakePending ? m_frozenAt : std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(end - m_sleptAt).count() * kOutputRate
-           / 1000000000;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(end - m_sleptAt).count() * kOutputRate / 1000000000;
 }
 
 bool Mixer::asleep() const

@@ -42,8 +42,7 @@ public:
     // Returns once the channel's current play has ended (or was stopped,
     // replaced or closed). Gives up, returning false, when the output has
     // mixed nothing for `stall`: a lost device must not hang the caller.
-    bool waitUntilEnded(const std::string &channel,
-                        std::chrono::milliseconds stall = std::chrono::milliseconds(2000));
+    bool waitUntilEnded(const std::string &channel, std::chrono::milliseconds stall = std::chrono::milliseconds(2000));
 
     // The output's side: writes `frames` stereo frames to `out`.
     void mix(float *out, int frames);
@@ -86,7 +85,7 @@ private:
     const Slot *find(const std::string &channel) const; // under m_mutex
     bool playing(const std::string &channel, std::uint64_t id) const;
     std::int64_t resumeLocked(); // under m_mutex
-    void noteWakeLocked();       // under m_mutex
+    void noteWakeLocked(); // under m_mutex
     std::int64_t sleptFramesLocked() const;
     void wake();
 

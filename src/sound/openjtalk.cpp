@@ -40,8 +40,7 @@ OpenJTalkSetup OpenJTalkSetup::defaults()
     s.voiceFolders = {QStringLiteral("/usr/share/hts-voice"),
                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                           + QStringLiteral("/voices")};
-    s.settingsFile =
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/voice.ini");
+    s.settingsFile = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/voice.ini");
     s.channel = host::ExecutableBaseName() + QStringLiteral("Voice");
     return s;
 }
@@ -302,9 +301,8 @@ std::shared_ptr<const SpeechPcm> OpenJTalkEngine::synthesise(const Piece &piece,
     QProcess process;
     process.setProgram(m_setup.program);
     process.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"), piece.settings.voice,
-                          QStringLiteral("-r"), QString::number(piece.settings.speed, 'f', 2),
-                          QStringLiteral("-fm"), QString::number(piece.settings.pitch, 'f', 1),
-                          QStringLiteral("-ow"), out});
+                          QStringLiteral("-r"), QString::number(piece.settings.speed, 'f', 2), QStringLiteral("-fm"),
+                          QString::number(piece.settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();

@@ -28,10 +28,10 @@ class PcmStream;
 // How the voice speaks; kept in the user's configuration by the engine.
 struct VoiceSettings
 {
-    QString voice;        // an .htsvoice file
-    double speed = 1.0;   // 0.5…2.0
-    double pitch = 0.0;   // half-tones, −12…12
-    int volume = 100;     // per cent, 0…200
+    QString voice; // an .htsvoice file
+    double speed = 1.0; // 0.5…2.0
+    double pitch = 0.0; // half-tones, −12…12
+    int volume = 100; // per cent, 0…200
     bool operator==(const VoiceSettings &) const = default;
 };
 
@@ -39,13 +39,13 @@ struct VoiceSettings
 // and the user's own folders.
 struct OpenJTalkSetup
 {
-    QString program;          // empty: open_jtalk on the PATH
-    QString dictionary;       // the MeCab dictionary folder
+    QString program; // empty: open_jtalk on the PATH
+    QString dictionary; // the MeCab dictionary folder
     QStringList voiceFolders; // searched, with their subfolders, for .htsvoice files
-    QString settingsFile;     // empty: voice.ini in the user's configuration folder
-    QString channel;          // the audio engine's channel of the speech
+    QString settingsFile; // empty: voice.ini in the user's configuration folder
+    QString channel; // the audio engine's channel of the speech
     std::size_t cacheBytes = 64u << 20;
-    int maxChunkBytes = 600;  // of UTF-8 per run of the program
+    int maxChunkBytes = 600; // of UTF-8 per run of the program
 
     static OpenJTalkSetup defaults();
 };

@@ -17,25 +17,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
-#include <chrono>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 namespace sound {
 
-#define FAREBOARD_SDL_FUNCTIONS(X)                                                                   \
-    X(SDL_SetHint)                                                                                 \
-    X(SDL_SetHintWithPriority)                                                                     \
-    X(SDL_InitSubSystem)                                                                           \
-    X(SDL_QuitSubSystem)                                                                           \
-    X(SDL_GetError)                                                                                \
-    X(SDL_GetCurrentAudioDriver)                                                                   \
-    X(SDL_OpenAudioDevice)                                                                         \
-    X(SDL_PauseAudioDevice)                                                                        \
+#define FAREBOARD_SDL_FUNCTIONS(X)                                                                                     \
+    X(SDL_SetHint)                                                                                                     \
+    X(SDL_SetHintWithPriority)                                                                                         \
+    X(SDL_InitSubSystem)                                                                                               \
+    X(SDL_QuitSubSystem)                                                                                               \
+    X(SDL_GetError)                                                                                                    \
+    X(SDL_GetCurrentAudioDriver)                                                                                       \
+    X(SDL_OpenAudioDevice)                                                                                             \
+    X(SDL_PauseAudioDevice)                                                                                            \
     X(SDL_CloseAudioDevice)
 
 namespace {
@@ -57,23 +57,20 @@ const SdlApi *openSdl(const QString &library, QString *error)
         // SDL has loaded ALSA already where it uses it; this only finds it.
         if (!look.missing()) {
             if (void *alsa = dlopen(FAREBOARD_ALSA_SONAME, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
-                api.snd_lib_error_set_handler = reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(
-                    dlsym(alsa, "snd_lib_error_set_handler"));
+                api.snd_lib_error_set_handler =
+                    reinterpret_cast<decltype(&::snd_lib_error_set_handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
         }
     });
 }
 
 // On a machine without a sound card ALSA explains at length on stderr why
 // it has none; the reason that matters is SDL's, kept in deviceError().
-void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+void quietAlsa(const char *, int, const char *, int, const char *, ...) { }
 
 class DeviceOutput : public Output
 {
 public:
-    DeviceOutput(const SdlApi &sdl, Mixer &mixer, MixTap tap)
-        : m_sdl(sdl), m_mixer(mixer), m_tap(std::move(tap))
-    {
-    }
+    DeviceOutput(const SdlApi &sdl, Mixer &mixer, MixTap tap) : m_sdl(sdl), m_mixer(mixer), m_tap(std::move(tap)) { }
 
     ~DeviceOutput() override
     {
@@ -97,7 +94,7 @@ public:
         // The driver the program was started with, even when its environment
         // changed since (the device opens on a thread, later).
         m_sdl.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.isEmpty() ? nullptr : driver.constData(),
-                                SDL_HINT_OVERRIDE);
+                                      SDL_HINT_OVERRIDE);
         // SDL must leave Ctrl+C and SIGTERM to the program.
         m_sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = appName.toUtf8();
@@ -156,8 +153,8 @@ private:
                 }
                 continue;
             }
-            const auto pausedAt = std::chrono::steady_clock::time_point(
-                std::chrono::steady_clock::duration(m_pausedAt.load()));
+            const auto pausedAt =
+                std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_pausedAt.load()));
             if (m_device && m_paused && m_mixer.asleep()) {
                 const auto closeAt = pausedAt + kCloseAfter;
                 if (std::chrono::steady_clock::now() >= closeAt) {
@@ -318,8 +315,8 @@ private:
                 blocks = 0;
             }
             ++blocks;
-            const auto deadline = start + std::chrono::nanoseconds(
-                                      blocks * m_blockFrames * std::int64_t(1000000000) / kOutputRate);
+            const auto deadline =
+                start + std::chrono::nanoseconds(blocks * m_blockFrames * std::int64_t(1000000000) / kOutputRate);
             std::this_thread::sleep_until(deadline);
             m_mixer.mix(block.data(), m_blockFrames);
             if (m_capture)
@@ -366,9 +363,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error, const QByteArray &driver,
-                                         const QString &library)
+std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName, QString *error,
+                                         const QByteArray &driver, const QString &library)
 {
     const SdlApi *sdl = openSdl(library, error);
     if (!sdl)
@@ -384,8 +380,7 @@ QString defaultAudioLibrary()
     return QStringLiteral(FAREBOARD_SDL2_SONAME);
 }
 
-std::unique_ptr<Output> startNullOutput(Mixer &mixer, MixTap tap, const QString &capturePath,
-                                        int blockFrames)
+std::unique_ptr<Output> startNullOutput(Mixer &mixer, MixTap tap, const QString &capturePath, int blockFrames)
 {
     return std::make_unique<NullOutput>(mixer, std::move(tap), capturePath, blockFrames);
 }

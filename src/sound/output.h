@@ -21,7 +21,7 @@ public:
     // "null" or the name of the system's audio driver.
     virtual QString name() const = 0;
     // Begins pulling the mixer; an output opened paused waits for this.
-    virtual void start() {}
+    virtual void start() { }
 };
 
 // SDL's library as found when the program was built (its soname).
@@ -32,15 +32,13 @@ QString defaultAudioLibrary();
 // opens (no card, no server), with the reason. `driver` is the SDL audio
 // driver to use, empty for SDL's own choice. SDL is opened from `library`
 // the first time; without it no device opens, with the reason.
-std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName,
-                                         QString *error, const QByteArray &driver = {},
-                                         const QString &library = defaultAudioLibrary());
+std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName, QString *error,
+                                         const QByteArray &driver = {}, const QString &library = defaultAudioLibrary());
 
 // How the engine opens its device, on a thread of its own: the output
 // returned is started once the engine has switched its mix to it.
 using DeviceOpener =
-    std::function<std::unique_ptr<Output>(Mixer &mixer, MixTap tap, const QString &appName,
-                                          QString *error)>;
+    std::function<std::unique_ptr<Output>(Mixer &mixer, MixTap tap, const QString &appName, QString *error)>;
 
 // A thread that pulls the mixer in blocks on steady-clock deadlines, at
 // exactly real-time pace, for machines without sound and for tests. With a

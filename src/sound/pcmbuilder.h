@@ -14,7 +14,7 @@ namespace sound {
 class PcmBuilder
 {
 public:
-    explicit PcmBuilder(std::int64_t maxFrames = kMaxSoundFrames) : m_maxFrames(maxFrames) {}
+    explicit PcmBuilder(std::int64_t maxFrames = kMaxSoundFrames) : m_maxFrames(maxFrames) { }
 
     // Appends interleaved stereo frames; false, appending nothing, when the
     // sound would grow past the bound.

@@ -10,8 +10,7 @@
 namespace sound {
 
 PcmStream::PcmStream(int rate, int channels, std::int64_t bufferFrames)
-    : m_rate(std::max(rate, 1)),
-      m_channels(std::max(channels, 1)),
+    : m_rate(std::max(rate, 1)), m_channels(std::max(channels, 1)),
       m_ring(size_t(std::max<std::int64_t>(bufferFrames, 1024)) * kOutputChannels),
       m_capacity(std::max<std::int64_t>(bufferFrames, 1024))
 {
@@ -129,7 +128,7 @@ std::int64_t PcmStream::mixInto(float *out, std::int64_t frames, float gain)
 bool PcmStream::ended() const
 {
     return m_finished.load(std::memory_order_acquire)
-           && m_read.load(std::memory_order_acquire) == m_written.load(std::memory_order_acquire);
+        && m_read.load(std::memory_order_acquire) == m_written.load(std::memory_order_acquire);
 }
 
 } // namespace sound

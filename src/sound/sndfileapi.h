@@ -12,11 +12,11 @@ namespace sound {
 // first sound (or early, off the user's thread, by the engine's device
 // thread) rather than linked: with the codecs it pulls in it would cost
 // every start.
-#define FAREBOARD_SNDFILE_FUNCTIONS(X)                                                               \
-    X(sf_open)                                                                                     \
-    X(sf_close)                                                                                    \
-    X(sf_readf_float)                                                                              \
-    X(sf_writef_float)                                                                             \
+#define FAREBOARD_SNDFILE_FUNCTIONS(X)                                                                                 \
+    X(sf_open)                                                                                                         \
+    X(sf_close)                                                                                                        \
+    X(sf_readf_float)                                                                                                  \
+    X(sf_writef_float)                                                                                                 \
     X(sf_strerror)
 
 struct SndfileApi
@@ -29,7 +29,6 @@ QString defaultSndfileLibrary();
 
 // Opens the library once for the process and keeps it; nothing, with the
 // reason, when it is missing (tried again on the next call).
-const SndfileApi *openSndfile(QString *error = nullptr,
-                              const QString &library = defaultSndfileLibrary());
+const SndfileApi *openSndfile(QString *error = nullptr, const QString &library = defaultSndfileLibrary());
 
 } // namespace sound

@@ -9,7 +9,8 @@ namespace sound {
 
 bool stampOf(const QString &canonicalPath, FileStamp *stamp)
 {
-    struct stat st{};
+    struct stat st
+    { };
     if (::stat(QFile::encodeName(canonicalPath).constData(), &st) != 0)
         return false;
     stamp->device = std::uint64_t(st.st_dev);
@@ -20,7 +21,7 @@ bool stampOf(const QString &canonicalPath, FileStamp *stamp)
     return true;
 }
 
-SoundCache::SoundCache(std::size_t maxBytes) : m_maxBytes(maxBytes) {}
+SoundCache::SoundCache(std::size_t maxBytes) : m_maxBytes(maxBytes) { }
 
 std::size_t SoundCache::bytesOf(const Pcm &pcm)
 {

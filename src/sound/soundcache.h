@@ -67,7 +67,7 @@ public:
 
     struct Stats
     {
-        std::uint64_t hits = 0;    // served without decoding
+        std::uint64_t hits = 0; // served without decoding
         std::uint64_t decodes = 0; // the decoder was called
         std::size_t entries = 0;
         std::size_t bytes = 0;

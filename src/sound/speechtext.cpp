@@ -65,8 +65,8 @@ void splitSentence(const QString &sentence, int maxBytes, QStringList &out)
         const QChar c = sentence[i];
         part += c;
         // The comma of 1,000 is no pause.
-        const bool inNumber = c == QLatin1Char(',') && i > 0 && i + 1 < sentence.size()
-            && sentence[i - 1].isDigit() && sentence[i + 1].isDigit();
+        const bool inNumber = c == QLatin1Char(',') && i > 0 && i + 1 < sentence.size() && sentence[i - 1].isDigit()
+            && sentence[i + 1].isDigit();
         if (isComma(c) && !inNumber) {
             parts << part;
             part.clear();
@@ -172,8 +172,8 @@ std::optional<SpeechPcm> parseWav(const QByteArray &bytes)
 
 void trimLeadingSilence(SpeechPcm &pcm)
 {
-    const auto loud = std::find_if(pcm.samples.begin(), pcm.samples.end(),
-                                   [](std::int16_t x) { return x > 300 || x < -300; });
+    const auto loud =
+        std::find_if(pcm.samples.begin(), pcm.samples.end(), [](std::int16_t x) { return x > 300 || x < -300; });
     const std::ptrdiff_t keep = std::ptrdiff_t(pcm.rate / 20) * pcm.channels;
     std::ptrdiff_t cut = std::max<std::ptrdiff_t>(0, (loud - pcm.samples.begin()) - keep);
     cut -= cut % pcm.channels;

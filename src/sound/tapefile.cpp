@@ -15,7 +15,7 @@ namespace {
 class FieldReader
 {
 public:
-    explicit FieldReader(const QByteArray &bytes) : m_b(bytes) {}
+    explicit FieldReader(const QByteArray &bytes) : m_b(bytes) { }
 
     bool atEnd() const { return m_pos >= m_b.size(); }
 

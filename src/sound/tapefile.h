@@ -11,7 +11,7 @@ namespace sound {
 struct TapeRecord
 {
     QString TapeText;
-    qint16 LinkFlag = 0;  // 1: the fare display steps along with it
+    qint16 LinkFlag = 0; // 1: the fare display steps along with it
     qint16 ChimeFlag = 0; // 1…3: pre-announcement sound 「1」…「3」
     bool operator==(const TapeRecord &) const = default;
 };

@@ -21,10 +21,9 @@
 namespace {
 
 const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
-const QString MsgEmptyRoute =
-    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString MsgSection = QStringLiteral(
-    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString MsgSection =
+    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
 const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
@@ -54,10 +53,10 @@ QByteArray be32(quint32 v)
 
 QByteArray wav(const QByteArray &samples, quint32 dataLength)
 {
-    const QByteArray fmt = QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000)
-                           + QByteArray("\x02\x00\x10\x00", 4);
-    return "RIFF" + le32(quint32(4 + 8 + fmt.size() + 8 + samples.size())) + "WAVEfmt " + le32(16) + fmt
-           + "data" + le32(dataLength) + samples;
+    const QByteArray fmt =
+        QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) + QByteArray("\x02\x00\x10\x00", 4);
+    return "RIFF" + le32(quint32(4 + 8 + fmt.size() + 8 + samples.size())) + "WAVEfmt " + le32(16) + fmt + "data"
+        + le32(dataLength) + samples;
 }
 
 QByteArray vlq(quint32 v)
@@ -71,11 +70,9 @@ QByteArray vlq(quint32 v)
 // One note held for `seconds` at one second a quarter note.
 QByteArray midiHeld(quint32 seconds)
 {
-    const QByteArray track = vlq(0) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6) + vlq(0)
-                             + QByteArray("\x90\x3C\x64", 3) + vlq(seconds * 96)
-                             + QByteArray("\x80\x3C\x40", 3) + vlq(0) + QByteArray("\xFF\x2F\x00", 3);
-    return "MThd" + be32(6) + QByteArray("\x00\x00\x00\x01\x00\x60", 6) + "MTrk" + be32(quint32(track.size()))
-           + track;
+    const QByteArray track = vlq(0) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6) + vlq(0) + QByteArray("\x90\x3C\x64", 3)
+        + vlq(seconds * 96) + QByteArray("\x80\x3C\x40", 3) + vlq(0) + QByteArray("\xFF\x2F\x00", 3);
+    return "MThd" + be32(6) + QByteArray("\x00\x00\x00\x01\x00\x60", 6) + "MTrk" + be32(quint32(track.size())) + track;
 }
 
 const QString FullPlugin = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP");
@@ -122,10 +119,10 @@ void TstBrokenInputs::brokenFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("message"); // empty: silence
-    QTest::addColumn<bool>("accepted");   // fare: the route is taken; sound: it plays
+    QTest::addColumn<bool>("accepted"); // fare: the route is taken; sound: it plays
 
-    const auto fare = int(Reader::Fare), snd = int(Reader::Sound), pic = int(Reader::Picture),
-               tape = int(Reader::Tape), ini = int(Reader::Settings);
+    const auto fare = int(Reader::Fare), snd = int(Reader::Sound), pic = int(Reader::Picture), tape = int(Reader::Tape),
+               ini = int(Reader::Settings);
     const auto bytes = int(Make::Bytes);
     const QByteArray oneStop = route::encodeFareFile(makeRoute(1));
     const QByteArray threeStops = route::encodeFareFile(makeRoute(3));
@@ -139,42 +136,43 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("fare: count -1") << fare << bytes << le16(-1) + threeStops.mid(2) << one << MsgSection << false;
     QTest::newRow("fare: count -32768") << fare << bytes << le16(-32768) << one << MsgSection << false;
     QTest::newRow("fare: one stop") << fare << bytes << oneStop << one << MsgSection << false;
-    QTest::newRow("fare: section on the last stop") << fare << bytes << threeStops << QStringLiteral("3")
-                                                    << MsgSection << false;
-    QTest::newRow("fare: count past the table") << fare << bytes << le16(302) + threeStops.mid(2) << one
-                                                << MsgOutOfRange << false;
+    QTest::newRow("fare: section on the last stop")
+        << fare << bytes << threeStops << QStringLiteral("3") << MsgSection << false;
+    QTest::newRow("fare: count past the table")
+        << fare << bytes << le16(302) + threeStops.mid(2) << one << MsgOutOfRange << false;
     QTest::newRow("fare: count 32767") << fare << bytes << le16(32767) << one << MsgOutOfRange << false;
     QTest::newRow("fare: folder") << fare << int(Make::Directory) << QByteArray() << one << MsgNotAFile << false;
     QTest::newRow("fare: FIFO") << fare << int(Make::Fifo) << QByteArray() << one << MsgNotAFile << false;
     QTest::newRow("fare: dangling link") << fare << int(Make::DanglingLink) << QByteArray() << one << MsgNoRoute
                                          << false;
     // Not errors: what is missing reads as an empty name and zeros.
-    QTest::newRow("fare: name length past the end")
-        << fare << bytes << threeStops.left(2 + 311) + QByteArray("\xFF\xFF" "AB", 4) << one << QString() << true;
-    QTest::newRow("fare: ends inside a record") << fare << bytes << threeStops.left(400) << one << QString()
-                                                << true;
+    QTest::newRow("fare: name length past the end") << fare << bytes
+                                                    << threeStops.left(2 + 311)
+            + QByteArray("\xFF\xFF"
+                         "AB",
+                         4) << one << QString() << true;
+    QTest::newRow("fare: ends inside a record") << fare << bytes << threeStops.left(400) << one << QString() << true;
     QTest::newRow("fare: bytes no code page decodes")
-        << fare << bytes << le16(2) + le16(2) + QByteArray("\xFF\xFD", 2) + QByteArray(302, '\0') << one
-        << QString() << true;
+        << fare << bytes << le16(2) + le16(2) + QByteArray("\xFF\xFD", 2) + QByteArray(302, '\0') << one << QString()
+        << true;
 
     // Sounds fail silently and never stop route setting (its sound, "S1").
     const QByteArray tone = wav(QByteArray(1600, '\x10'), 1600);
     QTest::newRow("sound: good") << snd << bytes << tone << one << QString() << true;
     QTest::newRow("sound: missing") << snd << int(Make::Missing) << QByteArray() << one << QString() << false;
     QTest::newRow("sound: 0-byte file") << snd << bytes << QByteArray() << one << QString() << false;
-    QTest::newRow("sound: text named .wav") << snd << bytes << QByteArray("not a sound\r\n") << one << QString()
-                                            << false;
+    QTest::newRow("sound: text named .wav")
+        << snd << bytes << QByteArray("not a sound\r\n") << one << QString() << false;
     QTest::newRow("sound: header only") << snd << bytes << wav({}, 0) << one << QString() << false;
-    QTest::newRow("sound: 2 GB data length") << snd << bytes << wav(QByteArray(1600, '\x10'), 0x7FFFFFFF) << one
-                                             << QString() << true;
+    QTest::newRow("sound: 2 GB data length")
+        << snd << bytes << wav(QByteArray(1600, '\x10'), 0x7FFFFFFF) << one << QString() << true;
     QTest::newRow("sound: folder") << snd << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("sound: FIFO") << snd << int(Make::Fifo) << QByteArray() << one << QString() << false;
-    QTest::newRow("sound: dangling link") << snd << int(Make::DanglingLink) << QByteArray() << one << QString()
-                                          << false;
+    QTest::newRow("sound: dangling link")
+        << snd << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
     QTest::newRow("sound: MIDI cut short") << snd << bytes << midiHeld(2).chopped(6) << one << QString() << false;
     QTest::newRow("sound: MIDI track past the end")
-        << snd << bytes << midiHeld(2).left(18) + be32(0x7FFFFFFF) + midiHeld(2).mid(22) << one << QString()
-        << false;
+        << snd << bytes << midiHeld(2).left(18) + be32(0x7FFFFFFF) + midiHeld(2).mid(22) << one << QString() << false;
     // The synthesiser's reader loops without end on this one.
     QTest::newRow("sound: MIDI with no track")
         << snd << bytes
@@ -182,8 +180,8 @@ void TstBrokenInputs::brokenFile_data()
                                   "////////////////////////////////////////////////////////////////////////////////8AA"
                                   "AAH9ZINggAD/LwA=")
         << one << QString() << false;
-    QTest::newRow("sound: MIDI larger than 4 MiB") << snd << bytes << midiHeld(2) + QByteArray(4 << 20, '\0')
-                                                   << one << QString() << false;
+    QTest::newRow("sound: MIDI larger than 4 MiB")
+        << snd << bytes << midiHeld(2) + QByteArray(4 << 20, '\0') << one << QString() << false;
     QTest::newRow("sound: MIDI of an hour") << snd << bytes << midiHeld(3600) << one << QString() << false;
 
     // The announcement file of the route: any failure disables the frame,
@@ -192,48 +190,46 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("announcements: good") << tape << bytes << tapeOk << one << QString() << true;
     QTest::newRow("announcements: missing") << tape << int(Make::Missing) << QByteArray() << one << QString() << false;
     QTest::newRow("announcements: 0-byte file") << tape << bytes << QByteArray() << one << QString() << false;
-    QTest::newRow("announcements: folder") << tape << int(Make::Directory) << QByteArray() << one << QString()
-                                           << false;
+    QTest::newRow("announcements: folder") << tape << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("announcements: FIFO") << tape << int(Make::Fifo) << QByteArray() << one << QString() << false;
-    QTest::newRow("announcements: dangling link") << tape << int(Make::DanglingLink) << QByteArray() << one
-                                                  << QString() << false;
-    QTest::newRow("announcements: unclosed quote") << tape << bytes << QByteArray("\"次は,1,1\r\n") << one
-                                                   << QString() << false;
-    QTest::newRow("announcements: flag past 16 bits") << tape << bytes << QByteArray("a,99999,1\r\n") << one
-                                                      << QString() << false;
-    QTest::newRow("announcements: cut inside a record") << tape << bytes << QByteArray("a,1") << one << QString()
-                                                        << false;
+    QTest::newRow("announcements: dangling link")
+        << tape << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
+    QTest::newRow("announcements: unclosed quote")
+        << tape << bytes << QByteArray("\"次は,1,1\r\n") << one << QString() << false;
+    QTest::newRow("announcements: flag past 16 bits")
+        << tape << bytes << QByteArray("a,99999,1\r\n") << one << QString() << false;
+    QTest::newRow("announcements: cut inside a record")
+        << tape << bytes << QByteArray("a,1") << one << QString() << false;
     QTest::newRow("announcements: larger than 1 MiB")
         << tape << bytes << QByteArray("a,1,1\r\n").repeated((1 << 20) / 7 + 1) << one << QString() << false;
     // Saved as UTF-8: read, as garbled text, and not refused.
-    QTest::newRow("announcements: wrong code page") << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8()
-                                                    << one << QString() << true;
+    QTest::newRow("announcements: wrong code page")
+        << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8() << one << QString() << true;
 
     // The settings file, as start-up reads it: what is no regular file passes
     // in silence (a first start), a broken one gets its box.
     const QString invalid = QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。");
     QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << QString() << false;
-    QTest::newRow("settings: dangling link") << ini << int(Make::DanglingLink) << QByteArray() << one << QString()
-                                             << false;
+    QTest::newRow("settings: dangling link")
+        << ini << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
     QTest::newRow("settings: 0-byte file") << ini << bytes << QByteArray() << one << invalid << false;
-    QTest::newRow("settings: string length past the end") << ini << bytes << QByteArray("\xFF\xFF", 2) << one
-                                                           << invalid << false;
+    QTest::newRow("settings: string length past the end")
+        << ini << bytes << QByteArray("\xFF\xFF", 2) << one << invalid << false;
 
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
     QTest::newRow("picture: text") << pic << bytes << QByteArray("BM is not enough\n") << one
                                    << board::BacklightErrorText(481) << false;
-    QTest::newRow("picture: 0-byte file") << pic << bytes << QByteArray() << one << board::BacklightErrorText(481)
-                                          << false;
+    QTest::newRow("picture: 0-byte file")
+        << pic << bytes << QByteArray() << one << board::BacklightErrorText(481) << false;
     QTest::newRow("picture: folder") << pic << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: FIFO") << pic << int(Make::Fifo) << QByteArray() << one << QString() << false;
-    QTest::newRow("picture: dangling link") << pic << int(Make::DanglingLink) << QByteArray() << one << QString()
-                                            << false;
+    QTest::newRow("picture: dangling link")
+        << pic << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: huge size") << pic << bytes
-                                        << QByteArray("BM") + le32(62) + le32(0) + le32(62) + le32(40)
-                                               + le32(60000) + le32(60000) + QByteArray("\x01\x00\x20\x00", 4)
-                                               + QByteArray(24, '\0')
+                                        << QByteArray("BM") + le32(62) + le32(0) + le32(62) + le32(40) + le32(60000)
+            + le32(60000) + QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0')
                                         << one << board::BacklightErrorText(481) << false;
 }
 
@@ -256,11 +252,10 @@ void TstBrokenInputs::brokenFile()
     QVERIFY(rig.boxes.boxes().isEmpty());
 
     const QString name = reader == int(Reader::Settings) ? QFileInfo(rig.owner.settingsPath()).fileName()
-                         : reader == int(Reader::Tape)  ? QStringLiteral("2tp.csv")
-                         : reader == int(Reader::Fare)  ? QStringLiteral("7.hy3")
-                         : reader == int(Reader::Sound) ? (bytes.startsWith("MThd") ? QStringLiteral("s.mid")
-                                                                                    : QStringLiteral("s.wav"))
-                                                        : QStringLiteral("p.bmp");
+        : reader == int(Reader::Tape)                    ? QStringLiteral("2tp.csv")
+        : reader == int(Reader::Fare)                    ? QStringLiteral("7.hy3")
+        : reader == int(Reader::Sound) ? (bytes.startsWith("MThd") ? QStringLiteral("s.mid") : QStringLiteral("s.wav"))
+                                       : QStringLiteral("p.bmp");
     const QString path = rig.path(name);
     switch (Make(make)) {
     case Make::Bytes:
@@ -400,8 +395,8 @@ void TstBrokenInputs::brokenPlugin_data()
         row("folder") << int(Make::Directory) << QByteArray() << QString() << QByteArray() << false;
         row("picture that is text") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png")
                                     << QByteArray("not a picture\n") << false;
-        row("picture outside its folder") << bytes << pictureTicket(QStringLiteral("../p.png"))
-                                          << QStringLiteral("p.png") << png() << false;
+        row("picture outside its folder")
+            << bytes << pictureTicket(QStringLiteral("../p.png")) << QStringLiteral("p.png") << png() << false;
         row("broken JSON") << bytes << cut << QStringLiteral("t/p.png") << png() << false;
     }
 }

@@ -43,8 +43,13 @@ struct Run
     app::Owner owner;
 
     explicit Run(const QString &path)
-        : owner({.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
-                 .settingsPath = path, .endProgram = [] {}})
+        : owner({.boxes = &boxes,
+                 .pause = &pause,
+                 .choosers = &choosers,
+                 .shell = &shell,
+                 .sound = &sound,
+                 .settingsPath = path,
+                 .endProgram = [] {}})
     {
         owner.start();
     }
@@ -136,7 +141,8 @@ void TstDemo::sourceIsTheFirstStartWithTheMarkedChanges()
     const QRegularExpression field(QStringLiteral("^(\\S+) (.*?)\\s*(#.*)?$"));
     QStringList wrong;
     int changes = 0;
-    for (const QString &line : QString::fromUtf8(readFile(Examples + QStringLiteral("/demo-settings.txt"))).split('\n')) {
+    for (const QString &line :
+         QString::fromUtf8(readFile(Examples + QStringLiteral("/demo-settings.txt"))).split('\n')) {
         const QRegularExpressionMatch m = field.match(line);
         if (line.startsWith(QLatin1Char('#')) || !m.hasMatch())
             continue;
@@ -196,8 +202,9 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         QStringList played;
         for (const PlayedSound &s : run.sound.played)
             played << s.channel + QLatin1Char(' ') + s.path;
-        QCOMPARE(played, (QStringList{QStringLiteral("S1 sounds/key.wav"), QStringLiteral("S1 sounds/key.wav"),
-                                      QStringLiteral("S1 sounds/reset.wav"), QStringLiteral("S2 sounds/pon.wav")}));
+        QCOMPARE(played,
+                 (QStringList{QStringLiteral("S1 sounds/key.wav"), QStringLiteral("S1 sounds/key.wav"),
+                              QStringLiteral("S1 sounds/reset.wav"), QStringLiteral("S2 sounds/pon.wav")}));
     }
     QDir::setCurrent(before);
 }
@@ -223,7 +230,8 @@ void TstDemo::placingNeverReplacesAFile()
     if (exeDirWritable)
         QVERIFY(QDir().mkpath(exeDir));
     const QString config = dir.filePath(QStringLiteral("config"));
-    const QString target = exeDirWritable ? exeDir + QStringLiteral("/274.in4") : config + QStringLiteral("/274/274.in4");
+    const QString target =
+        exeDirWritable ? exeDir + QStringLiteral("/274.in4") : config + QStringLiteral("/274/274.in4");
     QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
     if (there == "link")
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), target));

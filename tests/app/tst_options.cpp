@@ -33,7 +33,11 @@ struct Rig
     host::ScriptedChooserService choosers;
     host::RecordingShellService shell;
     RecordingSound sound;
-    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+    app::Owner owner{{.boxes = &boxes,
+                      .pause = &pause,
+                      .choosers = &choosers,
+                      .shell = &shell,
+                      .sound = &sound,
                       .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
     settings::frmOption &dialog = owner.options;
 

@@ -18,10 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -47,8 +47,13 @@ struct Run
     app::Owner owner;
 
     explicit Run(const QString &path)
-        : owner({.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
-                 .settingsPath = path, .endProgram = [this] { ++ended; }})
+        : owner({.boxes = &boxes,
+                 .pause = &pause,
+                 .choosers = &choosers,
+                 .shell = &shell,
+                 .sound = &sound,
+                 .settingsPath = path,
+                 .endProgram = [this] { ++ended; }})
     {
         owner.start();
     }
@@ -184,10 +189,35 @@ void TstSettings::firstStartFile()
     const QByteArray file = readFile(path);
     QCOMPARE(file.left(98).toHex(' '),
              QByteArray::fromHex("00000000"
-                                 "0100" "00800000" "00c00000" "00c00000" "0000" "0000" "ffff" "0000" "ffff" "0000"
-                                 "ffff" "0000" "ffff" "0000" "0000" "0000" "0000"
-                                 "80808000" "96969600" "f8d27200" "0000000000000000000000000000000000000000"
-                                 "80808000" "ffff0000" "ffff" "0000" "ffff" "ffff0000" "ffff" "0000")
+                                 "0100"
+                                 "00800000"
+                                 "00c00000"
+                                 "00c00000"
+                                 "0000"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "0000"
+                                 "0000"
+                                 "0000"
+                                 "80808000"
+                                 "96969600"
+                                 "f8d27200"
+                                 "0000000000000000000000000000000000000000"
+                                 "80808000"
+                                 "ffff0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "ffff0000"
+                                 "ffff"
+                                 "0000")
                  .toHex(' '));
     // Every string empty but today's date in Label10.
     const QByteArray today = run.owner.options.Label10->text().toLatin1();
@@ -219,9 +249,8 @@ void TstSettings::everyFieldComesBack()
         // The second start, from the first-start file, where the user changes everything.
         Run run(path);
         changeEverything(run.owner);
-        QVERIFY(QTest::qWaitFor([&run] {
-            return run.owner.board.pos() == QPoint(30, 40) && run.owner.panel.pos() == QPoint(100, 200);
-        }));
+        QVERIFY(QTest::qWaitFor(
+            [&run] { return run.owner.board.pos() == QPoint(30, 40) && run.owner.panel.pos() == QPoint(100, 200); }));
         run.owner.SaveSettings();
         changed = readFile(path);
         QVERIFY(run.boxes.boxes().isEmpty());
@@ -231,7 +260,8 @@ void TstSettings::everyFieldComesBack()
     QCOMPARE(a.size(), b.size());
     QStringList same;
     for (int i = 0; i < a.size(); ++i)
-        if (!a[i].startsWith(QLatin1Char('#')) && a[i].section(QLatin1Char(' '), -2) == b[i].section(QLatin1Char(' '), -2))
+        if (!a[i].startsWith(QLatin1Char('#'))
+            && a[i].section(QLatin1Char(' '), -2) == b[i].section(QLatin1Char(' '), -2))
             same << a[i].simplified().section(QLatin1Char(' '), 1, 1);
     QCOMPARE(same, (QStringList{QStringLiteral("Option4(2)"), QStringLiteral("CellCount")}));
 
@@ -282,7 +312,9 @@ void TstSettings::japanesePathAsCp932()
         run.owner.options.Text2(0)->setText(QStringLiteral("/運賃/データ"));
         run.owner.SaveSettings();
     }
-    QCOMPARE(readFile(path).left(14), QByteArray::fromHex("0c00" "2f895e92c02f8366815b835e"));
+    QCOMPARE(readFile(path).left(14),
+             QByteArray::fromHex("0c00"
+                                 "2f895e92c02f8366815b835e"));
     Run again(path);
     QCOMPARE(again.owner.options.Text2(0)->text(), QStringLiteral("/運賃/データ"));
 }
@@ -296,8 +328,10 @@ void TstSettings::unchangedControlsRunNothing()
     SettingsImage m;
     o.options.GetOptionInfo(m);
     o.panel.GetCtrlDataInfo(m.control);
-    QSignalSpy check1(o.options.Check1, &QAbstractButton::toggled), check3(o.options.Check3(1), &QAbstractButton::toggled),
-        option3(o.options.Option3(0), &QAbstractButton::toggled), preview(o.options.chkUseSeiriPrev, &QAbstractButton::toggled),
+    QSignalSpy check1(o.options.Check1, &QAbstractButton::toggled),
+        check3(o.options.Check3(1), &QAbstractButton::toggled),
+        option3(o.options.Option3(0), &QAbstractButton::toggled),
+        preview(o.options.chkUseSeiriPrev, &QAbstractButton::toggled),
         speed(o.panel.HScroll1[0], &QScrollBar::valueChanged), check4(o.panel.Check4, &QAbstractButton::toggled);
     QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
     QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
@@ -321,8 +355,8 @@ void TstSettings::refusedValues_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("fareFolder"); // Text2(0), restored first
-    QTest::addColumn<bool>("lateNight");     // frmCtl Check2, restored late
-    QTest::addColumn<QPoint>("board");       // restored last
+    QTest::addColumn<bool>("lateNight"); // frmCtl Check2, restored late
+    QTest::addColumn<QPoint>("board"); // restored last
 
     SettingsImage base;
     {
@@ -348,7 +382,8 @@ void TstSettings::refusedValues_data()
     m = base;
     m.control.interval = 70000;
     QTest::newRow("scroll interval beyond 16 bits")
-        << encode(m) << QStringLiteral("エラー Code:6\r\n内容:オーバーフローしました。") << "/before" << false << QPoint(0, 0);
+        << encode(m) << QStringLiteral("エラー Code:6\r\n内容:オーバーフローしました。") << "/before" << false
+        << QPoint(0, 0);
     m = base;
     m.control.lateNight = 2;
     QTest::newRow("check box state 2") << encode(m) << invalid << "/before" << false << QPoint(0, 0);

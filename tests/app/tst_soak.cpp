@@ -85,10 +85,10 @@ QByteArray toneWav(int samples)
         qToLittleEndian(v, b.data());
         return b;
     };
-    const QByteArray fmt = QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000)
-                           + QByteArray("\x02\x00\x10\x00", 4);
-    return "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + fmt + "data"
-           + le32(quint32(data.size())) + data;
+    const QByteArray fmt =
+        QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(16000) + QByteArray("\x02\x00\x10\x00", 4);
+    return "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + fmt + "data" + le32(quint32(data.size()))
+        + data;
 }
 
 } // namespace
@@ -114,8 +114,9 @@ void TstSoak::randomOperator()
     const QString dir = rig.dir.path();
     // The version box is modal; the soak only counts that it came.
     int versionBoxes = 0;
-    QVERIFY(writeFileBytes(QDir(dir).filePath(QStringLiteral("1tp.csv")),
-                           host::toCp932(QStringLiteral("次は、停留所です,1,1\r\n\"終点です,ご乗車ありがとう\",0,3\r\n"))));
+    QVERIFY(
+        writeFileBytes(QDir(dir).filePath(QStringLiteral("1tp.csv")),
+                       host::toCp932(QStringLiteral("次は、停留所です,1,1\r\n\"終点です,ご乗車ありがとう\",0,3\r\n"))));
     QVERIFY(writeFileBytes(QDir(dir).filePath(QStringLiteral("2tp.csv")), QByteArray("\"broken,1,2\r\n")));
     owner.panel.versionBox = [&versionBoxes](QWidget *, int, const QByteArray &) { ++versionBoxes; };
 
@@ -189,23 +190,46 @@ void TstSoak::randomOperator()
         const auto table = owner.data.FareTable()[0].Chimei;
         const qint16 rowBefore = owner.data.CurrentRow, countBefore = owner.data.RowCount;
         switch (rng.bounded(18)) {
-        case 0: case 1: click(owner.panel.CommandButton1[size_t(rng.bounded(12))]); break;
-        case 2: pick(owner.panel.List2[size_t(rng.bounded(5))]); break;
-        case 3: pick(owner.panel.List3[size_t(rng.bounded(3))]); break;
-        case 4: keyRoute(); break;
-        case 5: click(owner.panel.Command1[0]); break;
-        case 6: case 7: case 8: click(owner.panel.Command2[1]); break;
-        case 9: click(owner.panel.Command2[0]); break;
-        case 10: click(owner.panel.Check1); break;
-        case 11: click(owner.panel.Option4[size_t(rng.bounded(3))]); break;
-        case 12: owner.panel.Check2->click(); break;
+        case 0:
+        case 1:
+            click(owner.panel.CommandButton1[size_t(rng.bounded(12))]);
+            break;
+        case 2:
+            pick(owner.panel.List2[size_t(rng.bounded(5))]);
+            break;
+        case 3:
+            pick(owner.panel.List3[size_t(rng.bounded(3))]);
+            break;
+        case 4:
+            keyRoute();
+            break;
+        case 5:
+            click(owner.panel.Command1[0]);
+            break;
+        case 6:
+        case 7:
+        case 8:
+            click(owner.panel.Command2[1]);
+            break;
+        case 9:
+            click(owner.panel.Command2[0]);
+            break;
+        case 10:
+            click(owner.panel.Check1);
+            break;
+        case 11:
+            click(owner.panel.Option4[size_t(rng.bounded(3))]);
+            break;
+        case 12:
+            owner.panel.Check2->click();
+            break;
         case 13:
             if (rng.bounded(8) == 0)
                 optionsOk();
             break;
         case 14: {
             QAbstractButton *tape[] = {owner.panel.cmdTapeBack, owner.panel.cmdTapeNext, owner.panel.cmdTapeStop,
-                                       owner.panel.cmdTapeSet, owner.panel.Check4, owner.panel.Command8};
+                                       owner.panel.cmdTapeSet,  owner.panel.Check4,      owner.panel.Command8};
             QAbstractButton *b = tape[rng.bounded(6)];
             if (b)
                 click(b);
@@ -259,8 +283,8 @@ void TstSoak::randomOperator()
 #endif
     qInfo("%d actions in %lld ms, %ld boxes; %s %ld KiB after 1000 actions, %ld KiB at the end "
           "(resident %ld KiB at the start, %ld after 1000 actions, %ld at the end); KiB every 5000 actions: %s",
-          actions, clock.elapsed(), boxes.count, measure, rssWarm, rssEnd, residentStart, residentWarm,
-          residentKiB(), qPrintable(trace.join(u' ')));
+          actions, clock.elapsed(), boxes.count, measure, rssWarm, rssEnd, residentStart, residentWarm, residentKiB(),
+          qPrintable(trace.join(u' ')));
     QVERIFY(boxes.count > 0);
     QVERIFY(loads > 0);
     QVERIFY(steps > 0);
@@ -271,11 +295,10 @@ void TstSoak::randomOperator()
     // the allocator's slack, not a steady climb.
     if (actions >= 2000 && rssWarm > 0) {
         const long slack = qMax(12L * 1024, rssWarm / 8);
-        QVERIFY2(rssEnd <= rssWarm + slack,
-                 qPrintable(QStringLiteral("%1 grew from %2 KiB to %3 KiB")
-                                .arg(QLatin1String(measure))
-                                .arg(rssWarm)
-                                .arg(rssEnd)));
+        QVERIFY2(
+            rssEnd <= rssWarm + slack,
+            qPrintable(
+                QStringLiteral("%1 grew from %2 KiB to %3 KiB").arg(QLatin1String(measure)).arg(rssWarm).arg(rssEnd)));
     }
 }
 

@@ -26,13 +26,13 @@ namespace {
 class ReleasedSpeech : public sound::SpeechEngine
 {
 public:
-    explicit ReleasedSpeech(std::function<void()> released) : m_released(std::move(released)) {}
+    explicit ReleasedSpeech(std::function<void()> released) : m_released(std::move(released)) { }
     ~ReleasedSpeech() override { m_released(); }
-    void speak(const QString &) override {}
-    void stop() override {}
+    void speak(const QString &) override { }
+    void stop() override { }
     bool isSpeaking() const override { return false; }
-    void voiceDialog(QWidget *, const QString &) override {}
-    void prepare(const QStringList &) override {}
+    void voiceDialog(QWidget *, const QString &) override { }
+    void prepare(const QStringList &) override { }
 
 private:
     std::function<void()> m_released;
@@ -47,13 +47,18 @@ struct Rig
     host::RecordingShellService shell;
     RecordingSound sound;
     QStringList log;
-    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
+    app::Owner owner{{.boxes = &boxes,
+                      .pause = &pause,
+                      .choosers = &choosers,
+                      .shell = &shell,
+                      .sound = &sound,
                       .settingsPath = dir.filePath(QStringLiteral("274.in4")),
                       .endProgram = [this] { log << QStringLiteral("End") + written(); },
-                      .speech = [this] {
-                          return std::make_unique<ReleasedSpeech>(
-                              [this] { log << QStringLiteral("ReleaseSpeech") + written(); });
-                      }}};
+                      .speech =
+                          [this] {
+                              return std::make_unique<ReleasedSpeech>(
+                                  [this] { log << QStringLiteral("ReleaseSpeech") + written(); });
+                          }}};
 
     QString written() const
     {
@@ -136,8 +141,9 @@ void TstStartup::exitSequence()
     QVERIFY(!QFileInfo::exists(rig.owner.settingsPath()));
 
     QVERIFY(rig.owner.panel.close());
-    QCOMPARE(rig.log, (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("ReleaseSpeech"),
-                                   QStringLiteral("End, file written")}));
+    QCOMPARE(rig.log,
+             (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("ReleaseSpeech"),
+                          QStringLiteral("End, file written")}));
     QVERIFY(!rig.owner.board.ChimeiCtl->isScrolling());
     QCOMPARE(QFileInfo(rig.owner.settingsPath()).size(), 392 + 10); // the date of today in Label10
     QCOMPARE(rig.boxes.boxes().size(), 2);

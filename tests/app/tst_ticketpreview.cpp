@@ -66,8 +66,13 @@ struct Rig
     host::RecordingShellService shell;
     RecordingSound sound;
     RecordingTickets tickets;
-    app::Owner owner{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
-                      .tickets = &tickets, .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    app::Owner owner{{.boxes = &boxes,
+                      .pause = &pause,
+                      .choosers = &choosers,
+                      .shell = &shell,
+                      .sound = &sound,
+                      .tickets = &tickets,
+                      .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
     settings::frmOption &dialog = owner.options;
     panel::frmCtl &panel = owner.panel;
 
@@ -168,7 +173,8 @@ void TstTicketPreview::pickingAValidPlugin()
     QCOMPARE(call.chooser, QStringLiteral("Qv3FileDlg"));
     QCOMPARE(call.owner, static_cast<QWidget *>(&rig.dialog));
     QCOMPARE(call.flags, 0);
-    QCOMPARE(call.filter, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
+    QCOMPARE(call.filter,
+             QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
     QCOMPARE(call.title, QStringLiteral("プラグインの選択"));
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), file);
@@ -307,7 +313,8 @@ void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
     QCOMPARE(call.ticket, qint16(2));
     QCOMPARE(call.row, qint16(2));
     QCOMPARE(call.company, qint16(0));
-    QVERIFY(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(call.time).hasMatch());
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(call.time).hasMatch());
     // Drawn though the area is not uncovered.
     QVERIFY(!rig.panel.Check4->isChecked());
     const QImage second = rig.panel.picSeirikenPrev->image();
@@ -344,8 +351,8 @@ void TstTicketPreview::dateTextFollowsTheDateOption()
     rig.dialog.Option4(option)->setChecked(true);
     rig.dialog.Label10->setText(QStringLiteral("2009/03/05"));
     rig.setRoute();
-    const QString atRouteSetting = option == 2 ? QStringLiteral("2009/03/05")
-                                               : QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+    const QString atRouteSetting =
+        option == 2 ? QStringLiteral("2009/03/05") : QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
     QCOMPARE(rig.panel.TicketDate, atRouteSetting);
     QCOMPARE(rig.tickets.calls.last().date, option == 1 ? atRouteSetting : expected);
     // What route setting kept is what the kept-date option prints later.
@@ -369,8 +376,13 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
     host::RecordingShellService shell;
     RecordingSound sound;
     RecordingTickets tickets;
-    app::Owner next{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
-                     .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    app::Owner next{{.boxes = &boxes,
+                     .pause = &pause,
+                     .choosers = &choosers,
+                     .shell = &shell,
+                     .sound = &sound,
+                     .tickets = &tickets,
+                     .settingsPath = first.owner.settingsPath()}};
     next.start();
     QVERIFY(boxes.boxes().isEmpty());
     QCOMPARE(next.options.txtSeiriPlgDir->text(), Full);
@@ -386,8 +398,13 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
     first.pick(first.dir.filePath(QStringLiteral("gone.4SP")));
     first.owner.SaveSettings();
     QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
-    app::Owner third{{.boxes = &boxes, .pause = &pause, .choosers = &choosers, .shell = &shell, .sound = &sound,
-                      .tickets = &tickets, .settingsPath = first.owner.settingsPath()}};
+    app::Owner third{{.boxes = &boxes,
+                      .pause = &pause,
+                      .choosers = &choosers,
+                      .shell = &shell,
+                      .sound = &sound,
+                      .tickets = &tickets,
+                      .settingsPath = first.owner.settingsPath()}};
     third.start();
     QVERIFY(boxes.boxes().isEmpty());
     QCOMPARE(third.options.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));

@@ -43,12 +43,12 @@ inline bool writeFileBytes(const QString &path, const QByteArray &bytes)
 struct SilentSpeech : sound::SpeechEngine
 {
     int *spoken;
-    explicit SilentSpeech(int *spoken) : spoken(spoken) {}
+    explicit SilentSpeech(int *spoken) : spoken(spoken) { }
     void speak(const QString &) override { ++*spoken; }
-    void stop() override {}
+    void stop() override { }
     bool isSpeaking() const override { return false; }
-    void voiceDialog(QWidget *, const QString &) override {}
-    void prepare(const QStringList &) override {}
+    void voiceDialog(QWidget *, const QString &) override { }
+    void prepare(const QStringList &) override { }
 };
 
 inline sound::EngineOptions nullSound()
@@ -74,7 +74,7 @@ struct WindowsRig
     app::Owner owner;
     settings::frmOption &dialog = owner.options;
 
-    WindowsRig() : WindowsRig(nullptr) {}
+    WindowsRig() : WindowsRig(nullptr) { }
     explicit WindowsRig(host::MessageBoxService *otherBoxes)
         : shownBoxes(otherBoxes ? *otherBoxes : boxes),
           owner({.boxes = &shownBoxes,

@@ -22,7 +22,8 @@ int finerThanPixels(const QImage &img, const QRect &logical)
     for (int y = logical.top(); y <= logical.bottom(); ++y)
         for (int x = logical.left(); x <= logical.right(); ++x) {
             const QRgb a = img.pixel(2 * x, 2 * y);
-            if (img.pixel(2 * x + 1, 2 * y) != a || img.pixel(2 * x, 2 * y + 1) != a || img.pixel(2 * x + 1, 2 * y + 1) != a)
+            if (img.pixel(2 * x + 1, 2 * y) != a || img.pixel(2 * x, 2 * y + 1) != a
+                || img.pixel(2 * x + 1, 2 * y + 1) != a)
                 ++blocks;
         }
     return blocks;

@@ -16,17 +16,16 @@ namespace segments {
 
 struct Layout
 {
-    double x0;     // left edge of position 0, in pixels
-    double step;   // width of one position
-    double top;    // top of the figures
+    double x0; // left edge of position 0, in pixels
+    double step; // width of one position
+    double top; // top of the figures
     double height; // height of the figures
     int positions;
 };
 
 inline int distance(QRgb a, const QColor &b)
 {
-    return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green())
-           + std::abs(qBlue(a) - b.blue());
+    return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue());
 }
 
 // 'L' lit, 'u' unlit, '?' neither (background or a blend), sampled at the
@@ -62,10 +61,9 @@ inline QString read(const QImage &img, const Layout &l, const QColor &lit, const
         QChar c;
     };
     static const Glyph glyphs[] = {
-        {"LLLLLLu", u'0'}, {"uLLuuuu", u'1'}, {"LLuLLuL", u'2'}, {"LLLLuuL", u'3'},
-        {"uLLuuLL", u'4'}, {"LuLLuLL", u'5'}, {"LuLLLLL", u'6'}, {"LLLuuuu", u'7'},
-        {"LLLuuLu", u'7'}, {"LLLLLLL", u'8'}, {"LLLLuLL", u'9'}, {"uuuuuuL", u'-'},
-        {"uuuuuuu", u'·'},
+        {"LLLLLLu", u'0'}, {"uLLuuuu", u'1'}, {"LLuLLuL", u'2'}, {"LLLLuuL", u'3'}, {"uLLuuLL", u'4'},
+        {"LuLLuLL", u'5'}, {"LuLLLLL", u'6'}, {"LLLuuuu", u'7'}, {"LLLuuLu", u'7'}, {"LLLLLLL", u'8'},
+        {"LLLLuLL", u'9'}, {"uuuuuuL", u'-'}, {"uuuuuuu", u'·'},
     };
     QString out;
     for (int i = 0; i < l.positions; ++i) {

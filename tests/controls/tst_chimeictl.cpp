@@ -439,8 +439,9 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     c.setTsugiwaBold(true);
     controls::PropertyBag saved;
     c.saveLayout(saved);
-    const QStringList names = {"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance",
-                               "FontMode", "FontBold", "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"};
+    const QStringList names = {"BackColor",   "ForeColor",    "Speed",           "ScrollStartWait",
+                               "Mode",        "Appearance",   "FontMode",        "FontBold",
+                               "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"};
     QCOMPARE(saved.names(), names);
     for (const QString &name : names)
         QVERIFY2(c.isChanged(name), qPrintable(name));

@@ -52,8 +52,7 @@ void TestChimeiGlyph::initTestCase()
     host::installFontSubstitutions();
     QFont gothic(controls::glyphFaceName(GlyphFace::Gothic));
     QFont mincho(controls::glyphFaceName(GlyphFace::Mincho));
-    QVERIFY2(QFontInfo(gothic).family() != QFontInfo(mincho).family(),
-             "the Gothic and Mincho faces must be installed");
+    QVERIFY2(QFontInfo(gothic).family() != QFontInfo(mincho).family(), "the Gothic and Mincho faces must be installed");
 }
 
 void TestChimeiGlyph::onlyPureBlackAndWhite_data()
@@ -123,8 +122,8 @@ void TestChimeiGlyph::dotsMatchBlackPixels()
         for (int px = 0; px < strip.width(); ++px) {
             const int dx = px - x, dy = py - y;
             const int i = dx / 3, j = dy / 3;
-            const bool onDot = dx >= 0 && dy >= 0 && dx % 3 < 2 && dy % 3 < 2 && i < 18 && j < 18
-                && g.pixel(i, j) == qRgb(0, 0, 0);
+            const bool onDot =
+                dx >= 0 && dy >= 0 && dx % 3 < 2 && dy % 3 < 2 && i < 18 && j < 18 && g.pixel(i, j) == qRgb(0, 0, 0);
             const QRgb want = onDot ? Dot : Back;
             if (strip.pixel(px, py) != want)
                 QFAIL(qPrintable(QStringLiteral("strip pixel %1,%2").arg(px).arg(py)));

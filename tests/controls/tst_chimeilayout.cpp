@@ -37,15 +37,16 @@ void TestChimeiLayout::layoutTable_data()
     {
         int x0, pitch;
     };
-    const Row plain[] = {{0, 0}, {188, 0}, {81, 216}, {54, 135}, {27, 108}, {27, 81}, {0, 75}, {0, 62}, {0, 54}, {0, 54}, {0, 54}};
-    const Row withPrefix[] = {{0, 0}, {242, 0}, {162, 162}, {135, 108}, {135, 71}, {108, 67}, {108, 54}, {108, 54}, {108, 54}, {108, 54}, {108, 54}};
+    const Row plain[] = {{0, 0},  {188, 0}, {81, 216}, {54, 135}, {27, 108}, {27, 81},
+                         {0, 75}, {0, 62},  {0, 54},   {0, 54},   {0, 54}};
+    const Row withPrefix[] = {{0, 0},    {242, 0},  {162, 162}, {135, 108}, {135, 71}, {108, 67},
+                              {108, 54}, {108, 54}, {108, 54},  {108, 54},  {108, 54}};
     for (int n = 0; n <= 10; ++n) {
         const int L = 2 * n;
-        QTest::addRow("%d chars", n) << L << false << plain[n].x0 << plain[n].pitch << L
-                                     << (n >= 8 ? n * 54 : 432) << (n >= 9);
-        QTest::addRow("%d chars with prefix", n)
-            << L << true << withPrefix[n].x0 << withPrefix[n].pitch << (n == 0 ? 0 : L + 4)
-            << (n >= 7 ? (n + 2) * 54 : 432) << (n >= 7);
+        QTest::addRow("%d chars", n) << L << false << plain[n].x0 << plain[n].pitch << L << (n >= 8 ? n * 54 : 432)
+                                     << (n >= 9);
+        QTest::addRow("%d chars with prefix", n) << L << true << withPrefix[n].x0 << withPrefix[n].pitch
+                                                 << (n == 0 ? 0 : L + 4) << (n >= 7 ? (n + 2) * 54 : 432) << (n >= 7);
     }
     // An odd byte count: the last byte is one more piece.
     QTest::newRow("one char and a half") << 3 << false << 188 << 0 << 3 << 432 << false;

@@ -123,8 +123,8 @@ void TestDisplayText::fareCellText_data()
     QTest::newRow("-0.0 has no sign") << Value(-0.0) << -1 << 2 << 0 << 3 << " 00";
     QTest::newRow("text -0 has no sign") << Value("-0") << -1 << 2 << 0 << 3 << " 00";
     QTest::newRow("1.5 unfilled") << Value(1.5) << 0 << 0 << 0 << 3 << "1.5";
-    QTest::newRow("long text filled exactly") << Value("12345678901234567890.5") << 0 << 1 << 0
-                                              << 21 << " 12345678901234567891";
+    QTest::newRow("long text filled exactly")
+        << Value("12345678901234567890.5") << 0 << 1 << 0 << 21 << " 12345678901234567891";
     QTest::newRow("keta 0") << Value(5) << 0 << 0 << 0 << 0 << "";
     QTest::newRow("keta -2") << Value(5) << 0 << 0 << 0 << -2 << "";
 }

@@ -41,8 +41,7 @@ double textCell(int degitSize)
 QString shown(K_Degit &d)
 {
     const double cell = textCell(d.DegitSize());
-    const segments::Layout layout{0, kDigitTwips[d.DegitSize()] / 15.0, cell * 3 / 24 - 1, cell * 16 / 24,
-                                  d.Keta()};
+    const segments::Layout layout{0, kDigitTwips[d.DegitSize()] / 15.0, cell * 3 / 24 - 1, cell * 16 / 24, d.Keta()};
     return segments::read(d.grab().toImage(), layout, kLit, kUnlit);
 }
 
@@ -200,13 +199,18 @@ void TestKDegit::pictureFixedAtTheWrite_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected"); // empty: not read, the size changed after the drawing
 
-    QTest::newRow("Shift after Value") << R"(Value=5; Shift=1)" << "···5";
-    QTest::newRow("then a colour write") << R"(Value=5; Shift=1; DegitForeColor=0x74D4FA)" << "··5·";
-    QTest::newRow("ZeroMode, then DegitSize") << R"(Value=0; ZeroMode=1; DegitSize=1)" << "···0";
-    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)" << "8888";
+    QTest::newRow("Shift after Value") << R"(Value=5; Shift=1)"
+                                       << "···5";
+    QTest::newRow("then a colour write") << R"(Value=5; Shift=1; DegitForeColor=0x74D4FA)"
+                                         << "··5·";
+    QTest::newRow("ZeroMode, then DegitSize") << R"(Value=0; ZeroMode=1; DegitSize=1)"
+                                              << "···0";
+    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)"
+                                          << "8888";
     QTest::newRow("layout sizes, draws nothing") << R"(Value=12; load=Keta:2|Value:7|BackColor:0x203040)"
                                                  << "";
-    QTest::newRow("Keta after a layout") << R"(Value=12; load=Keta:2|Value:7; Keta=3)" << "··7";
+    QTest::newRow("Keta after a layout") << R"(Value=12; load=Keta:2|Value:7; Keta=3)"
+                                         << "··7";
 }
 
 // Drawn only when read, the control shows what it shows when drawn at every

@@ -2,8 +2,8 @@
 #include "controls/propertybag.h"
 #include "controls/wincolor.h"
 #include "host/fonts.h"
-#include "support/digitdialog.h"
 #include "segmentreader.h"
+#include "support/digitdialog.h"
 #include "writescript.h"
 
 #include <QSignalSpy>
@@ -41,8 +41,8 @@ QString shown(K_DegitEm &cell)
     const QImage img = cell.grab().toImage();
     const double cellHeight = std::lround(cell.height() * 1.14);
     const int keta = cell.Keta();
-    const segments::Layout layout{0, (cell.width() - 1) / double(keta), cellHeight * 3 / 24,
-                                  cellHeight * 16 / 24, keta};
+    const segments::Layout layout{0, (cell.width() - 1) / double(keta), cellHeight * 3 / 24, cellHeight * 16 / 24,
+                                  keta};
     return segments::read(img, layout, kLit, kUnlit);
 }
 
@@ -58,31 +58,52 @@ bool onlyBackground(const QImage &img, quint32 back)
 
 void write(K_DegitEm &c, const QString &property, int v)
 {
-    if (property == "FillZero") c.setFillZero(qint16(v));
-    else if (property == "ZeroMode") c.setZeroMode(qint16(v));
-    else if (property == "Shift") c.setShift(qint16(v));
-    else if (property == "Keta") c.setKeta(qint16(v));
-    else if (property == "DegitSize") c.setDegitSize(qint16(v));
-    else if (property == "DegitStyle") c.setDegitStyle(qint16(v));
-    else if (property == "UserSet") c.setUserSet(v != 0);
-    else if (property == "BackColor") c.setBackColor(quint32(v));
-    else if (property == "BaseForeColor") c.setBaseForeColor(quint32(v));
-    else if (property == "DegitForeColor") c.setDegitForeColor(quint32(v));
-    else QFAIL(qPrintable("no property " + property));
+    if (property == "FillZero")
+        c.setFillZero(qint16(v));
+    else if (property == "ZeroMode")
+        c.setZeroMode(qint16(v));
+    else if (property == "Shift")
+        c.setShift(qint16(v));
+    else if (property == "Keta")
+        c.setKeta(qint16(v));
+    else if (property == "DegitSize")
+        c.setDegitSize(qint16(v));
+    else if (property == "DegitStyle")
+        c.setDegitStyle(qint16(v));
+    else if (property == "UserSet")
+        c.setUserSet(v != 0);
+    else if (property == "BackColor")
+        c.setBackColor(quint32(v));
+    else if (property == "BaseForeColor")
+        c.setBaseForeColor(quint32(v));
+    else if (property == "DegitForeColor")
+        c.setDegitForeColor(quint32(v));
+    else
+        QFAIL(qPrintable("no property " + property));
 }
 
 int read(const K_DegitEm &c, const QString &property)
 {
-    if (property == "FillZero") return c.FillZero();
-    if (property == "ZeroMode") return c.ZeroMode();
-    if (property == "Shift") return c.Shift();
-    if (property == "Keta") return c.Keta();
-    if (property == "DegitSize") return c.DegitSize();
-    if (property == "DegitStyle") return c.DegitStyle();
-    if (property == "UserSet") return c.UserSet();
-    if (property == "BackColor") return int(c.BackColor());
-    if (property == "BaseForeColor") return int(c.BaseForeColor());
-    if (property == "DegitForeColor") return int(c.DegitForeColor());
+    if (property == "FillZero")
+        return c.FillZero();
+    if (property == "ZeroMode")
+        return c.ZeroMode();
+    if (property == "Shift")
+        return c.Shift();
+    if (property == "Keta")
+        return c.Keta();
+    if (property == "DegitSize")
+        return c.DegitSize();
+    if (property == "DegitStyle")
+        return c.DegitStyle();
+    if (property == "UserSet")
+        return c.UserSet();
+    if (property == "BackColor")
+        return int(c.BackColor());
+    if (property == "BaseForeColor")
+        return int(c.BaseForeColor());
+    if (property == "DegitForeColor")
+        return int(c.DegitForeColor());
     return -9999;
 }
 
@@ -327,21 +348,28 @@ void TestKDegitEm::pictureFixedAtTheWrite_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ZeroMode and FillZero after Value")
-        << R"(Value=0; ZeroMode=1; FillZero=3)" << "···";
+    QTest::newRow("ZeroMode and FillZero after Value") << R"(Value=0; ZeroMode=1; FillZero=3)"
+                                                       << "···";
     QTest::newRow("then a colour write") << R"(Value=0; ZeroMode=1; FillZero=3; BaseForeColor=0x9A9A9A)"
                                          << "000";
-    QTest::newRow("Shift picks up ZeroMode") << R"(Value=0; ZeroMode=1; Shift=1)" << "·0·";
-    QTest::newRow("ZeroMode between two Values") << R"(Value=5; ZeroMode=1; Value=0)" << "··0";
-    QTest::newRow("text value, then FillZero") << R"(Value="7"; FillZero=2)" << "··7";
-    QTest::newRow("Keta grows") << R"(Value=5; FillZero=3; Keta=4)" << "·005";
+    QTest::newRow("Shift picks up ZeroMode") << R"(Value=0; ZeroMode=1; Shift=1)"
+                                             << "·0·";
+    QTest::newRow("ZeroMode between two Values") << R"(Value=5; ZeroMode=1; Value=0)"
+                                                 << "··0";
+    QTest::newRow("text value, then FillZero") << R"(Value="7"; FillZero=2)"
+                                               << "··7";
+    QTest::newRow("Keta grows") << R"(Value=5; FillZero=3; Keta=4)"
+                                << "·005";
     QTest::newRow("layout loaded after a write") << R"(Value=12; load=Keta:3|Value:7|ZeroMode:1)"
                                                  << "·12";
     QTest::newRow("resize after a layout") << R"(Value=12; load=Keta:3|Value:7|FillZero:3; resize=102x54)"
                                            << "007";
-    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)" << "88·";
-    QTest::newRow("blanking keeps ZeroMode for later") << R"(ZeroMode=1; reset=0)" << "···";
-    QTest::newRow("BackColor then Keta 0") << R"(Value=5; BackColor=0x203040; Keta=0)" << "";
+    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)"
+                                          << "88·";
+    QTest::newRow("blanking keeps ZeroMode for later") << R"(ZeroMode=1; reset=0)"
+                                                       << "···";
+    QTest::newRow("BackColor then Keta 0") << R"(Value=5; BackColor=0x203040; Keta=0)"
+                                           << "";
 }
 
 // A cell drawn only when it is read shows what a cell drawn at every write
@@ -506,8 +534,9 @@ void TestKDegitEm::membersByName()
     QStringList names;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         names << QString::fromLatin1(mo->property(i).name());
-    QCOMPARE(names, QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta",
-                                 "DegitSize", "DegitStyle", "Value", "UserSet", "hwnd", "BackColor"}));
+    QCOMPARE(names,
+             QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta", "DegitSize",
+                          "DegitStyle", "Value", "UserSet", "hwnd", "BackColor"}));
 
     // A write by name goes through the property write and redraws.
     QVERIFY(cell->setProperty("Value", QVariant(QStringLiteral("12"))));
@@ -544,9 +573,9 @@ void TestKDegitEm::layoutRoundTrip()
     cell->setBackColor(0x102030);
     PropertyBag saved;
     cell->saveLayout(saved);
-    QCOMPARE(saved.names(), QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode",
-                                         "Shift", "Keta", "DegitSize", "DegitStyle", "Value",
-                                         "UserSet", "BackColor"}));
+    QCOMPARE(saved.names(),
+             QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta", "DegitSize",
+                          "DegitStyle", "Value", "UserSet", "BackColor"}));
 
     K_DegitEm loaded;
     loaded.loadLayout(saved);

@@ -19,8 +19,7 @@ namespace writescript {
 inline QVariant number(const QString &text)
 {
     bool ok = false;
-    const qlonglong n = text.startsWith(QLatin1String("0x")) ? text.mid(2).toLongLong(&ok, 16)
-                                                            : text.toLongLong(&ok);
+    const qlonglong n = text.startsWith(QLatin1String("0x")) ? text.mid(2).toLongLong(&ok, 16) : text.toLongLong(&ok);
     if (!ok)
         qFatal("not a number in a write script: %s", qPrintable(text));
     return n;

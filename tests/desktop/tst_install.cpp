@@ -62,7 +62,8 @@ void TstInstall::initTestCase()
     m_root.setPath(m_prefix.path());
     QProcess install;
     install.start(QStringLiteral(FAREBOARD_CMAKE),
-                  {QStringLiteral("--install"), QStringLiteral(FAREBOARD_BUILD_DIR), QStringLiteral("--prefix"), m_prefix.path()});
+                  {QStringLiteral("--install"), QStringLiteral(FAREBOARD_BUILD_DIR), QStringLiteral("--prefix"),
+                   m_prefix.path()});
     QVERIFY(install.waitForFinished(90000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
              install.readAllStandardError().constData());
@@ -94,7 +95,8 @@ void TstInstall::menuEntry()
     QVERIFY(entry.value(QStringLiteral("Name[ja]")).contains(QStringLiteral("運賃表示器")));
     // Started from the menu, the program is in the installed examples.
     const QString path = entry.value(QStringLiteral("Path"));
-    QCOMPARE(QDir(path).canonicalPath(), QDir(m_root.filePath(QStringLiteral("share/%1/examples").arg(exeName()))).canonicalPath());
+    QCOMPARE(QDir(path).canonicalPath(),
+             QDir(m_root.filePath(QStringLiteral("share/%1/examples").arg(exeName()))).canonicalPath());
     QVERIFY(QFileInfo(QDir(path).filePath(QStringLiteral("1.hy3"))).isFile());
 
     const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
@@ -117,7 +119,8 @@ void TstInstall::icons_data()
 void TstInstall::icons()
 {
     QFETCH(int, size);
-    const QString path = m_root.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(exeName()));
+    const QString path =
+        m_root.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(exeName()));
     const QImage icon(path);
     QCOMPARE(icon.size(), QSize(size, size));
     // Drawn, with a transparent corner around the board's rounded face.
@@ -144,10 +147,13 @@ void TstInstall::commandLine_data()
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                              << exeName() + QStringLiteral(" " FAREBOARD_VERSION);
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--version");
-    QTest::newRow("help with Qt's options") << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--qmljsdebugger");
+    QTest::newRow("help with Qt's options")
+        << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--qmljsdebugger");
     QTest::newRow("version before a toolkit option")
-        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-v")} << 0 << QStringLiteral(FAREBOARD_VERSION);
-    QTest::newRow("unknown") << QStringList{QStringLiteral("--no-such-option"), QStringLiteral("-platform"), QStringLiteral("offscreen")}
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-v")} << 0
+        << QStringLiteral(FAREBOARD_VERSION);
+    QTest::newRow("unknown") << QStringList{QStringLiteral("--no-such-option"), QStringLiteral("-platform"),
+                                            QStringLiteral("offscreen")}
                              << 1 << QStringLiteral("no-such-option");
 }
 

@@ -45,8 +45,9 @@ void TstPackage::initTestCase()
 {
     QVERIFY(m_out.isValid() && m_tree.isValid());
     const QString config = QStringLiteral(FAREBOARD_BUILD_DIR "/CPackConfig.cmake");
-    QVERIFY(run(QStringLiteral(FAREBOARD_CPACK), {QStringLiteral("--config"), config, QStringLiteral("-G"),
-                                                 QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()}));
+    QVERIFY(run(QStringLiteral(FAREBOARD_CPACK),
+                {QStringLiteral("--config"), config, QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
+                 m_out.path()}));
     const QStringList debs = QDir(m_out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(debs.size(), 1);
     m_deb = QDir(m_out.path()).filePath(debs.first());
@@ -56,8 +57,11 @@ void TstPackage::initTestCase()
 void TstPackage::control()
 {
     // apt install ./274_*.deb finds it by that name.
-    QVERIFY2(QFileInfo(m_deb).fileName().startsWith(QStringLiteral(FAREBOARD_EXE "_" FAREBOARD_VERSION "_")), qPrintable(m_deb));
-    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Package")}).value_or("").trimmed(),
+    QVERIFY2(QFileInfo(m_deb).fileName().startsWith(QStringLiteral(FAREBOARD_EXE "_" FAREBOARD_VERSION "_")),
+             qPrintable(m_deb));
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Package")})
+                 .value_or("")
+                 .trimmed(),
              QByteArray(FAREBOARD_EXE));
 }
 
@@ -77,9 +81,10 @@ void TstPackage::dependsOnWhatItOpensAtRunTime()
     QVERIFY(opened.contains(QStringLiteral("libsdl2-2.0-0")));
     for (const QString &name : opened) {
         QVERIFY2(names.contains(name), qPrintable(name));
-        QCOMPARE(run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Status}"), name})
-                     .value_or(""),
-                 QByteArray("installed"));
+        QCOMPARE(
+            run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Status}"), name})
+                .value_or(""),
+            QByteArray("installed"));
     }
 }
 

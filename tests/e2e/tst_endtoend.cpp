@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStandardPaths>
 #include <QThread>
 
 #ifdef FAREBOARD_HAVE_ZBAR
@@ -90,8 +90,9 @@ void TstEndToEnd::initTestCase()
     const int n = freeDisplay();
     QVERIFY(n > 0);
     m_display = QStringLiteral(":%1").arg(n);
-    m_x.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                       QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_x.start(QStringLiteral("Xvfb"),
+              {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(m_x.waitForStarted());
     QVERIFY(waitFor([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000));
 
@@ -121,18 +122,21 @@ QString TstEndToEnd::run(const QStringList &args, bool *ok)
 QString TstEndToEnd::findWindow(const QString &name, int ms)
 {
     QString id;
-    waitFor([&] {
-        id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), name})
-                 .section(QLatin1Char('\n'), 0, 0);
-        return !id.isEmpty();
-    }, ms);
+    waitFor(
+        [&] {
+            id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), name})
+                     .section(QLatin1Char('\n'), 0, 0);
+            return !id.isEmpty();
+        },
+        ms);
     return id;
 }
 
 QPoint TstEndToEnd::windowOrigin(const QString &id)
 {
-    const QString shell = run({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    const QString shell =
+        run({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QPoint p;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("X=")))
@@ -161,10 +165,12 @@ QImage TstEndToEnd::screen()
 QImage TstEndToEnd::waitScreen(const std::function<bool(const QImage &)> &ok)
 {
     QImage shot;
-    waitFor([&] {
-        shot = screen();
-        return !shot.isNull() && ok(shot);
-    }, 15000);
+    waitFor(
+        [&] {
+            shot = screen();
+            return !shot.isNull() && ok(shot);
+        },
+        15000);
     return shot;
 }
 
@@ -237,9 +243,8 @@ void TstEndToEnd::routeOneStopThree()
     // stops 2 and 3 are kept there.
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     click(panel + QPoint(205, 58));
-    const QImage stop2 = waitScreen([&](const QImage &s) {
-        return !same(s, cell[1], cell[2]) && same(s, cell[2], cell[3]) && stripLit(s);
-    });
+    const QImage stop2 = waitScreen(
+        [&](const QImage &s) { return !same(s, cell[1], cell[2]) && same(s, cell[2], cell[3]) && stripLit(s); });
     if (!shots.isEmpty())
         stop2.save(QDir(shots).filePath(QStringLiteral("route1-stop2.png")));
     QVERIFY2(!same(stop2, cell[1], cell[2]) && same(stop2, cell[2], cell[3]), "stop 2's fares are not on the board");
@@ -247,9 +252,8 @@ void TstEndToEnd::routeOneStopThree()
 
     // Again: stop 3, 本町二丁目, 170 in cells 1 and 2, none in cell 3.
     click(panel + QPoint(205, 58));
-    const QImage stop3 = waitScreen([&](const QImage &s) {
-        return same(s, cell[1], cell[2]) && !same(s, cell[2], cell[3]) && stripLit(s);
-    });
+    const QImage stop3 = waitScreen(
+        [&](const QImage &s) { return same(s, cell[1], cell[2]) && !same(s, cell[2], cell[3]) && stripLit(s); });
     if (!shots.isEmpty())
         stop3.save(QDir(shots).filePath(QStringLiteral("route1-stop3.png")));
     QVERIFY2(same(stop3, cell[1], cell[2]) && !same(stop3, cell[2], cell[3]), "stop 3's fares are not on the board");
@@ -340,11 +344,13 @@ void TstEndToEnd::fastClicksShowOneStop()
     QImage stop[6];
     auto settled = [&] {
         QImage last = screen().copy(board);
-        waitFor([&] {
-            QThread::msleep(300);
-            const QImage now = screen().copy(board);
-            return std::exchange(last, now) == now;
-        }, 15000);
+        waitFor(
+            [&] {
+                QThread::msleep(300);
+                const QImage now = screen().copy(board);
+                return std::exchange(last, now) == now;
+            },
+            15000);
         return last;
     };
     stop[1] = settled();
@@ -447,10 +453,35 @@ void TstEndToEnd::settingsComeBackFromARestart()
     const QByteArray first = readAll(file);
     QCOMPARE(first.left(98).toHex(' '),
              QByteArray::fromHex("00000000"
-                                 "0100" "00800000" "00c00000" "00c00000" "0000" "0000" "ffff" "0000" "ffff" "0000"
-                                 "ffff" "0000" "ffff" "0000" "0000" "0000" "0000"
-                                 "80808000" "96969600" "f8d27200" "0000000000000000000000000000000000000000"
-                                 "80808000" "ffff0000" "ffff" "0000" "ffff" "ffff0000" "ffff" "0000")
+                                 "0100"
+                                 "00800000"
+                                 "00c00000"
+                                 "00c00000"
+                                 "0000"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "0000"
+                                 "0000"
+                                 "0000"
+                                 "0000"
+                                 "80808000"
+                                 "96969600"
+                                 "f8d27200"
+                                 "0000000000000000000000000000000000000000"
+                                 "80808000"
+                                 "ffff0000"
+                                 "ffff"
+                                 "0000"
+                                 "ffff"
+                                 "ffff0000"
+                                 "ffff"
+                                 "0000")
                  .toHex(' '));
     QCOMPARE(first.size(), 392 + 10); // every string empty but today's date
 
@@ -568,7 +599,8 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
         if (ticket > 1)
             click(panel + QPoint(205, 58)); // データ送り
         const QString expected = QStringLiteral("Codabar:A001%1B").arg(ticket, 3, 10, QLatin1Char('0'));
-        const QImage shot = waitScreen([&](const QImage &s) { return readBarcodes(s.copy(preview)) == QStringList{expected}; });
+        const QImage shot =
+            waitScreen([&](const QImage &s) { return readBarcodes(s.copy(preview)) == QStringList{expected}; });
         if (!shots.isEmpty())
             shot.save(QDir(shots).filePath(QStringLiteral("ticket-stop%1.png").arg(ticket)));
         QCOMPARE(readBarcodes(shot.copy(preview)), QStringList{expected});

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Section 1 after a route of its own, which a refusal must leave alone.
     io.SectionNo = 1;
     QBuffer before;
-    before.setData(route::encodeFareFile({route::FareRecord{QStringLiteral("前"), 1, {}},
-                                          route::FareRecord{QStringLiteral("後"), 2, {}}}));
+    before.setData(route::encodeFareFile(
+        {route::FareRecord{QStringLiteral("前"), 1, {}}, route::FareRecord{QStringLiteral("後"), 2, {}}}));
     before.open(QIODevice::ReadOnly);
     FUZZ_REQUIRE(io.LoadFareFile(before));
 

@@ -15,8 +15,8 @@ namespace {
 // Texts the encoder writes so that they read back as they are.
 bool plainText(const QString &t)
 {
-    return host::fitsCp932(t) && !t.contains(u'"') && !t.contains(u'\r') && !t.contains(u'\n')
-           && t.trimmed() == t && !t.contains(u'\t');
+    return host::fitsCp932(t) && !t.contains(u'"') && !t.contains(u'\r') && !t.contains(u'\n') && t.trimmed() == t
+        && !t.contains(u'\t');
 }
 
 } // namespace

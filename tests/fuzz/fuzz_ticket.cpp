@@ -37,8 +37,9 @@ QImage draw(plugin::TicketRenderer &r)
     QImage img(r.plugin().width, r.plugin().height, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    r.draw(p, plugin::TicketArgs{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"),
-                                 12, 7, 3, 0});
+    r.draw(p,
+           plugin::TicketArgs{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12,
+                              7, 3, 0});
     return img;
 }
 

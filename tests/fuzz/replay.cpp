@@ -22,8 +22,7 @@ private slots:
             for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
                 if (f.fileName() == QLatin1String("README.md") || f.fileName() == QLatin1String(".gitkeep"))
                     continue;
-                QTest::newRow(qPrintable(dir.dirName() + QLatin1Char('/') + f.fileName()))
-                    << f.filePath();
+                QTest::newRow(qPrintable(dir.dirName() + QLatin1Char('/') + f.fileName())) << f.filePath();
                 ++files;
             }
         }

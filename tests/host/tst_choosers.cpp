@@ -33,8 +33,7 @@ private slots:
 };
 
 // Runs `act` on the first modal dialog of type T once it is up.
-template <class T>
-static void whenModal(std::function<void(T *)> act)
+template<class T> static void whenModal(std::function<void(T *)> act)
 {
     QTimer::singleShot(0, qApp, [act] {
         T *dialog = nullptr;
@@ -60,18 +59,15 @@ void TestChoosers::filterConversion_data()
                     QStringLiteral("MIDIシーケンス(*.mid)"), QStringLiteral("*.mid")})
         << QStringLiteral("Waveサウンド(*.wav);;MIDIシーケンス(*.mid)");
     QTest::newRow("patterns added, semicolons become blanks")
-        << nulList({QStringLiteral("画像"), QStringLiteral("*.bmp;*.dib")})
-        << QStringLiteral("画像 (*.bmp *.dib)");
+        << nulList({QStringLiteral("画像"), QStringLiteral("*.bmp;*.dib")}) << QStringLiteral("画像 (*.bmp *.dib)");
     QTest::newRow("description repeats a ; list")
         << nulList({QStringLiteral("画像(*.bmp;*.dib)"), QStringLiteral("*.bmp;*.dib")})
         << QStringLiteral("画像(*.bmp *.dib)");
     QTest::newRow("no final NUL") << QStringLiteral("全て") + QChar(0) + QStringLiteral("*.*")
                                   << QStringLiteral("全て (*.*)");
-    QTest::newRow("description without pattern")
-        << nulList({QStringLiteral("全て")}) << QStringLiteral("全て (*)");
-    QTest::newRow("texts after the double NUL are ignored")
-        << nulList({QStringLiteral("A"), QStringLiteral("*.a")}) + QStringLiteral("B") + QChar(0)
-        << QStringLiteral("A (*.a)");
+    QTest::newRow("description without pattern") << nulList({QStringLiteral("全て")}) << QStringLiteral("全て (*)");
+    QTest::newRow("texts after the double NUL are ignored") << nulList({QStringLiteral("A"), QStringLiteral("*.a")})
+            + QStringLiteral("B") + QChar(0) << QStringLiteral("A (*.a)");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -100,11 +96,10 @@ void TestChoosers::fileChooserShowsFilterAndTitle()
         d->reject();
     });
     QtChooserService choosers;
-    const QString path = choosers.Qv3FileDlg(
-        nullptr, 0,
-        nulList({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
-                 QStringLiteral("MP3サウンド(*.mp3)"), QStringLiteral("*.mp3")}),
-        QString(), QStringLiteral("サウンドの選択"));
+    const QString path = choosers.Qv3FileDlg(nullptr, 0,
+                                             nulList({QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
+                                                      QStringLiteral("MP3サウンド(*.mp3)"), QStringLiteral("*.mp3")}),
+                                             QString(), QStringLiteral("サウンドの選択"));
     QCOMPARE(path, QString());
     QCOMPARE(title, QStringLiteral("サウンドの選択"));
     QCOMPARE(filters, (QStringList{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("MP3サウンド(*.mp3)")}));
@@ -125,7 +120,7 @@ void TestChoosers::folderChooserCancelGivesEmpty()
 void TestChoosers::colorChooserKeepsAllCustomColors()
 {
     CustomColorTable custom{};
-    custom[2] = 0x0000FF;  // red
+    custom[2] = 0x0000FF; // red
     custom[16] = 0x123456; // past the slots Qt offers
     QColor start;
     QColor customSeen;

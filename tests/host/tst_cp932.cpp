@@ -46,8 +46,13 @@ void TestCp932::badBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("lone lead byte at the end") << QByteArray("A\x8E") << QStringLiteral("A\uFFFD");
-    QTest::newRow("lead byte before ascii") << QByteArray("\x81" "\x0A" "B") << QStringLiteral("\uFFFD\nB");
-    QTest::newRow("undefined byte") << QByteArray("\xFD" "C") << QStringLiteral("\uFFFDC");
+    QTest::newRow("lead byte before ascii") << QByteArray("\x81"
+                                                          "\x0A"
+                                                          "B")
+                                            << QStringLiteral("\uFFFD\nB");
+    QTest::newRow("undefined byte") << QByteArray("\xFD"
+                                                  "C")
+                                    << QStringLiteral("\uFFFDC");
 }
 
 void TestCp932::badBytes()

@@ -23,15 +23,13 @@ void TestMessageBox::recordsAndAnswers()
 {
     RecordingMessageBoxService boxes;
     boxes.scriptAnswers({MsgAnswer::No});
-    QCOMPARE(boxes.show(nullptr, QStringLiteral("本文"), QStringLiteral("題"), MsgIcon::Error,
-                        MsgButtons::Ok),
+    QCOMPARE(boxes.show(nullptr, QStringLiteral("本文"), QStringLiteral("題"), MsgIcon::Error, MsgButtons::Ok),
              MsgAnswer::Ok);
-    QCOMPARE(boxes.show(nullptr, QStringLiteral("終了しますか？"), QStringLiteral("題"),
-                        MsgIcon::Question, MsgButtons::YesNo),
+    QCOMPARE(boxes.show(nullptr, QStringLiteral("終了しますか？"), QStringLiteral("題"), MsgIcon::Question,
+                        MsgButtons::YesNo),
              MsgAnswer::No);
     // The script has run out: the question is answered Yes.
-    QCOMPARE(boxes.show(nullptr, QStringLiteral("もう一度"), QString(), MsgIcon::Question,
-                        MsgButtons::YesNo),
+    QCOMPARE(boxes.show(nullptr, QStringLiteral("もう一度"), QString(), MsgIcon::Question, MsgButtons::YesNo),
              MsgAnswer::Yes);
 
     QCOMPARE(boxes.boxes().size(), 3);
@@ -44,7 +42,8 @@ void TestMessageBox::standardButtonsSpeakJapanese_data()
 {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("close query") << int(MsgButtons::YesNo) << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
+    QTest::newRow("close query") << int(MsgButtons::YesNo)
+                                 << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
     QTest::newRow("notice") << int(MsgButtons::Ok) << QStringList{QStringLiteral("OK")};
 }
 

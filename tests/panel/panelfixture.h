@@ -25,7 +25,7 @@ class RecordingBoard : public board::BoardSurface
 public:
     QWidget win;
     QVariant cells[25];
-    int litCount = 0;   // cells run through the lamp test
+    int litCount = 0; // cells run through the lamp test
     int blankCount = 0; // cells blanked by 表示消去
     QList<ChimeiSet> names;
     int tsugiwa = 0;
@@ -79,7 +79,7 @@ public:
     void setLabelColor(const QColor &c) override { labelColor = c; }
     void setLabelsVisible(bool v) override { labelsVisible = v; }
     void SeirikenNumSet(int mode, int pad) override { numbering.append({mode, pad}); }
-    void applyLook(const board::BoardLook &) override {}
+    void applyLook(const board::BoardLook &) override { }
     void DeleteRgn() override
     {
         ++rgnDeleted;

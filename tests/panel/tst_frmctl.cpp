@@ -168,8 +168,8 @@ void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
     rig.pause.log = &log;
     rig.click(rig.ctl->Command1[1]);
     // Notice, lamp test, the wait, the cells to 0, then the first stop.
-    QCOMPARE(folded(log), (QStringList{"SetChimei(系統設定)", "ResetDegit(True)", "Pause(3000)", "Value",
-                                       "SetChimei(停留所1)"}));
+    QCOMPARE(folded(log),
+             (QStringList{"SetChimei(系統設定)", "ResetDegit(True)", "Pause(3000)", "Value", "SetChimei(停留所1)"}));
     QCOMPARE(log.count(QStringLiteral("Value")), 48);
 
     QVERIFY(rig.boxes.boxes().isEmpty());
@@ -214,7 +214,10 @@ void TstFrmCtl::ticketDateKeptAtRouteSetting()
     // mm-dd-yyyy, as 03-05-2009 for 5 March 2009.
     auto mmddyyyy = [] {
         const QDate d = QDate::currentDate();
-        return QStringLiteral("%1-%2-%3").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.year());
+        return QStringLiteral("%1-%2-%3")
+            .arg(d.month(), 2, 10, QLatin1Char('0'))
+            .arg(d.day(), 2, 10, QLatin1Char('0'))
+            .arg(d.year());
     };
     const QString before = mmddyyyy();
     rig.setRoute(QStringLiteral("1"), QString());
@@ -535,7 +538,9 @@ void TstFrmCtl::panelFlip()
 {
     Rig rig;
     auto front = [&rig] { return rig.ctl->childAt(rig.ctl->Frame1[0]->geometry().center()); };
-    auto inPanel = [&rig](QWidget *w, int i) { return w == rig.ctl->Frame1[size_t(i)] || rig.ctl->Frame1[size_t(i)]->isAncestorOf(w); };
+    auto inPanel = [&rig](QWidget *w, int i) {
+        return w == rig.ctl->Frame1[size_t(i)] || rig.ctl->Frame1[size_t(i)]->isAncestorOf(w);
+    };
     QVERIFY(inPanel(front(), 1));
     QTest::mouseDClick(rig.ctl->Frame1[1], Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(int(rig.ctl->BackPanel), 1);
@@ -588,7 +593,9 @@ void TstFrmCtl::backlightUserPanels()
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().title, QStringLiteral("エラー"));
     QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Error);
-    QCOMPARE(rig.boxes.last().text, QStringLiteral("エラーです。\r\n\r\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。"));
+    QCOMPARE(rig.boxes.last().text,
+             QStringLiteral(
+                 "エラーです。\r\n\r\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。"));
     QCOMPARE(rig.board.picture, RecordingBoard::solid(Qt::red));
     QCOMPARE(rig.board.labelColor, rig.options.colors[2]);
 
@@ -670,7 +677,8 @@ void TstFrmCtl::versionBox()
     host::Call_dlg110(rig.ctl.get(), 1, rig.versionText);
     QCOMPARE(owner, rig.ctl.get());
     QCOMPARE(shown.split(QLatin1Char('\n')).mid(0, 3),
-             (QStringList{QStringLiteral("機種：tst_frmctl"), QStringLiteral("バージョン：4.0.0  ServiceRelease 1"), QString()}));
+             (QStringList{QStringLiteral("機種：tst_frmctl"), QStringLiteral("バージョン：4.0.0  ServiceRelease 1"),
+                          QString()}));
 }
 
 void TstFrmCtl::closeQuery()
@@ -719,8 +727,8 @@ int shownDigit(QListWidget *list)
 void turnWheel(QListWidget *list, int delta)
 {
     const QPoint at(4, 4);
-    QWheelEvent e(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &e);
 }
 
@@ -824,8 +832,10 @@ void TstFrmCtl::separatorAtMidHeightOfTheDigits()
     const auto [dashTop, dashBottom] = inkRows(rig.ctl->Label2[1]);
     QVERIFY(digitTop >= 0 && dashTop >= 0);
     QVERIFY2(dashTop > digitTop + 3 && dashBottom < digitBottom - 3, "the dash sits at an edge of the digits");
-    QVERIFY2(qAbs((dashTop + dashBottom) - (digitTop + digitBottom)) <= 3,
-             qPrintable(QStringLiteral("digits %1-%2, dash %3-%4").arg(digitTop).arg(digitBottom).arg(dashTop).arg(dashBottom)));
+    QVERIFY2(
+        qAbs((dashTop + dashBottom) - (digitTop + digitBottom)) <= 3,
+        qPrintable(
+            QStringLiteral("digits %1-%2, dash %3-%4").arg(digitTop).arg(digitBottom).arg(dashTop).arg(dashBottom)));
 }
 
 QTEST_MAIN(TstFrmCtl)

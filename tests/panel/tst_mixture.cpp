@@ -45,7 +45,8 @@ struct RouteDef
     int stops;
     int base;
 };
-const RouteDef Routes[] = {{QStringLiteral("12"), 5, 0}, {QStringLiteral("3"), 7, 1000}, {QStringLiteral("5"), 20, 2000}};
+const RouteDef Routes[] = {
+    {QStringLiteral("12"), 5, 0}, {QStringLiteral("3"), 7, 1000}, {QStringLiteral("5"), 20, 2000}};
 
 QList<route::FareRecord> makeDistinctRoute(const RouteDef &def)
 {
@@ -54,7 +55,8 @@ QList<route::FareRecord> makeDistinctRoute(const RouteDef &def)
     QList<route::FareRecord> recs;
     for (int r = 1; r <= def.stops; ++r) {
         route::FareRecord rec;
-        rec.Chimei = def.stem == QLatin1String("12") ? compass[r - 1] : QStringLiteral("%1系統の%2").arg(def.stem).arg(r);
+        rec.Chimei =
+            def.stem == QLatin1String("12") ? compass[r - 1] : QStringLiteral("%1系統の%2").arg(def.stem).arg(r);
         rec.SeiriNum = qint16(r);
         for (int i = 1; i <= route::DataColumns; ++i)
             rec.Cols[size_t(i - 1)] = qint16(def.base + 25 * r + qMin(i, 24));
@@ -151,9 +153,12 @@ void run(Rig &rig, const QString &word)
 {
     auto button = [&rig](QChar c) -> QAbstractButton * {
         switch (c.toLower().unicode()) {
-        case 'f': return rig.ctl->Command2[1];
-        case 'b': return rig.ctl->Command2[0];
-        default: return rig.ctl->Check1;
+        case 'f':
+            return rig.ctl->Command2[1];
+        case 'b':
+            return rig.ctl->Command2[0];
+        default:
+            return rig.ctl->Check1;
         }
     };
     if (word == QLatin1String("*")) {
@@ -215,24 +220,60 @@ void TstMixture::clickSequences_data()
     QTest::addColumn<QString>("stop"); // the name standing at the end, empty for a cleared board
     QTest::addColumn<QString>("routeNo");
 
-    QTest::newRow("step during the lamp test") << "R12.1{F}" << "西" << "12";
-    QTest::newRow("two steps during the lamp test") << "R12.1{F F}" << "南" << "12";
-    QTest::newRow("back and forth during the lamp test") << "R12.3{B B F}" << "西" << "12";
-    QTest::newRow("fast double click") << "R12.1 F F *" << "南" << "12";
-    QTest::newRow("second click queued behind the first") << "R12.1 f F f" << "北" << "12";
-    QTest::newRow("triple click at the last stop") << "R12.3 F F F *" << "中" << "12";
-    QTest::newRow("display clear during the lamp test") << "R12.1{C}" << "" << "12";
-    QTest::newRow("display clear behind a step") << "R12.1 C f" << "" << "12";
-    QTest::newRow("released behind a step while cleared") << "R12.1 c F c *" << "西" << "12";
-    QTest::newRow("steps while cleared are lost") << "R12.1 f c f F * c" << "西" << "12";
-    QTest::newRow("clear, release and step queued together") << "R12.1 C C F *" << "西" << "12";
-    QTest::newRow("display clear queued before the lamp test") << "R12.1 f C R12.3" << "" << "12";
-    QTest::newRow("released after the lamp test") << "R12.1 f C R12.3 c" << "南" << "12";
-    QTest::newRow("refused route between steps") << "R12.1 f f R777.5 f" << "北" << "12";
-    QTest::newRow("section past the data between steps") << "R12.1 f R12.6 f" << "南" << "12";
-    QTest::newRow("route setting during the lamp test") << "R12.1{R3.2}" << "3系統の2" << "3";
-    QTest::newRow("refused route during the lamp test") << "R12.1{R777.1 F}" << "西" << "12";
-    QTest::newRow("route then steps during its lamp test") << "R12.1 f R5.4{F F}" << "5系統の6" << "5";
+    QTest::newRow("step during the lamp test") << "R12.1{F}"
+                                               << "西"
+                                               << "12";
+    QTest::newRow("two steps during the lamp test") << "R12.1{F F}"
+                                                    << "南"
+                                                    << "12";
+    QTest::newRow("back and forth during the lamp test") << "R12.3{B B F}"
+                                                         << "西"
+                                                         << "12";
+    QTest::newRow("fast double click") << "R12.1 F F *"
+                                       << "南"
+                                       << "12";
+    QTest::newRow("second click queued behind the first") << "R12.1 f F f"
+                                                          << "北"
+                                                          << "12";
+    QTest::newRow("triple click at the last stop") << "R12.3 F F F *"
+                                                   << "中"
+                                                   << "12";
+    QTest::newRow("display clear during the lamp test") << "R12.1{C}"
+                                                        << ""
+                                                        << "12";
+    QTest::newRow("display clear behind a step") << "R12.1 C f"
+                                                 << ""
+                                                 << "12";
+    QTest::newRow("released behind a step while cleared") << "R12.1 c F c *"
+                                                          << "西"
+                                                          << "12";
+    QTest::newRow("steps while cleared are lost") << "R12.1 f c f F * c"
+                                                  << "西"
+                                                  << "12";
+    QTest::newRow("clear, release and step queued together") << "R12.1 C C F *"
+                                                             << "西"
+                                                             << "12";
+    QTest::newRow("display clear queued before the lamp test") << "R12.1 f C R12.3"
+                                                               << ""
+                                                               << "12";
+    QTest::newRow("released after the lamp test") << "R12.1 f C R12.3 c"
+                                                  << "南"
+                                                  << "12";
+    QTest::newRow("refused route between steps") << "R12.1 f f R777.5 f"
+                                                 << "北"
+                                                 << "12";
+    QTest::newRow("section past the data between steps") << "R12.1 f R12.6 f"
+                                                         << "南"
+                                                         << "12";
+    QTest::newRow("route setting during the lamp test") << "R12.1{R3.2}"
+                                                        << "3系統の2"
+                                                        << "3";
+    QTest::newRow("refused route during the lamp test") << "R12.1{R777.1 F}"
+                                                        << "西"
+                                                        << "12";
+    QTest::newRow("route then steps during its lamp test") << "R12.1 f R5.4{F F}"
+                                                           << "5系統の6"
+                                                           << "5";
 }
 
 void TstMixture::clickSequences()
@@ -254,13 +295,14 @@ void TstMixture::clickSequences()
 
 void TstMixture::randomOperator()
 {
-    const quint32 seed = qEnvironmentVariableIsSet("MIXTURE_SEED") ? quint32(qEnvironmentVariableIntValue("MIXTURE_SEED"))
-                                                                   : QRandomGenerator::global()->generate();
+    const quint32 seed = qEnvironmentVariableIsSet("MIXTURE_SEED")
+        ? quint32(qEnvironmentVariableIntValue("MIXTURE_SEED"))
+        : QRandomGenerator::global()->generate();
     QRandomGenerator rng(seed);
     Rig rig;
     // Routes that load, one that is missing, one whose section lies past its data.
-    const QStringList routes = {QStringLiteral("12"), QStringLiteral("00003"), QStringLiteral("5"), QStringLiteral("777"),
-                                QStringLiteral("12")};
+    const QStringList routes = {QStringLiteral("12"), QStringLiteral("00003"), QStringLiteral("5"),
+                                QStringLiteral("777"), QStringLiteral("12")};
     const QStringList sections = {QStringLiteral("1"), QStringLiteral("2"), QString(), QStringLiteral("1"),
                                   QStringLiteral("9")};
     auto pickRoute = [&] {
@@ -319,10 +361,8 @@ void TstMixture::randomOperator()
         }
         const QString wrong = rig.mixture();
         if (!wrong.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("seed %1, action %2 (%3, after %4): %5")
-                                 .arg(seed)
-                                 .arg(actions)
-                                 .arg(what, last, wrong)));
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1, action %2 (%3, after %4): %5").arg(seed).arg(actions).arg(what, last, wrong)));
         last = what;
         if (rig.boxes.boxes().size() > 100)
             rig.boxes.clear();

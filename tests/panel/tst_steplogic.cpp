@@ -94,10 +94,10 @@ void TstStepLogic::cells_data()
     QTest::addColumn<StopRules>("rules");
     QTest::addColumn<QVariantMap>("expected");
 
-    QTest::newRow("fares from section 1") << 1 << StopRules{}
-                                          << QVariantMap{{"1", 210}, {"2", -1}, {"24", 124}, {"0", {}}};
-    QTest::newRow("section 5 leaves 1..4") << 5 << StopRules{}
-                                           << QVariantMap{{"1", {}}, {"4", {}}, {"5", 105}, {"24", 124}};
+    QTest::newRow("fares from section 1")
+        << 1 << StopRules{} << QVariantMap{{"1", 210}, {"2", -1}, {"24", 124}, {"0", {}}};
+    QTest::newRow("section 5 leaves 1..4")
+        << 5 << StopRules{} << QVariantMap{{"1", {}}, {"4", {}}, {"5", 105}, {"24", 124}};
     QTest::newRow("section past 24 writes no fare") << 25 << StopRules{} << QVariantMap{{"24", {}}};
 
     StopRules night;

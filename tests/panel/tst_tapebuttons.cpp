@@ -27,7 +27,7 @@ struct RecordingSpeech : sound::SpeechEngine
     QString dialogTitle;
     QList<QStringList> prepared;
 
-    explicit RecordingSpeech(QStringList *log) : log(log) {}
+    explicit RecordingSpeech(QStringList *log) : log(log) { }
     ~RecordingSpeech() override { *log << QStringLiteral("ReleaseSpeech"); }
     void speak(const QString &text) override { *log << QStringLiteral("speak ") + text; }
     void stop() override { *log << QStringLiteral("stop"); }
@@ -162,12 +162,12 @@ void TstTapeButtons::steps_data()
     QTest::addColumn<int>("currentRow");
 
     const auto plain = tape({{0, 0}, {0, 0}, {0, 0}});
-    QTest::newRow("送り speaks row 1") << plain << false << false << "N" << 1 << QStringList{"放送1"}
-                                       << QStringList{} << 0;
-    QTest::newRow("戻し before any 送り speaks nothing") << plain << false << false << "B" << 1 << QStringList{}
-                                                         << QStringList{} << 0;
-    QTest::newRow("送り on the last row stays") << plain << false << false << "NNNN" << 3
-                                                << QStringList{"放送1", "放送2", "放送3"} << QStringList{} << 0;
+    QTest::newRow("送り speaks row 1") << plain << false << false << "N" << 1 << QStringList{"放送1"} << QStringList{}
+                                       << 0;
+    QTest::newRow("戻し before any 送り speaks nothing")
+        << plain << false << false << "B" << 1 << QStringList{} << QStringList{} << 0;
+    QTest::newRow("送り on the last row stays")
+        << plain << false << false << "NNNN" << 3 << QStringList{"放送1", "放送2", "放送3"} << QStringList{} << 0;
     QTest::newRow("戻し on row 1 stays") << plain << false << false << "NNBB" << 1
                                          << QStringList{"放送1", "放送2", "放送1"} << QStringList{} << 0;
 
@@ -179,25 +179,23 @@ void TstTapeButtons::steps_data()
     QTest::newRow("LinkFlag steps back, again on row 1")
         << tape({{1, 0}, {0, 0}}) << false << false << "NNNBB" << 1 << QStringList{"放送1", "放送2", "放送1"}
         << QStringList{"S2 sound7.wav", "S2 sound7.wav"} << 0;
-    QTest::newRow("LinkFlag 2 is no step") << tape({{2, 0}}) << false << false << "N" << 1
-                                           << QStringList{"放送1"} << QStringList{} << 0;
+    QTest::newRow("LinkFlag 2 is no step")
+        << tape({{2, 0}}) << false << false << "N" << 1 << QStringList{"放送1"} << QStringList{} << 0;
 
     const auto chimes = tape({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
-    QTest::newRow("ChimeFlag 0 to 4 by flag") << chimes << false << false << "NNNNN" << 5
-                                              << QStringList{"放送1", "放送2", "放送3", "放送4", "放送5"}
-                                              << QStringList{"S3 sound4.wav", "S3 sound5.wav", "S3 sound6.wav"} << 0;
-    QTest::newRow("ChimeFlag backwards on S2") << chimes << false << false << "NNNNBBB" << 1
-                                               << QStringList{"放送1", "放送2", "放送3", "放送4", "放送3", "放送2",
-                                                              "放送1"}
-                                               << QStringList{"S3 sound4.wav", "S3 sound5.wav", "S3 sound6.wav",
-                                                              "S2 sound5.wav", "S2 sound4.wav"}
-                                               << 0;
+    QTest::newRow("ChimeFlag 0 to 4 by flag")
+        << chimes << false << false << "NNNNN" << 5 << QStringList{"放送1", "放送2", "放送3", "放送4", "放送5"}
+        << QStringList{"S3 sound4.wav", "S3 sound5.wav", "S3 sound6.wav"} << 0;
+    QTest::newRow("ChimeFlag backwards on S2")
+        << chimes << false << false << "NNNNBBB" << 1
+        << QStringList{"放送1", "放送2", "放送3", "放送4", "放送3", "放送2", "放送1"}
+        << QStringList{"S3 sound4.wav", "S3 sound5.wav", "S3 sound6.wav", "S2 sound5.wav", "S2 sound4.wav"} << 0;
     QTest::newRow("always sound forward, flag sound back")
         << chimes << true << false << "NNB" << 1 << QStringList{"放送1", "放送2", "放送1"}
         << QStringList{"S3 sound3.wav", "S3 sound3.wav"} << 0;
-    QTest::newRow("always sound with ChimeFlag 4") << tape({{0, 4}, {0, 1}}) << true << false << "NNB" << 1
-                                                   << QStringList{"放送1", "放送2", "放送1"}
-                                                   << QStringList{"S3 sound3.wav", "S3 sound3.wav"} << 0;
+    QTest::newRow("always sound with ChimeFlag 4")
+        << tape({{0, 4}, {0, 1}}) << true << false << "NNB" << 1 << QStringList{"放送1", "放送2", "放送1"}
+        << QStringList{"S3 sound3.wav", "S3 sound3.wav"} << 0;
     QTest::newRow("synchronous sound") << tape({{0, 2}, {0, 1}}) << false << true << "NNB" << 1
                                        << QStringList{"放送1", "放送2", "放送1"}
                                        << QStringList{"S3 sound5.wav sync", "S3 sound4.wav sync", "S2 sound5.wav sync"}

@@ -6,8 +6,8 @@
 #include "plugin/plginfo.h"
 #include "plugin/qv4host.h"
 
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -78,80 +78,106 @@ void TstPlgFormat::refused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason"); // part of the reason
-    QTest::addColumn<QString>("place");  // "where", or "line:column"
+    QTest::addColumn<QString>("place"); // "where", or "line:column"
 
-    QTest::newRow("not JSON") << QByteArray("{\"version\": 1,\n \"width\": }") << "missing after a comma" << "2:11";
-    QTest::newRow("not an object") << QByteArray("[1]") << "one object" << "";
-    QTest::newRow("not UTF-8") << QByteArray("{\"comment\": \"\xff\xfe\"}") << "not UTF-8" << "";
-    QTest::newRow("too large") << QByteArray(MaxFileBytes + 1, ' ') << "larger than 256 KiB" << "";
-    QTest::newRow("nested too deep") << QByteArray("{\"a\": [[[[[[1]]]]]]}") << "nested deeper than 6" << "1:12";
-    QTest::newRow("key written twice")
-        << QByteArray("{\"version\": 1, \"items\": [{\"type\": \"box\",\n \"type\": \"line\"}]}")
-        << "the key \"type\" is written twice" << "2:2";
+    QTest::newRow("not JSON") << QByteArray("{\"version\": 1,\n \"width\": }") << "missing after a comma"
+                              << "2:11";
+    QTest::newRow("not an object") << QByteArray("[1]") << "one object"
+                                   << "";
+    QTest::newRow("not UTF-8") << QByteArray("{\"comment\": \"\xff\xfe\"}") << "not UTF-8"
+                               << "";
+    QTest::newRow("too large") << QByteArray(MaxFileBytes + 1, ' ') << "larger than 256 KiB"
+                               << "";
+    QTest::newRow("nested too deep") << QByteArray("{\"a\": [[[[[[1]]]]]]}") << "nested deeper than 6"
+                                     << "1:12";
+    QTest::newRow("key written twice") << QByteArray(
+        "{\"version\": 1, \"items\": [{\"type\": \"box\",\n \"type\": \"line\"}]}")
+                                       << "the key \"type\" is written twice"
+                                       << "2:2";
     QTest::newRow("same key in two objects")
         << ticket(R"("items": [{"type": "box", "box": [0,0,1,1]}, {"type": "box", "box": [0,0,1,1], "fill": 3}])")
-        << "must be a text, not a number" << "items[1].fill";
+        << "must be a text, not a number"
+        << "items[1].fill";
     QTest::newRow("brackets inside texts do not nest")
-        << ticket(R"("comment": "[[[[[[[[", "itemz": [])") << "unknown key \"itemz\"" << "";
-    QTest::newRow("unknown key") << ticket(R"("items": [], "colour": "#000000")") << "unknown key \"colour\"" << "";
-    QTest::newRow("unknown item key")
-        << ticket(R"("items": [{"type": "line", "from": [0,0], "to": [1,1], "dash": 1}])") << "unknown key \"dash\""
-        << "items[0]";
-    QTest::newRow("missing size") << QByteArray(R"({"version": 1, "height": 60, "items": []})") << "missing" << "width";
+        << ticket(R"("comment": "[[[[[[[[", "itemz": [])") << "unknown key \"itemz\""
+        << "";
+    QTest::newRow("unknown key") << ticket(R"("items": [], "colour": "#000000")") << "unknown key \"colour\""
+                                 << "";
+    QTest::newRow("unknown item key") << ticket(R"("items": [{"type": "line", "from": [0,0], "to": [1,1], "dash": 1}])")
+                                      << "unknown key \"dash\""
+                                      << "items[0]";
+    QTest::newRow("missing size") << QByteArray(R"({"version": 1, "height": 60, "items": []})") << "missing"
+                                  << "width";
     QTest::newRow("wrong version") << QByteArray(R"({"version": 2, "width": 100, "height": 60, "items": []})")
-                                   << "must be 1" << "version";
+                                   << "must be 1"
+                                   << "version";
     QTest::newRow("width as text") << QByteArray(R"({"version": 1, "width": "100", "height": 60, "items": []})")
-                                   << "must be a number, not a text" << "width";
+                                   << "must be a number, not a text"
+                                   << "width";
     QTest::newRow("width too large") << QByteArray(R"({"version": 1, "width": 5000, "height": 60, "items": []})")
-                                     << "between 16 and 1000" << "width";
+                                     << "between 16 and 1000"
+                                     << "width";
     QTest::newRow("width not whole") << QByteArray(R"({"version": 1, "width": 100.5, "height": 60, "items": []})")
-                                     << "whole number" << "width";
-    QTest::newRow("missing items") << ticket(R"("comment": "")") << "missing" << "items";
+                                     << "whole number"
+                                     << "width";
+    QTest::newRow("missing items") << ticket(R"("comment": "")") << "missing"
+                                   << "items";
     QByteArray many = ticket(R"("items": [)");
     many.chop(1);
     for (int i = 0; i <= MaxItems; ++i)
         many += QByteArray(i ? "," : "") + R"({"type": "line", "from": [0,0], "to": [1,1]})";
     many += "]}";
-    QTest::newRow("too many items") << many << "must hold 0 to 200 entries" << "items";
-    QTest::newRow("unknown item type") << ticket(R"("items": [{"type": "circle"}])") << "must be one of" << "items[0].type";
-    QTest::newRow("item not an object") << ticket(R"("items": [3])") << "must be an object" << "items[0]";
+    QTest::newRow("too many items") << many << "must hold 0 to 200 entries"
+                                    << "items";
+    QTest::newRow("unknown item type") << ticket(R"("items": [{"type": "circle"}])") << "must be one of"
+                                       << "items[0].type";
+    QTest::newRow("item not an object") << ticket(R"("items": [3])") << "must be an object"
+                                        << "items[0]";
     QTest::newRow("box beyond the ticket")
-        << ticket(R"("items": [{"type": "box", "box": [50, 10, 60, 10]}])") << "beyond the ticket" << "items[0].box";
+        << ticket(R"("items": [{"type": "box", "box": [50, 10, 60, 10]}])") << "beyond the ticket"
+        << "items[0].box";
     QTest::newRow("box of three numbers")
-        << ticket(R"("items": [{"type": "box", "box": [0, 0, 10]}])") << "must hold 4 entries" << "items[0].box";
+        << ticket(R"("items": [{"type": "box", "box": [0, 0, 10]}])") << "must hold 4 entries"
+        << "items[0].box";
     QTest::newRow("empty box") << ticket(R"("items": [{"type": "box", "box": [0, 0, 0, 10]}])") << "above 0"
                                << "items[0].box";
-    QTest::newRow("line too thick")
-        << ticket(R"("items": [{"type": "line", "from": [0,0], "to": [1,1], "width": 50}])") << "between 0.1 and 20"
-        << "items[0].width";
-    QTest::newRow("text size too small")
-        << ticket(R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "size": 2}])") << "between 4 and 200"
-        << "items[0].size";
-    QTest::newRow("text too long")
-        << ticket(QByteArray(R"("items": [{"type": "text", "box": [0,0,10,10], "text": ")" + QByteArray(201, 'a')
-                             + "\"}]").constData())
-        << "longer than 200" << "items[0].text";
-    QTest::newRow("bad alignment")
-        << ticket(R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "align": "justify"}])")
-        << "must be one of \"left\", \"center\", \"right\"" << "items[0].align";
-    QTest::newRow("bad colour")
-        << ticket(R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "color": "red"}])") << "#rrggbb"
-        << "items[0].color";
-    QTest::newRow("unknown placeholder")
-        << ticket(R"("items": [{"type": "text", "text": "{fare}", "box": [0,0,10,10]}])") << "unknown placeholder"
-        << "items[0].text";
+    QTest::newRow("line too thick") << ticket(R"("items": [{"type": "line", "from": [0,0], "to": [1,1], "width": 50}])")
+                                    << "between 0.1 and 20"
+                                    << "items[0].width";
+    QTest::newRow("text size too small") << ticket(
+        R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "size": 2}])")
+                                         << "between 4 and 200"
+                                         << "items[0].size";
+    QTest::newRow("text too long") << ticket(
+        QByteArray(R"("items": [{"type": "text", "box": [0,0,10,10], "text": ")" + QByteArray(201, 'a') + "\"}]")
+            .constData()) << "longer than 200"
+                                   << "items[0].text";
+    QTest::newRow("bad alignment") << ticket(
+        R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "align": "justify"}])")
+                                   << "must be one of \"left\", \"center\", \"right\""
+                                   << "items[0].align";
+    QTest::newRow("bad colour") << ticket(
+        R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "color": "red"}])")
+                                << "#rrggbb"
+                                << "items[0].color";
+    QTest::newRow("unknown placeholder") << ticket(
+        R"("items": [{"type": "text", "text": "{fare}", "box": [0,0,10,10]}])")
+                                         << "unknown placeholder"
+                                         << "items[0].text";
     QTest::newRow("width on a text placeholder")
         << ticket(R"("prints": {"stop": true}, "items": [{"type": "text", "text": "{stop:3}", "box": [0,0,10,10]}])")
-        << "takes no width" << "items[0].text";
+        << "takes no width"
+        << "items[0].text";
     QTest::newRow("placeholder without its capability")
         << ticket(R"("items": [{"type": "text", "text": "{time}", "box": [0,0,10,10]}])") << "needs \"prints.time\""
         << "items[0].text";
     QTest::newRow("company without companies")
         << ticket(R"("items": [{"type": "text", "text": "{company}", "box": [0,0,10,10]}])") << "needs \"companies\""
         << "items[0].text";
-    QTest::newRow("too many companies")
-        << ticket(R"("companies": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q"], "items": [])")
-        << "must hold 1 to 16 entries" << "companies";
+    QTest::newRow("too many companies") << ticket(
+        R"("companies": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q"], "items": [])")
+                                        << "must hold 1 to 16 entries"
+                                        << "companies";
     QTest::newRow("empty company name") << ticket(R"("companies": [""], "items": [])") << "1 to 64 characters"
                                         << "companies[0]";
     const char *scheme = R"("barcode": {"scheme": "serial", "maxRoute": 99, "stops": [1, 50]}, )";
@@ -160,46 +186,59 @@ void TstPlgFormat::refused_data()
     };
     QTest::newRow("bar code without the barcode entry")
         << ticket(R"("items": [{"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,60,60]}])")
-        << "needs the \"barcode\" entry" << "items[0]";
-    QTest::newRow("barcode entry without a bar code") << withCode("") << "draws none" << "barcode";
+        << "needs the \"barcode\" entry"
+        << "items[0]";
+    QTest::newRow("barcode entry without a bar code") << withCode("") << "draws none"
+                                                      << "barcode";
     QTest::newRow("stops the wrong way round")
         << ticket(R"("barcode": {"scheme": "serial", "maxRoute": 99, "stops": [9, 1]}, "items": [])")
-        << "the lowest first" << "barcode.stops";
-    QTest::newRow("unknown symbology")
-        << withCode(R"({"type": "barcode", "symbology": "ean13", "data": "1", "box": [0,0,100,60]})")
-        << "must be one of \"codabar\"" << "items[0].symbology";
+        << "the lowest first"
+        << "barcode.stops";
+    QTest::newRow("unknown symbology") << withCode(
+        R"({"type": "barcode", "symbology": "ean13", "data": "1", "box": [0,0,100,60]})")
+                                       << "must be one of \"codabar\""
+                                       << "items[0].symbology";
     QTest::newRow("NW-7 without start and stop")
         << withCode(R"({"type": "barcode", "symbology": "codabar", "data": "{ticket:3}", "box": [0,0,100,60]})")
-        << "codabar cannot encode it" << "items[0].data";
-    QTest::newRow("ITF with a letter")
-        << withCode(R"({"type": "barcode", "symbology": "itf", "data": "12A4", "box": [0,0,100,60]})")
-        << "itf cannot encode it" << "items[0].data";
+        << "codabar cannot encode it"
+        << "items[0].data";
+    QTest::newRow("ITF with a letter") << withCode(
+        R"({"type": "barcode", "symbology": "itf", "data": "12A4", "box": [0,0,100,60]})")
+                                       << "itf cannot encode it"
+                                       << "items[0].data";
     QTest::newRow("Code 39 with an underscore")
         << withCode(R"({"type": "barcode", "symbology": "code39", "data": "AB_1", "box": [0,0,100,60]})")
-        << "code39 cannot encode it" << "items[0].data";
-    QTest::newRow("a stop name in a one-row code")
-        << ticket((QByteArray(scheme) + R"("prints": {"stop": true}, "items": [{"type": "barcode", "symbology": "code39", "data": "{stop}", "box": [0,0,100,60]}])").constData())
-        << "only numbers of fixed width" << "items[0].data";
+        << "code39 cannot encode it"
+        << "items[0].data";
+    QTest::newRow("a stop name in a one-row code") << ticket(
+        (QByteArray(scheme)
+         + R"("prints": {"stop": true}, "items": [{"type": "barcode", "symbology": "code39", "data": "{stop}", "box": [0,0,100,60]}])")
+            .constData()) << "only numbers of fixed width"
+                                                   << "items[0].data";
     QTest::newRow("number without width in a one-row code")
         << withCode(R"({"type": "barcode", "symbology": "itf", "data": "{ticket}", "box": [0,0,100,60]})")
-        << "only numbers of fixed width" << "items[0].data";
+        << "only numbers of fixed width"
+        << "items[0].data";
     QTest::newRow("box too narrow for the code")
         << withCode(R"({"type": "barcode", "symbology": "code39", "data": "{ticket:5}", "box": [0,0,100,60]})")
-        << "too small for the bar code" << "items[0].box";
-    QTest::newRow("QR box too small")
-        << withCode(R"({"type": "barcode", "symbology": "qr", "data": "{ticket:5}", "box": [0,0,20,20]})")
-        << "at least 29 × 29" << "items[0].box";
-    QTest::newRow("too many bar codes")
-        << withCode(R"({"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
+        << "too small for the bar code"
+        << "items[0].box";
+    QTest::newRow("QR box too small") << withCode(
+        R"({"type": "barcode", "symbology": "qr", "data": "{ticket:5}", "box": [0,0,20,20]})")
+                                      << "at least 29 × 29"
+                                      << "items[0].box";
+    QTest::newRow("too many bar codes") << withCode(
+        R"({"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
                        {"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
                        {"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
                        {"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
                        {"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]})")
-        << "more than 4 bar codes" << "items[4]";
+                                        << "more than 4 bar codes"
+                                        << "items[4]";
 
     auto picture = [](const char *file) {
-        return ticket((QByteArray(R"("items": [{"type": "picture", "box": [0,0,10,10], "file": ")") + file + "\"}]")
-                          .constData());
+        return ticket(
+            (QByteArray(R"("items": [{"type": "picture", "box": [0,0,10,10], "file": ")") + file + "\"}]").constData());
     };
     QTest::newRow("picture leaving the folder") << picture("../outside/logo.png") << "outside the plug-in's folder"
                                                 << "items[0].file";
@@ -207,21 +246,27 @@ void TstPlgFormat::refused_data()
                                                                << "items[0].file";
     QTest::newRow("picture by absolute path") << picture("/tmp/logo.png") << "relative to the plug-in's folder"
                                               << "items[0].file";
-    QTest::newRow("picture not a PNG file name") << picture("logo.bmp") << "must name a PNG file" << "items[0].file";
-    QTest::newRow("picture not a PNG inside") << picture("fake.png") << "is not a PNG picture" << "items[0].file";
-    QTest::newRow("picture missing") << picture("none.png") << "no such picture" << "items[0].file";
-    QTest::newRow("picture too large") << picture("huge.png") << "larger than 1000 × 1000" << "items[0].file";
+    QTest::newRow("picture not a PNG file name") << picture("logo.bmp") << "must name a PNG file"
+                                                 << "items[0].file";
+    QTest::newRow("picture not a PNG inside") << picture("fake.png") << "is not a PNG picture"
+                                              << "items[0].file";
+    QTest::newRow("picture missing") << picture("none.png") << "no such picture"
+                                     << "items[0].file";
+    QTest::newRow("picture too large") << picture("huge.png") << "larger than 1000 × 1000"
+                                       << "items[0].file";
     QTest::newRow("pictures together too large")
         << ticket(R"("items": [{"type": "picture", "box": [0,0,10,10], "file": "big.png"},
                                {"type": "picture", "box": [0,0,10,10], "file": "big.png"},
                                {"type": "picture", "box": [0,0,10,10], "file": "big.png"}])")
-        << "together are larger than 2000000 pixels" << "items[2].file";
+        << "together are larger than 2000000 pixels"
+        << "items[2].file";
     QByteArray pictures = ticket(R"("items": [)");
     pictures.chop(1);
     for (int i = 0; i <= MaxPictures; ++i)
         pictures += QByteArray(i ? "," : "") + R"({"type": "picture", "box": [0,0,10,10], "file": "logo.png"})";
     pictures += "]}";
-    QTest::newRow("too many pictures") << pictures << "more than 8 pictures" << "items[8]";
+    QTest::newRow("too many pictures") << pictures << "more than 8 pictures"
+                                       << "items[8]";
 }
 
 void TstPlgFormat::refused()
@@ -258,9 +303,10 @@ void TstPlgFormat::examples_data()
     plain.date = 1;
     plain.route = 1;
     QTest::newRow("plain") << QStringLiteral("plain.4SP") << plain
-                           << QStringList{QStringLiteral("日付の印字 ---> 可能"), QStringLiteral("時刻の印字 ---> 不可"),
-                                          QStringLiteral("系統番号の印字 ---> 可能"), QStringLiteral("停名の印字 ---> 不可"),
-                                          QStringLiteral("バーコード印字 ---> 不可"), QStringLiteral("社名切り替え:---> 不可")};
+                           << QStringList{
+                                  QStringLiteral("日付の印字 ---> 可能"),     QStringLiteral("時刻の印字 ---> 不可"),
+                                  QStringLiteral("系統番号の印字 ---> 可能"), QStringLiteral("停名の印字 ---> 不可"),
+                                  QStringLiteral("バーコード印字 ---> 不可"), QStringLiteral("社名切り替え:---> 不可")};
     PlgInfo full{};
     full.width = 228;
     full.height = 112;
@@ -303,8 +349,10 @@ void TstPlgFormat::templates_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("every field") << "{stop}|{date}|{time}|{route}|{ticket}|{row}|{company}|{companyno}|{ymd}"
                                  << "市役所前|03-05-2009|09:05:30|12|7|3|やまなみ|2|20090305";
-    QTest::newRow("widths pad and keep the lowest digits") << "{route:5}-{ticket:1}-{row:2}" << "00012-7-03";
-    QTest::newRow("braces") << "{{ticket}} {{{ticket}}}" << "{ticket} {7}";
+    QTest::newRow("widths pad and keep the lowest digits") << "{route:5}-{ticket:1}-{row:2}"
+                                                           << "00012-7-03";
+    QTest::newRow("braces") << "{{ticket}} {{{ticket}}}"
+                            << "{ticket} {7}";
 }
 
 void TstPlgFormat::templates()
@@ -314,7 +362,8 @@ void TstPlgFormat::templates()
     QString why;
     const auto t = parseTemplate(text, &why);
     QVERIFY2(t, qPrintable(why));
-    const TicketArgs args{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12, 7, 3, 1};
+    const TicketArgs args{
+        QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12, 7, 3, 1};
     QCOMPARE(expand(*t, args, {QStringLiteral("みなと"), QStringLiteral("やまなみ")}), expected);
     // No company chosen: no name, number 0; the fixed date gives its digits too.
     const TicketArgs none{QString(), QStringLiteral("2009/03/05"), QString(), 0, 0, 0, -1};

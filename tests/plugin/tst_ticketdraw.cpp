@@ -21,7 +21,8 @@ Q_DECLARE_METATYPE(plugin::TicketArgs)
 
 namespace {
 
-const TicketArgs Stop{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12, 7, 3, 1};
+const TicketArgs Stop{
+    QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12, 7, 3, 1};
 
 QString writePlugin(const QTemporaryDir &dir, const QByteArray &json)
 {
@@ -126,9 +127,11 @@ void TstTicketDraw::placeholdersLandInTheirBoxes()
                      .arg(QLatin1String(fields[i]))
                      .arg(i * 20)
                      .toUtf8();
-    const QString path = writePlugin(dir, R"({"version": 1, "width": 120, "height": 140,
+    const QString path = writePlugin(dir,
+                                     R"({"version": 1, "width": 120, "height": 140,
         "prints": {"date": true, "time": true, "route": true, "stop": true},
-        "companies": ["みなと交通", "やまなみバス"], "items": [)" + items + "]}");
+        "companies": ["みなと交通", "やまなみバス"], "items": [)"
+                                         + items + "]}");
     Qv4Host host;
     const QImage before = draw(host, path, Stop);
     QVERIFY(!before.isNull());
@@ -151,13 +154,18 @@ void TstTicketDraw::barcodesReadBack_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<int>("scale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("NW-7") << "codabar" << "A{route:3}{ticket:3}B" << 1 << "Codabar:A012007B";
-    QTest::newRow("ITF") << "itf" << "{route:4}{ticket:2}{row:2}" << 1 << "I2/5:00120703";
-    QTest::newRow("Code 39") << "code39" << "T{ticket:3}-{row:2}" << 1 << "CODE-39:T007-03";
-    QTest::newRow("QR") << "qr" << "{stop}/{ymd}/{ticket}/{company}" << 1
-                        << "QR-Code:市役所前/20090305/7/やまなみバス";
-    QTest::newRow("NW-7 scaled") << "codabar" << "A{route:3}{ticket:3}B" << 3 << "Codabar:A012007B";
-    QTest::newRow("QR scaled") << "qr" << "{ticket:3}" << 4 << "QR-Code:007";
+    QTest::newRow("NW-7") << "codabar"
+                          << "A{route:3}{ticket:3}B" << 1 << "Codabar:A012007B";
+    QTest::newRow("ITF") << "itf"
+                         << "{route:4}{ticket:2}{row:2}" << 1 << "I2/5:00120703";
+    QTest::newRow("Code 39") << "code39"
+                             << "T{ticket:3}-{row:2}" << 1 << "CODE-39:T007-03";
+    QTest::newRow("QR") << "qr"
+                        << "{stop}/{ymd}/{ticket}/{company}" << 1 << "QR-Code:市役所前/20090305/7/やまなみバス";
+    QTest::newRow("NW-7 scaled") << "codabar"
+                                 << "A{route:3}{ticket:3}B" << 3 << "Codabar:A012007B";
+    QTest::newRow("QR scaled") << "qr"
+                               << "{ticket:3}" << 4 << "QR-Code:007";
 }
 
 void TstTicketDraw::barcodesReadBack()
@@ -167,14 +175,14 @@ void TstTicketDraw::barcodesReadBack()
     QFETCH(int, scale);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    const QString path = writePlugin(
-        dir, QStringLiteral(R"({"version": 1, "width": 220, "height": 80,
+    const QString path = writePlugin(dir,
+                                     QStringLiteral(R"({"version": 1, "width": 220, "height": 80,
         "prints": {"route": true, "stop": true, "date": true},
         "companies": ["みなと交通", "やまなみバス"],
         "barcode": {"scheme": "serial", "maxRoute": 999, "stops": [1, 99]},
         "items": [{"type": "barcode", "symbology": "%1", "data": "%2", "box": [0, 0, 220, 80]}]})")
-                 .arg(symbology, data)
-                 .toUtf8());
+                                         .arg(symbology, data)
+                                         .toUtf8());
     Qv4Host host;
     QVERIFY2(host.renderer(path), qPrintable(host.check(path).toString()));
     QCOMPARE(decode(draw(host, path, Stop, scale)), QStringList{expected});

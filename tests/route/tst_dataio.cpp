@@ -15,10 +15,9 @@ using route::FareRecord;
 namespace {
 
 const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
-const QString MsgEmptyRoute =
-    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString MsgSection = QStringLiteral(
-    "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString MsgSection =
+    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
 const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
@@ -84,10 +83,10 @@ void TestDataIo::filePath_data()
     QTest::newRow("plain") << QString() << QStringLiteral("123") << QStringLiteral("123.hy3");
     QTest::newRow("empty entry") << QString() << QString() << QStringLiteral("0.hy3");
     QTest::newRow("all zeros") << QString() << QStringLiteral("00000") << QStringLiteral("0.hy3");
-    QTest::newRow("folder gets a separator") << QStringLiteral("/data/fares") << QStringLiteral("12")
-                                             << QStringLiteral("/data/fares/12.hy3");
-    QTest::newRow("folder keeps its separator") << QStringLiteral("/data/fares/") << QStringLiteral("12")
-                                                << QStringLiteral("/data/fares/12.hy3");
+    QTest::newRow("folder gets a separator")
+        << QStringLiteral("/data/fares") << QStringLiteral("12") << QStringLiteral("/data/fares/12.hy3");
+    QTest::newRow("folder keeps its separator")
+        << QStringLiteral("/data/fares/") << QStringLiteral("12") << QStringLiteral("/data/fares/12.hy3");
 }
 
 void TestDataIo::filePath()
@@ -196,8 +195,8 @@ void TestDataIo::shortFile_data()
     const QByteArray full = routeBytes(3);
     const int recordBytes = 304 + 7; // 停留所N is seven bytes of code page 932
     // Cut inside the second record's columns: its name and number survive.
-    QTest::newRow("cut in the columns") << full.left(2 + recordBytes + 2 + 7 + 2 + 1)
-                                        << QStringLiteral("停留所2") << 2 << 0;
+    QTest::newRow("cut in the columns") << full.left(2 + recordBytes + 2 + 7 + 2 + 1) << QStringLiteral("停留所2") << 2
+                                        << 0;
     QTest::newRow("cut after the first record") << full.left(2 + recordBytes) << QString() << 0 << 0;
     // The name length claims more bytes than are left.
     QTest::newRow("name runs past the end")

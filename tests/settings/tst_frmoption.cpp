@@ -1,10 +1,10 @@
+#include "../controls/segmentreader.h"
+#include "host/fonts.h"
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
-#include "host/fonts.h"
 #include "support/choosers.h"
 #include "support/messagebox.h"
 #include "support/shell.h"
-#include "../controls/segmentreader.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -147,12 +147,12 @@ void TestFrmOption::firstStart()
     QCOMPARE(d.Combo1->itemText(149), QStringLiteral("150"));
 
     // Selected options of every group.
-    for (const char *on : {"Option3(0)", "Option3(7)", "Option3(3)", "Option3(4)", "Option6(1)",
-                           "Option2(0)", "Option2(2)", "Option7(0)", "Option4(0)", "Option5(1)"})
+    for (const char *on : {"Option3(0)", "Option3(7)", "Option3(3)", "Option3(4)", "Option6(1)", "Option2(0)",
+                           "Option2(2)", "Option7(0)", "Option4(0)", "Option5(1)"})
         QVERIFY2(qobject_cast<QAbstractButton *>(f.control(QLatin1String(on)))->isChecked(), on);
-    for (const char *off : {"Option3(1)", "Option3(6)", "Option3(2)", "Option3(5)", "Option6(0)",
-                            "Option2(1)", "Option2(3)", "Option7(1)", "Option4(1)", "Option4(2)",
-                            "Option5(0)", "Check2", "Check4", "Check5", "chkUseSeiriPrev"})
+    for (const char *off :
+         {"Option3(1)", "Option3(6)", "Option3(2)", "Option3(5)", "Option6(0)", "Option2(1)", "Option2(3)",
+          "Option7(1)", "Option4(1)", "Option4(2)", "Option5(0)", "Check2", "Check4", "Check5", "chkUseSeiriPrev"})
         QVERIFY2(!qobject_cast<QAbstractButton *>(f.control(QLatin1String(off)))->isChecked(), off);
     QVERIFY(d.Check1->isChecked());
     QVERIFY(d.Frame3->isEnabled());
@@ -215,15 +215,13 @@ void TestFrmOption::pageButtons_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("folders") << 0 << QStringLiteral("運賃データと　放送用データ")
                              << QStringLiteral("運賃データと放送用データ");
-    QTest::newRow("panel") << 1 << QStringLiteral("パネルと整理券番号表示")
-                           << QStringLiteral("パネルと整理券番号表示");
+    QTest::newRow("panel") << 1 << QStringLiteral("パネルと整理券番号表示") << QStringLiteral("パネルと整理券番号表示");
     QTest::newRow("digits") << 2 << QStringLiteral("デジタル部品と情報用数字")
                             << QStringLiteral("デジタル部品と情報用数字");
     QTest::newRow("stop name") << 3 << QStringLiteral("停名の設定") << QStringLiteral("停名の設定");
     QTest::newRow("sound") << 4 << QStringLiteral("サウンド")
                            << QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）");
-    QTest::newRow("preview") << 5 << QStringLiteral("　　整理券　　　プレビュー")
-                             << QStringLiteral("整理券プレビュー");
+    QTest::newRow("preview") << 5 << QStringLiteral("　　整理券　　　プレビュー") << QStringLiteral("整理券プレビュー");
 }
 
 void TestFrmOption::pageButtons()
@@ -303,38 +301,35 @@ void TestFrmOption::enablingRules_data()
     const QStringList frame3 = {"Frame3", "Command5(0)", "Command5(1)", "Command5(2)", "Combo2", "Check2"};
     const QStringList frames6 = {"Frame6(0)", "Frame6(1)", "Frame6(2)"};
     const QStringList preview = {"Frame10", "Frame7"};
-    QTest::newRow("Check1 off") << QStringList{"Check1"} << QStringList{} << frame3 << QStringList{}
-                                << QStringList{};
-    QTest::newRow("Check1 on again") << QStringList{"Check1", "Check1"} << frame3 << QStringList{}
-                                     << QStringList{} << QStringList{};
+    QTest::newRow("Check1 off") << QStringList{"Check1"} << QStringList{} << frame3 << QStringList{} << QStringList{};
+    QTest::newRow("Check1 on again") << QStringList{"Check1", "Check1"} << frame3 << QStringList{} << QStringList{}
+                                     << QStringList{};
     QTest::newRow("個別に設定する") << QStringList{"Option3(1)"} << frames6 << QStringList{} << frames6
-                              << QStringList{};
-    QTest::newRow("a frame's own choice keeps them")
-        << QStringList{"Option3(1)", "Option3(6)", "Option3(5)"} << frames6 << QStringList{} << frames6
-        << QStringList{};
-    QTest::newRow("自動で割り当てる again") << QStringList{"Option3(1)", "Option3(0)"} << QStringList{}
-                                    << frames6 << QStringList{} << frames6;
+                                    << QStringList{};
+    QTest::newRow("a frame's own choice keeps them") << QStringList{"Option3(1)", "Option3(6)", "Option3(5)"} << frames6
+                                                     << QStringList{} << frames6 << QStringList{};
+    QTest::newRow("自動で割り当てる again")
+        << QStringList{"Option3(1)", "Option3(0)"} << QStringList{} << frames6 << QStringList{} << frames6;
     QTest::newRow("Check3(0) on") << QStringList{"Check3(0)"} << QStringList{"Combo4(0)", "Check3(4)"}
-                                  << QStringList{"Combo4(1)", "Combo4(2)", "Combo4(3)", "Combo4(4)"}
-                                  << QStringList{} << QStringList{};
+                                  << QStringList{"Combo4(1)", "Combo4(2)", "Combo4(3)", "Combo4(4)"} << QStringList{}
+                                  << QStringList{};
     QTest::newRow("Check3(0) off") << QStringList{"Check3(0)", "Check3(0)"} << QStringList{}
                                    << QStringList{"Combo4(0)", "Check3(4)"} << QStringList{} << QStringList{};
     QTest::newRow("Check3(1)") << QStringList{"Check3(1)"} << QStringList{"Combo4(1)"}
                                << QStringList{"Combo4(0)", "Check3(4)", "Combo4(2)", "Combo4(3)", "Combo4(4)"}
                                << QStringList{} << QStringList{};
     QTest::newRow("Check3(2)") << QStringList{"Check3(2)"} << QStringList{"Combo4(2)"}
-                               << QStringList{"Combo4(0)", "Combo4(1)", "Combo4(3)", "Combo4(4)"}
-                               << QStringList{} << QStringList{};
-    QTest::newRow("Check3(3)") << QStringList{"Check3(3)"} << QStringList{"Combo4(3)", "Combo4(4)"}
-                               << QStringList{"Combo4(0)", "Combo4(1)", "Combo4(2)"} << QStringList{}
+                               << QStringList{"Combo4(0)", "Combo4(1)", "Combo4(3)", "Combo4(4)"} << QStringList{}
                                << QStringList{};
+    QTest::newRow("Check3(3)") << QStringList{"Check3(3)"} << QStringList{"Combo4(3)", "Combo4(4)"}
+                               << QStringList{"Combo4(0)", "Combo4(1)", "Combo4(2)"} << QStringList{} << QStringList{};
     QTest::newRow("Check3(4) changes nothing")
         << QStringList{"Check3(0)", "Check3(4)", "Check3(4)"} << QStringList{"Combo4(0)", "Check3(4)"}
         << QStringList{"Combo4(1)", "Combo4(2)", "Combo4(3)", "Combo4(4)"} << QStringList{} << QStringList{};
     QTest::newRow("preview on") << QStringList{"chkUseSeiriPrev"} << preview << QStringList{} << preview
                                 << QStringList{};
-    QTest::newRow("preview off") << QStringList{"chkUseSeiriPrev", "chkUseSeiriPrev"} << QStringList{}
-                                 << preview << QStringList{} << preview;
+    QTest::newRow("preview off") << QStringList{"chkUseSeiriPrev", "chkUseSeiriPrev"} << QStringList{} << preview
+                                 << QStringList{} << preview;
 }
 
 // Each row runs twice: clicked by the operator, and assigned in code as the
@@ -422,21 +417,20 @@ void TestFrmOption::restoredOptionFlags_data()
     QTest::newRow("panels: none selected shows the frames")
         << QStringList{"Option3(0)=0", "Option3(1)=0"} << QStringList{} << QStringList{}
         << QStringList{"Option3(0)", "Option3(1)"} << frames6;
-    QTest::newRow("panels: the second selected")
-        << QStringList{"Option3(0)=0", "Option3(1)=1"} << QStringList{} << QStringList{"Option3(1)"}
-        << QStringList{"Option3(0)"} << frames6;
+    QTest::newRow("panels: the second selected") << QStringList{"Option3(0)=0", "Option3(1)=1"} << QStringList{}
+                                                 << QStringList{"Option3(1)"} << QStringList{"Option3(0)"} << frames6;
     QTest::newRow("panel picture: none in a frame")
         << QStringList{"Option3(7)=0", "Option3(6)=0"} << QStringList{} << QStringList{"Option3(0)"}
         << QStringList{"Option3(7)", "Option3(6)"} << QStringList{};
     QTest::newRow("step play: none (a group by its frame)")
         << QStringList{"Option6(0)=0", "Option6(1)=0"} << QStringList{} << QStringList{}
         << QStringList{"Option6(0)", "Option6(1)"} << QStringList{};
-    QTest::newRow("ticket date: none")
-        << QStringList{"Option4(0)=0", "Option4(1)=0", "Option4(2)=0"} << QStringList{} << QStringList{}
-        << QStringList{"Option4(0)", "Option4(1)", "Option4(2)"} << QStringList{};
+    QTest::newRow("ticket date: none") << QStringList{"Option4(0)=0", "Option4(1)=0", "Option4(2)=0"} << QStringList{}
+                                       << QStringList{} << QStringList{"Option4(0)", "Option4(1)", "Option4(2)"}
+                                       << QStringList{};
     QTest::newRow("selecting still unselects the other")
-        << QStringList{"Option2(1)=1", "Option7(1)=1"} << QStringList{}
-        << QStringList{"Option2(1)", "Option7(1)"} << QStringList{"Option2(0)", "Option7(0)"} << QStringList{};
+        << QStringList{"Option2(1)=1", "Option7(1)=1"} << QStringList{} << QStringList{"Option2(1)", "Option7(1)"}
+        << QStringList{"Option2(0)", "Option7(0)"} << QStringList{};
     QTest::newRow("clicks after none stay one of a group")
         << QStringList{"Option2(2)=0", "Option2(3)=0", "Option6(1)=0", "Option6(0)=0"}
         << QStringList{"Option2(3)", "Option2(2)", "Option6(0)", "Option6(1)"}
@@ -475,11 +469,26 @@ void TestFrmOption::listsSitOverBlankRoom_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("textBefore");
     QTest::addColumn<QString>("textAfter");
-    QTest::newRow("row number cell") << "Check3(0)" << "Combo4(0)" << "を、" << "コマ目";
-    QTest::newRow("ticket number cell") << "Check3(1)" << "Combo4(1)" << "を、" << "コマ目";
-    QTest::newRow("route cell") << "Check3(2)" << "Combo4(2)" << "を、" << "コマ目";
-    QTest::newRow("data column") << "Check3(3)" << "Combo4(4)" << "データの" << "列目";
-    QTest::newRow("data column cell") << "Check3(3)" << "Combo4(3)" << "値を、" << "コマ目";
+    QTest::newRow("row number cell") << "Check3(0)"
+                                     << "Combo4(0)"
+                                     << "を、"
+                                     << "コマ目";
+    QTest::newRow("ticket number cell") << "Check3(1)"
+                                        << "Combo4(1)"
+                                        << "を、"
+                                        << "コマ目";
+    QTest::newRow("route cell") << "Check3(2)"
+                                << "Combo4(2)"
+                                << "を、"
+                                << "コマ目";
+    QTest::newRow("data column") << "Check3(3)"
+                                 << "Combo4(4)"
+                                 << "データの"
+                                 << "列目";
+    QTest::newRow("data column cell") << "Check3(3)"
+                                      << "Combo4(3)"
+                                      << "値を、"
+                                      << "コマ目";
 }
 
 // A list laid over a caption must cover only its blank room, never words.
@@ -545,8 +554,8 @@ void TestFrmOption::filePickers_data()
     QTest::addColumn<bool>("sound");
     for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
         QTest::addRow("sound %d", i) << QStringLiteral("cmdSelectSound(%1)").arg(i)
-                                     << QStringLiteral("txtSelectSound(%1)").arg(i)
-                                     << QStringLiteral("サウンドの選択") << true;
+                                     << QStringLiteral("txtSelectSound(%1)").arg(i) << QStringLiteral("サウンドの選択")
+                                     << true;
     for (int i : {0, 1, 2})
         QTest::addRow("panel %d", i) << QStringLiteral("Command6(%1)").arg(i)
                                      << QStringLiteral("txtSelectPanel(%1)").arg(i)
@@ -621,8 +630,7 @@ void TestFrmOption::customColorsKeptByDialog()
 static QString previewShows(controls::K_Degit *preview, quint32 lit, quint32 unlit)
 {
     const segments::Layout layout{0, 13, 2, 16, preview->Keta()};
-    return segments::read(preview->grab().toImage(), layout, host::colorFromWin(lit),
-                          host::colorFromWin(unlit));
+    return segments::read(preview->grab().toImage(), layout, host::colorFromWin(lit), host::colorFromWin(unlit));
 }
 
 void TestFrmOption::previewTakesDigitColors()
@@ -667,8 +675,8 @@ void TestFrmOption::datePicker()
     f.choosers.scriptDates({march5, std::nullopt});
     f.click(d.Command7);
     const host::SystemTime entry = f.choosers.last().dateOnEntry;
-    QCOMPARE(entry.wYear + entry.wMonth + entry.wDayOfWeek + entry.wDay + entry.wHour + entry.wMinute
-                 + entry.wSecond + entry.wMilliseconds,
+    QCOMPARE(entry.wYear + entry.wMonth + entry.wDayOfWeek + entry.wDay + entry.wHour + entry.wMinute + entry.wSecond
+                 + entry.wMilliseconds,
              0);
     QCOMPARE(d.Label10->text(), QStringLiteral("2009/03/05"));
     f.click(d.Command7); // cancelled
@@ -923,8 +931,8 @@ void TestFrmOption::controlsDoNotOverlap()
         if (auto *b = qobject_cast<QPushButton *>(w); b && !qobject_cast<WrapPushButton *>(w)) {
             caption = b->text();
             needed = caption.isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(caption) + 6;
-        } else if (auto *c = qobject_cast<QAbstractButton *>(w); c && !qobject_cast<WrapRadioButton *>(w)
-                   && !qobject_cast<WrapPushButton *>(w)) {
+        } else if (auto *c = qobject_cast<QAbstractButton *>(w);
+                   c && !qobject_cast<WrapRadioButton *>(w) && !qobject_cast<WrapPushButton *>(w)) {
             caption = c->text();
             needed = c->sizeHint().width();
         } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap()) {
@@ -947,8 +955,7 @@ void TestFrmOption::controlsDoNotOverlap()
                     return l->text();
                 return QString::fromLatin1(w->metaObject()->className());
             };
-            QVERIFY2(!rectOf(a).intersects(rectOf(b)),
-                     qPrintable(name(a) + " overlaps " + name(b)));
+            QVERIFY2(!rectOf(a).intersects(rectOf(b)), qPrintable(name(a) + " overlaps " + name(b)));
         }
 }
 

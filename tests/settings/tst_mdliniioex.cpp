@@ -33,7 +33,10 @@ SettingsImage decode(const QByteArray &bytes, SettingsFailure *failure = nullptr
     return m;
 }
 
-qint16 i16At(const QByteArray &bytes, int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
+qint16 i16At(const QByteArray &bytes, int at)
+{
+    return qFromLittleEndian<qint16>(bytes.constData() + at);
+}
 
 // An image in which every field differs from 0 and from its neighbours.
 SettingsImage everyFieldSet()
@@ -63,7 +66,7 @@ SettingsImage everyFieldSet()
 class FailingBuffer : public QBuffer
 {
 public:
-    explicit FailingBuffer(qint64 limit) : m_limit(limit) {}
+    explicit FailingBuffer(qint64 limit) : m_limit(limit) { }
 
 protected:
     qint64 writeData(const char *data, qint64 len) override
@@ -111,7 +114,11 @@ void TstMdlIniIoEx::packedLayout()
     m.panel.labelColor[0] = 0x008000;
     const QByteArray bytes = encode(m);
     QCOMPARE(bytes.size(), 394);
-    QCOMPARE(bytes.left(10), QByteArray::fromHex("02006162" "0000" "0100" "0080"));
+    QCOMPARE(bytes.left(10),
+             QByteArray::fromHex("02006162"
+                                 "0000"
+                                 "0100"
+                                 "0080"));
     QCOMPARE(bytes.mid(10, 2), QByteArray::fromHex("0000"));
 }
 
@@ -209,12 +216,11 @@ void TstMdlIniIoEx::dumpNamesEveryField()
     QVERIFY(whole.firstMissing.isEmpty());
     QCOMPARE(whole.cellCount, qint16(24));
     QCOMPARE(whole.trailing, 2);
-    QCOMPARE(whole.lines.mid(0, 6), (QStringList{QStringLiteral("# block 1 FolderSettings"),
-                                                 QStringLiteral("     0 Text2(0) [7] \"C:\\fare\""),
-                                                 QStringLiteral("     9 Text2(1) [4] \"運賃\""),
-                                                 QStringLiteral("# block 2 PanelSettings"),
-                                                 QStringLiteral("    15 Check1 1"),
-                                                 QStringLiteral("    17 Command5(0) 66051 (0x00010203)")}));
+    QCOMPARE(
+        whole.lines.mid(0, 6),
+        (QStringList{QStringLiteral("# block 1 FolderSettings"), QStringLiteral("     0 Text2(0) [7] \"C:\\fare\""),
+                     QStringLiteral("     9 Text2(1) [4] \"運賃\""), QStringLiteral("# block 2 PanelSettings"),
+                     QStringLiteral("    15 Check1 1"), QStringLiteral("    17 Command5(0) 66051 (0x00010203)")}));
     // Eleven block headers, then 2 + 17 + 13 + 8 + 19 + 6 + 7 + 2 + 17 + 1 + 72 fields and the trailing note.
     QCOMPARE(whole.lines.size(), 11 + 164 + 1);
 

@@ -79,14 +79,14 @@ void TestOptionTexts::fixedDate()
 void TestOptionTexts::pickerFilters()
 {
     const QChar nul(0);
-    QCOMPARE(soundFilter(), QStringLiteral("Waveサウンド(*.wav)") + nul + QStringLiteral("*.wav") + nul
-                                + QStringLiteral("MP3サウンド(*.mp3)") + nul + QStringLiteral("*.mp3") + nul
-                                + QStringLiteral("MIDIシーケンス(*.mid)") + nul + QStringLiteral("*.mid")
-                                + nul + nul);
-    QCOMPARE(panelPictureFilter(), QStringLiteral("ビットマップ(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
-                                       + QStringLiteral("GIF画像(*.gif)") + nul + QStringLiteral("*.gif")
-                                       + nul + QStringLiteral("JPEG画像(*.jpg)") + nul
-                                       + QStringLiteral("*.jpg") + nul + nul);
+    QCOMPARE(soundFilter(),
+             QStringLiteral("Waveサウンド(*.wav)") + nul + QStringLiteral("*.wav") + nul
+                 + QStringLiteral("MP3サウンド(*.mp3)") + nul + QStringLiteral("*.mp3") + nul
+                 + QStringLiteral("MIDIシーケンス(*.mid)") + nul + QStringLiteral("*.mid") + nul + nul);
+    QCOMPARE(panelPictureFilter(),
+             QStringLiteral("ビットマップ(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
+                 + QStringLiteral("GIF画像(*.gif)") + nul + QStringLiteral("*.gif") + nul
+                 + QStringLiteral("JPEG画像(*.jpg)") + nul + QStringLiteral("*.jpg") + nul + nul);
 }
 
 void TestOptionTexts::blankRuns_data()
@@ -95,9 +95,9 @@ void TestOptionTexts::blankRuns_data()
     QTest::addColumn<QList<int>>("startsAndLengths");
     QTest::newRow("ideographic then plain")
         << QStringLiteral("停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。") << QList<int>{15, 8};
-    QTest::newRow("two rooms")
-        << QStringLiteral("データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。")
-        << QList<int>{4, 10, 20, 8};
+    QTest::newRow("two rooms") << QStringLiteral(
+        "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。")
+                               << QList<int>{4, 10, 20, 8};
     QTest::newRow("single blanks are no room") << QStringLiteral("a b　c") << QList<int>{};
     QTest::newRow("room at the end") << QStringLiteral("列目  ") << QList<int>{2, 2};
 }

@@ -9,8 +9,7 @@
 
 namespace testsounds {
 
-bool writeTone(const QString &path, double hz, double seconds, int rate, int channels, int format,
-               double amplitude)
+bool writeTone(const QString &path, double hz, double seconds, int rate, int channels, int format, double amplitude)
 {
     SF_INFO info{};
     info.samplerate = rate;
@@ -168,11 +167,13 @@ QList<HostileSound> hostileSounds()
         crawl[i] = std::int16_t(i % 2 ? 8000 : -8000);
     return {
         // One note held for 596 s: a quarter of 16.7 s, 36 quarters long.
-        {"long note.mid", QByteArray::fromHex("4d54686400000006000000010001"
-                                              "4d54726b0000001600ff5103ffffff00c01300903c7f24803c0000ff2f00")},
+        {"long note.mid",
+         QByteArray::fromHex("4d54686400000006000000010001"
+                             "4d54726b0000001600ff5103ffffff00c01300903c7f24803c0000ff2f00")},
         // No note at all, ten minutes long.
-        {"silent.mid", QByteArray::fromHex("4d54686400000006000000010001"
-                                           "4d54726b0000000b00ff5103ffffff24ff2f00")},
+        {"silent.mid",
+         QByteArray::fromHex("4d54686400000006000000010001"
+                             "4d54726b0000000b00ff5103ffffff24ff2f00")},
         {"590 s at 200 Hz.wav", monoWav(200, slow)},
         {"600 s at 1 Hz.wav", monoWav(1, crawl)},
     };

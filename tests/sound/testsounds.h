@@ -11,8 +11,8 @@ namespace testsounds {
 
 // Writes a sine tone with libsndfile. `format` is a libsndfile major|minor
 // format (WAV 16-bit by default); an MP3 format writes an MP3.
-bool writeTone(const QString &path, double hz, double seconds, int rate = 44100, int channels = 1,
-               int format = 0, double amplitude = 0.5);
+bool writeTone(const QString &path, double hz, double seconds, int rate = 44100, int channels = 1, int format = 0,
+               double amplitude = 0.5);
 bool writeToneMp3(const QString &path, double hz, double seconds, int rate = 44100);
 bool writeBytes(const QString &path, const QByteArray &bytes);
 QByteArray readBytes(const QString &path);
@@ -44,8 +44,7 @@ std::vector<float> readStereo(const QString &path, int *rate = nullptr);
 
 // Level of one frequency in frames [from, to) of the left side (Goertzel),
 // as the amplitude of a sine of that frequency.
-double toneLevel(const std::vector<float> &stereo, double hz, long long from, long long to,
-                 int rate = 48000);
+double toneLevel(const std::vector<float> &stereo, double hz, long long from, long long to, int rate = 48000);
 // Largest absolute sample in frames [from, to).
 double peak(const std::vector<float> &stereo, long long from, long long to);
 // First and one past the last frame louder than `threshold`; -1 when none.

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <mutex>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace sound;
@@ -66,7 +66,7 @@ struct Recording
 class FakeDevice : public Output
 {
 public:
-    FakeDevice(Mixer &mixer, std::shared_ptr<Recording> out) : m_mixer(mixer), m_out(std::move(out)) {}
+    FakeDevice(Mixer &mixer, std::shared_ptr<Recording> out) : m_mixer(mixer), m_out(std::move(out)) { }
     ~FakeDevice() override
     {
         m_quit = true;
@@ -98,7 +98,7 @@ private:
 class DeafDevice : public Output
 {
 public:
-    explicit DeafDevice(Mixer &mixer) : m_mixer(mixer) {}
+    explicit DeafDevice(Mixer &mixer) : m_mixer(mixer) { }
     ~DeafDevice() override
     {
         if (m_thread.joinable())
@@ -184,8 +184,7 @@ void TestDeviceOpen::missingAudioLibraryLeavesTheNullOutput()
     engine.waitForDevice();
     QVERIFY(!engine.hasDevice());
     QCOMPARE(engine.outputName(), QStringLiteral("null"));
-    QVERIFY2(engine.deviceError().contains(QStringLiteral("is not installed")),
-             qPrintable(engine.deviceError()));
+    QVERIFY2(engine.deviceError().contains(QStringLiteral("is not installed")), qPrintable(engine.deviceError()));
 
     mdlSndAPI snd(engine);
     const std::int64_t start = engine.framesMixed();
@@ -288,8 +287,9 @@ void TestDeviceOpen::soundStartedBeforeTheDevicePlaysOnIt()
     QVERIFY(mixedAtEnd >= onset + pcm->frames());
     double worst = 0;
     for (long long i = 0; i < pcm->frames() * kOutputChannels; ++i)
-        worst = std::max(worst, double(std::abs(stream[std::size_t(onset * kOutputChannels + i)] -
-                                                pcm->samples[std::size_t(i)] * Mixer::kChannelGain)));
+        worst = std::max(worst,
+                         double(std::abs(stream[std::size_t(onset * kOutputChannels + i)]
+                                         - pcm->samples[std::size_t(i)] * Mixer::kChannelGain)));
     QVERIFY2(worst < 1e-6, qPrintable(QStringLiteral("differs by %1").arg(worst)));
     // Nothing after it.
     QCOMPARE(peak(stream, onset + pcm->frames(), static_cast<long long>(stream.size()) / kOutputChannels), 0.0);
@@ -316,8 +316,7 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
     std::atomic<bool> inside{false};
     auto onDevice = std::make_shared<Recording>();
     EngineOptions options;
-    options.deviceOpener = [&](Mixer &mixer, MixTap, const QString &,
-                               QString *error) -> std::unique_ptr<Output> {
+    options.deviceOpener = [&](Mixer &mixer, MixTap, const QString &, QString *error) -> std::unique_ptr<Output> {
         inside = true;
         const bool released = release.wait();
         inside = false;

@@ -60,22 +60,38 @@ void TestMdlSndApi::nameDecidesWhetherItPlays_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<Outcome>("outcome");
 
-    QTest::newRow("a.wav") << "a.wav" << "wav" << Outcome::Plays;
-    QTest::newRow("A.WAV") << "A.WAV" << "wav" << Outcome::Plays;
-    QTest::newRow("a.Wav") << "a.Wav" << "wav" << Outcome::Plays;
-    QTest::newRow("a.mp3") << "a.mp3" << "mp3" << Outcome::Plays;
-    QTest::newRow("a.MID") << "a.MID" << "mid" << Outcome::Plays;
-    QTest::newRow("mp3 named .wav") << "mp3.wav" << "mp3" << Outcome::Plays;
-    QTest::newRow("wav named .mid") << "wav.mid" << "wav" << Outcome::Plays;
-    QTest::newRow("a.wave") << "a.wave" << "wav" << Outcome::Closed;
-    QTest::newRow("a.mp4") << "a.mp4" << "wav" << Outcome::Closed;
-    QTest::newRow("named just WAV") << "WAV" << "wav" << Outcome::Plays;
-    QTest::newRow("trailing space") << "a.wav " << "wav" << Outcome::Closed;
-    QTest::newRow("garbage .wav") << "garbage.wav" << "garbage" << Outcome::Closed;
-    QTest::newRow("truncated .mid") << "cut.mid" << "cut" << Outcome::Closed;
-    QTest::newRow("empty path") << "" << "" << Outcome::Untouched;
-    QTest::newRow("missing file") << "missing.wav" << "" << Outcome::Untouched;
-    QTest::newRow("folder named .wav") << "folder.wav" << "folder" << Outcome::Untouched;
+    QTest::newRow("a.wav") << "a.wav"
+                           << "wav" << Outcome::Plays;
+    QTest::newRow("A.WAV") << "A.WAV"
+                           << "wav" << Outcome::Plays;
+    QTest::newRow("a.Wav") << "a.Wav"
+                           << "wav" << Outcome::Plays;
+    QTest::newRow("a.mp3") << "a.mp3"
+                           << "mp3" << Outcome::Plays;
+    QTest::newRow("a.MID") << "a.MID"
+                           << "mid" << Outcome::Plays;
+    QTest::newRow("mp3 named .wav") << "mp3.wav"
+                                    << "mp3" << Outcome::Plays;
+    QTest::newRow("wav named .mid") << "wav.mid"
+                                    << "wav" << Outcome::Plays;
+    QTest::newRow("a.wave") << "a.wave"
+                            << "wav" << Outcome::Closed;
+    QTest::newRow("a.mp4") << "a.mp4"
+                           << "wav" << Outcome::Closed;
+    QTest::newRow("named just WAV") << "WAV"
+                                    << "wav" << Outcome::Plays;
+    QTest::newRow("trailing space") << "a.wav "
+                                    << "wav" << Outcome::Closed;
+    QTest::newRow("garbage .wav") << "garbage.wav"
+                                  << "garbage" << Outcome::Closed;
+    QTest::newRow("truncated .mid") << "cut.mid"
+                                    << "cut" << Outcome::Closed;
+    QTest::newRow("empty path") << ""
+                                << "" << Outcome::Untouched;
+    QTest::newRow("missing file") << "missing.wav"
+                                  << "" << Outcome::Untouched;
+    QTest::newRow("folder named .wav") << "folder.wav"
+                                       << "folder" << Outcome::Untouched;
 }
 
 // The channel already plays a long sound; then the file of the row is played
@@ -136,8 +152,7 @@ void TestMdlSndApi::synchronousPlayReturnsAfterTheSound()
 
     rig.api->PlaySoundFile(second, "S2", 1, 300);
     const std::int64_t paused = rig.now();
-    QVERIFY2(paused - returned >= kRate + 300 * kRate / 1000 - 480,
-             qPrintable(QString::number(paused - returned)));
+    QVERIFY2(paused - returned >= kRate + 300 * kRate / 1000 - 480, qPrintable(QString::number(paused - returned)));
 
     const QString midi = rig.file("phrase.mid", midiPhrase(2));
     rig.api->PlaySoundFile(midi, "S3", -1, 0);

@@ -200,8 +200,7 @@ void TestMixer::streamPlaysWhatIsPushed()
     // One second at 24 kHz becomes one second at the output rate.
     QVERIFY2(std::llabs(end - first - 48000) < 480, qPrintable(QString::number(end - first)));
     const double level = testsounds::toneLevel(all, 600, end - 24000, end - 4800);
-    QVERIFY2(std::abs(level - Mixer::kChannelGain * 16000.0 / 32768) < 0.03,
-             qPrintable(QString::number(level)));
+    QVERIFY2(std::abs(level - Mixer::kChannelGain * 16000.0 / 32768) < 0.03, qPrintable(QString::number(level)));
 }
 
 void TestMixer::closingEndsAWaitingPush()
@@ -258,7 +257,8 @@ void TestMixer::nullOutputSleepsWhileNothingPlays()
     const QString capture = dir.filePath("mix.wav");
     Mixer mixer;
     std::atomic<int> pulls{0};
-    auto output = startNullOutput(mixer, [&pulls](const float *, int) { ++pulls; }, capture);
+    auto output = startNullOutput(
+        mixer, [&pulls](const float *, int) { ++pulls; }, capture);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     QCOMPARE(pulls.load(), 0);
     const std::int64_t asleepAt = mixer.framesMixed();

@@ -41,10 +41,10 @@ sound::OpenJTalkSetup setupIn(const QTemporaryDir &dir)
     return s;
 }
 
-#define REQUIRE_OPEN_JTALK()                                                                                         \
-    do {                                                                                                             \
-        if (sound::OpenJTalkSetup::defaults().program.isEmpty())                                                     \
-            QSKIP("open_jtalk is not installed");                                                                    \
+#define REQUIRE_OPEN_JTALK()                                                                                           \
+    do {                                                                                                               \
+        if (sound::OpenJTalkSetup::defaults().program.isEmpty())                                                       \
+            QSKIP("open_jtalk is not installed");                                                                      \
     } while (false)
 
 // Waits until the text handed over has been spoken to its end.
@@ -66,12 +66,12 @@ struct FrameRecorder : sound::TapeHost
     sound::OpenJTalkSetup setup;
     void setFrameEnabled(bool e) override { enabled = e; }
     void setFrameCaption(const QString &t) override { caption = t; }
-    void enableButtons() override {}
+    void enableButtons() override { }
     QWidget *ownerWindow() override { return nullptr; }
     QString soundFile(int) const override { return {}; }
     bool preSoundAlways() const override { return false; }
     bool preSoundSync() const override { return false; }
-    void playSoundFile(const QString &, const QString &, bool) override {}
+    void playSoundFile(const QString &, const QString &, bool) override { }
     std::unique_ptr<sound::SpeechEngine> createSpeechEngine() override
     {
         return sound::OpenJTalkEngine::create(*audio, setup);
@@ -107,12 +107,12 @@ void TstOpenJTalk::split_data()
     QTest::newRow("one sentence") << "次は、市役所前です。" << 600 << QStringList{"次は、市役所前です。"};
     QTest::newRow("sentences") << "次は、市役所前です。お降りの方は、ボタンを押してください" << 600
                                << QStringList{"次は、市役所前です。", "お降りの方は、ボタンを押してください"};
-    QTest::newRow("long sentence at its commas") << "あいう、かきく、さしす。" << 24
-                                                 << QStringList{"あいう、かきく、", "さしす。"};
+    QTest::newRow("long sentence at its commas")
+        << "あいう、かきく、さしす。" << 24 << QStringList{"あいう、かきく、", "さしす。"};
     QTest::newRow("no comma to cut at") << "あいうえおかきく" << 12 << QStringList{"あいうえ", "おかきく"};
     QTest::newRow("line ends") << "次は\r\n駅前" << 600 << QStringList{"次は  駅前"};
-    QTest::newRow("ASCII counts full-width, no cut in 1,000") << "1,000円、2,000円" << 24
-                                                             << QStringList{"1,000円、", "2,000円"};
+    QTest::newRow("ASCII counts full-width, no cut in 1,000")
+        << "1,000円、2,000円" << 24 << QStringList{"1,000円、", "2,000円"};
     QTest::newRow("nothing to speak") << "。、 ！" << 600 << QStringList{};
 }
 

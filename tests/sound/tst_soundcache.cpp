@@ -335,8 +335,7 @@ void TestSoundCache::secondPlayIsServedWithoutDecoding()
     // What is kept is the sound and no more.
     const PcmPtr sound = rig.engine->load(path);
     QVERIFY(sound);
-    QCOMPARE(rig.engine->cacheStats().bytes,
-             sizeof(Pcm) + size_t(sound->frames()) * kOutputChannels * sizeof(float));
+    QCOMPARE(rig.engine->cacheStats().bytes, sizeof(Pcm) + size_t(sound->frames()) * kOutputChannels * sizeof(float));
 
     // Asynchronous, over a sound that still plays: cut and started again.
     rig.api->PlaySoundFile(path, "S2", 0, 0);

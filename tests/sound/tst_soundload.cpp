@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -135,8 +135,9 @@ void TestSoundLoad::conversionInPiecesJoinsSeamlessly()
     double worst = 0;
     for (long long f = 0; f < pcm.frames(); ++f)
         for (int c = 0; c < 2; ++c)
-            worst = std::max(worst, double(std::fabs(pcm.samples[size_t(2 * f + c)]
-                                                     - whole[size_t(f * kept + std::min(c, kept - 1))])));
+            worst = std::max(
+                worst,
+                double(std::fabs(pcm.samples[size_t(2 * f + c)] - whole[size_t(f * kept + std::min(c, kept - 1))])));
     QVERIFY2(worst < 1e-4, qPrintable(QString::number(worst)));
 }
 
@@ -152,10 +153,8 @@ void TestSoundLoad::decodesToOutputFormat_data()
     const int mp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     QTest::newRow("wav 44.1 kHz mono") << "a.wav" << 44100 << 1 << pcm16 << 0.02;
     QTest::newRow("wav 48 kHz stereo") << "b.wav" << 48000 << 2 << pcm16 << 0.02;
-    QTest::newRow("wav 22.05 kHz float") << "c.wav" << 22050 << 1 << (SF_FORMAT_WAV | SF_FORMAT_FLOAT)
-                                         << 0.02;
-    QTest::newRow("wav 8 kHz 8-bit") << "d.wav" << 8000 << 1 << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8)
-                                     << 0.03;
+    QTest::newRow("wav 22.05 kHz float") << "c.wav" << 22050 << 1 << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 0.02;
+    QTest::newRow("wav 8 kHz 8-bit") << "d.wav" << 8000 << 1 << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 0.03;
     QTest::newRow("mp3") << "e.mp3" << 44100 << 1 << mp3 << 0.1;
     QTest::newRow("mp3 named wav") << "f.wav" << 44100 << 1 << mp3 << 0.1;
 }
@@ -248,10 +247,14 @@ void TestSoundLoad::rendersMidi()
 void TestSoundLoad::midiNeedsASoundFont_data()
 {
     QTest::addColumn<QString>("soundFont"); // in the test's folder; empty: the system's
-    QTest::addColumn<QString>("library");   // empty: the system's
+    QTest::addColumn<QString>("library"); // empty: the system's
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no soundfont") << "none.sf2" << "" << "soundfont";
-    QTest::newRow("no synthesiser library") << "" << "libno-such-synth.so.9" << "libno-such-synth.so.9";
+    QTest::newRow("no soundfont") << "none.sf2"
+                                  << ""
+                                  << "soundfont";
+    QTest::newRow("no synthesiser library") << ""
+                                            << "libno-such-synth.so.9"
+                                            << "libno-such-synth.so.9";
 }
 
 // Without a soundfont, or without the synthesiser library, a MIDI file fails
@@ -338,8 +341,7 @@ void TestSoundLoad::lengthIsBounded()
         QVERIFY2(std::abs(pcm->seconds() - seconds) < 1.0, qPrintable(QString::number(pcm->seconds())));
         if (kind == "wav") // the same tone all through, with no seam
             QVERIFY(toneLevel(pcm->samples, 440, pcm->frames() / 2, pcm->frames() / 2 + 4800) > 0.45);
-    }
-    else
+    } else
         QVERIFY2(error.contains("longer than"), qPrintable(error));
 }
 
@@ -367,8 +369,9 @@ void TestSoundLoad::midiLengthIsReadFromTheEvents_data()
                                                      "4d54726b0000000b00ff51030f424000ff2f00"
                                                      "4d54726b0000000c00903c408f003c0000ff2f00")
                               << 4.0;
-    QTest::newRow("SMPTE 25 fps, 40 ticks a frame")
-        << QByteArray::fromHex("4d5468640000000600000001e728" "4d54726b0000000c00903c408f503c0000ff2f00") << 2.0;
+    QTest::newRow("SMPTE 25 fps, 40 ticks a frame") << QByteArray::fromHex("4d5468640000000600000001e728"
+                                                                           "4d54726b0000000c00903c408f503c0000ff2f00")
+                                                    << 2.0;
     QTest::newRow("cut in a track") << phrase.chopped(9) << -1.0;
     QTest::newRow("header only") << phrase.left(14) << -1.0;
     QTest::newRow("not MIDI") << QByteArray("RIFF....WAVE") << -1.0;

@@ -44,8 +44,8 @@ void TstTapeFile::reads_data()
     QTest::newRow("quoted text with a comma")
         << sjis(QStringLiteral("\"次は、市役所前です,お降りの方は\",0,3\r\n")) << 1
         << QList<TapeRecord>{{QStringLiteral("次は、市役所前です,お降りの方は"), 0, 3}} << true;
-    QTest::newRow("last line without CR LF") << QByteArray("a,0,1\r\nb,1,0") << 2
-                                            << QList<TapeRecord>{{"a", 0, 1}, {"b", 1, 0}} << true;
+    QTest::newRow("last line without CR LF")
+        << QByteArray("a,0,1\r\nb,1,0") << 2 << QList<TapeRecord>{{"a", 0, 1}, {"b", 1, 0}} << true;
     QTest::newRow("blanks around fields and an empty flag")
         << QByteArray("  a b ,  1 ,\r\n") << 1 << QList<TapeRecord>{{"a b", 1, 0}} << true;
     QTest::newRow("a quoted line end makes two lines of one record")
@@ -58,13 +58,13 @@ void TstTapeFile::reads_data()
     QTest::newRow("empty file") << QByteArray() << 0 << QList<TapeRecord>{} << false;
     QTest::newRow("a missing field takes the next line's text")
         << QByteArray("a,1\r\nb,0,0\r\n") << 2 << QList<TapeRecord>{} << false;
-    QTest::newRow("a missing field at the end") << QByteArray("a,0,0\r\nb,1\r\n") << 2
-                                                << QList<TapeRecord>{{"a", 0, 0}} << false;
+    QTest::newRow("a missing field at the end")
+        << QByteArray("a,0,0\r\nb,1\r\n") << 2 << QList<TapeRecord>{{"a", 0, 0}} << false;
     QTest::newRow("non-number flag") << QByteArray("a,0,0\r\nb,x,1\r\n") << 2 << QList<TapeRecord>{{"a", 0, 0}}
                                      << false;
     QTest::newRow("flag beyond 16 bits") << QByteArray("a,40000,1\r\n") << 1 << QList<TapeRecord>{} << false;
-    QTest::newRow("more records than lines") << QByteArray("a,0,0,b,1,1\r\n") << 1
-                                             << QList<TapeRecord>{{"a", 0, 0}} << false;
+    QTest::newRow("more records than lines")
+        << QByteArray("a,0,0,b,1,1\r\n") << 1 << QList<TapeRecord>{{"a", 0, 0}} << false;
     QTest::newRow("no closing quote") << QByteArray("\"a,0,0\r\n") << 1 << QList<TapeRecord>{} << false;
     QTest::newRow("line ends of LF alone are not line ends")
         << QByteArray("a,0,0\nb,0,0\n") << 1 << QList<TapeRecord>{} << false;
@@ -107,10 +107,14 @@ void TstTapeFile::filePath_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
-    QTest::newRow("folder") << "/data/tape" << "/data/tape/123tp.csv";
-    QTest::newRow("folder with separator") << "/data/tape/" << "/data/tape/123tp.csv";
-    QTest::newRow("folder with backslash") << "C:\\tape\\" << "C:\\tape\\123tp.csv";
-    QTest::newRow("empty folder") << "" << "123tp.csv";
+    QTest::newRow("folder") << "/data/tape"
+                            << "/data/tape/123tp.csv";
+    QTest::newRow("folder with separator") << "/data/tape/"
+                                           << "/data/tape/123tp.csv";
+    QTest::newRow("folder with backslash") << "C:\\tape\\"
+                                           << "C:\\tape\\123tp.csv";
+    QTest::newRow("empty folder") << ""
+                                  << "123tp.csv";
 }
 
 void TstTapeFile::filePath()

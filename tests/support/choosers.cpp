@@ -2,8 +2,8 @@
 
 namespace host {
 
-QString ScriptedChooserService::Qv3FileDlg(QWidget *owner, int flags, const QString &filter,
-                                           const QString &defaultName, const QString &title)
+QString ScriptedChooserService::Qv3FileDlg(QWidget *owner, int flags, const QString &filter, const QString &defaultName,
+                                           const QString &title)
 {
     Call c;
     c.chooser = QStringLiteral("Qv3FileDlg");
@@ -26,8 +26,7 @@ QString ScriptedChooserService::Qv3FolderDlg(QWidget *owner, const QString &prom
     return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
 }
 
-int ScriptedChooserService::Qv3ChooseColor(QWidget *owner, quint32 &color,
-                                           CustomColorTable &custom)
+int ScriptedChooserService::Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColorTable &custom)
 {
     Call c;
     c.chooser = QStringLiteral("Qv3ChooseColor");

@@ -20,7 +20,7 @@ public:
         int flags = 0;
         QString filter;
         QString defaultName;
-        QString title;  // the file chooser's title or the folder chooser's prompt
+        QString title; // the file chooser's title or the folder chooser's prompt
         quint32 startColor = 0;
         SystemTime dateOnEntry;
     };
@@ -34,8 +34,8 @@ public:
     // Written into the custom colour table on every accepted colour call.
     void scriptCustomColorWrite(int index, quint32 color) { m_customWrites.append({index, color}); }
 
-    QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter,
-                       const QString &defaultName, const QString &title) override;
+    QString Qv3FileDlg(QWidget *owner, int flags, const QString &filter, const QString &defaultName,
+                       const QString &title) override;
     QString Qv3FolderDlg(QWidget *owner, const QString &prompt) override;
     int Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColorTable &custom) override;
     int Call_dlg111(QWidget *owner, SystemTime &date) override;

@@ -2,8 +2,8 @@
 
 namespace host {
 
-int ScriptedDigitDialogService::Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode,
-                                            qint16 &shift, qint16 &fillZero)
+int ScriptedDigitDialogService::Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift,
+                                            qint16 &fillZero)
 {
     m_calls.append({owner, keta, zeroMode, shift, fillZero});
     if (m_hasValues) {

@@ -20,15 +20,18 @@ public:
         qint16 fillZero;
     };
 
-    void script(int result) { m_result = result; m_hasValues = false; }
+    void script(int result)
+    {
+        m_result = result;
+        m_hasValues = false;
+    }
     void script(int result, qint16 zeroMode, qint16 shift, qint16 fillZero)
     {
         m_result = result;
         m_hasValues = true;
         m_values = {nullptr, 0, zeroMode, shift, fillZero};
     }
-    int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift,
-                    qint16 &fillZero) override;
+    int Call_dlg100(QWidget *owner, qint16 keta, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) override;
     const QList<Call> &calls() const { return m_calls; }
 
 private:

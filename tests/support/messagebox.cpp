@@ -2,8 +2,8 @@
 
 namespace host {
 
-MsgAnswer RecordingMessageBoxService::show(QWidget *owner, const QString &text,
-                                           const QString &title, MsgIcon icon, MsgButtons buttons)
+MsgAnswer RecordingMessageBoxService::show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
+                                           MsgButtons buttons)
 {
     m_boxes.append({text, title, icon, buttons, owner});
     if (buttons == MsgButtons::Ok)

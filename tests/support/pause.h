@@ -8,7 +8,11 @@ namespace host {
 class InstantPause : public PauseService
 {
 public:
-    void pause(int ms) override { m_total += ms > 0 ? ms : 0; ++m_calls; }
+    void pause(int ms) override
+    {
+        m_total += ms > 0 ? ms : 0;
+        ++m_calls;
+    }
     long long total() const { return m_total; }
     int calls() const { return m_calls; }
 

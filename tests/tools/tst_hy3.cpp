@@ -90,10 +90,8 @@ void TestHy3::roundTrip()
 {
     QTemporaryDir tmp;
     // BOM, CRLF, a quoted name with a comma and a quote, columns that stop early.
-    const QByteArray csv = "\xEF\xBB\xBF" + header(3).replace("\n", "\r\n")
-                           + "\"本町,\"\"二丁目\"\"\",1,170,-1,-1\r\n"
-                           + "市役所前,2,190,170\r\n"
-                           + "ｴｷﾏｴ,-32768,32767,,5\r\n";
+    const QByteArray csv = "\xEF\xBB\xBF" + header(3).replace("\n", "\r\n") + "\"本町,\"\"二丁目\"\"\",1,170,-1,-1\r\n"
+        + "市役所前,2,190,170\r\n" + "ｴｷﾏｴ,-32768,32767,,5\r\n";
     const QString src = tmp.filePath(QStringLiteral("r.csv"));
     const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
     writeFile(src, csv);
@@ -132,12 +130,10 @@ void TestHy3::errors_data()
         many += "停留所" + QByteArray::number(i) + "," + QByteArray::number(i) + ",170\n";
     QTest::newRow("name outside code page 932") << header(1) + "駅前,1,0\nCafé😀,2,170\n"
                                                 << QStringLiteral("line 3, column 1:");
-    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n"
-                                           << QStringLiteral("line 2, column 4:");
+    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n" << QStringLiteral("line 2, column 4:");
     QTest::newRow("not a number") << header(2) + "駅前,1,abc\n" << QStringLiteral("line 2, column 3:");
     QTest::newRow("more than 301 stops") << many << QStringLiteral("line 303: a route holds at most 301 stops");
-    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n"
-                                              << QStringLiteral("line 2, column 4:");
+    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n" << QStringLiteral("line 2, column 4:");
     QTest::newRow("wrong header") << QByteArray("name,ticket,1\n") << QStringLiteral("line 1:");
     QTest::newRow("unclosed quote") << header(1) + "\"駅前,1,0\n" << QStringLiteral("line 2:");
 }
@@ -189,8 +185,8 @@ void TestHy3::dumpWarnsOfMissingRecords_data()
     QByteArray three;
     for (int r = 0; r < 3; ++r)
         three += QByteArray("\x00\x00\x01\x00", 4) + QByteArray(300, '\0');
-    QTest::newRow("count 10 with 3 records") << QByteArray("\x0a\x00", 2) + three << 10
-                                             << "7 of 10 records are missing";
+    QTest::newRow("count 10 with 3 records")
+        << QByteArray("\x0a\x00", 2) + three << 10 << "7 of 10 records are missing";
     QTest::newRow("count 163 with no record") << QByteArray("\xa3\x00", 2) << 163 << "163 of 163 records are missing";
     QTest::newRow("count 3 with 3 records") << QByteArray("\x03\x00", 2) + three << 3 << "";
 }
@@ -222,8 +218,8 @@ void TestHy3::lookalikesRefused_data()
     {
         const char16_t *name;
         const char *code;
-    } rows[] = {{u"¥100", "U+00A5"}, {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
-                {u"東—西", "U+2014"}, {u"¢", "U+00A2"},  {u"£橋", "U+00A3"},
+    } rows[] = {{u"¥100", "U+00A5"},  {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
+                {u"東—西", "U+2014"}, {u"¢", "U+00A2"},   {u"£橋", "U+00A3"},
                 {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
     for (const auto &row : rows)
         QTest::newRow(row.code) << QString::fromUtf16(row.name) << QString::fromLatin1(row.code);
@@ -252,10 +248,8 @@ void TestHy3::lookalikesReplacedWhenAsked()
     writeFile(src, header(1) + QStringLiteral("¥100,1,0\n東—西,2,170\n").toUtf8());
     const Run r = hy3({QStringLiteral("build"), QStringLiteral("--replace-lookalikes"), src, bin});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.err.contains(QStringLiteral("line 2, column 1: ¥ (U+00A5) written as \\ (U+005C)")),
-             qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1: — (U+2014) written as ― (U+2015)")),
-             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("line 2, column 1: ¥ (U+00A5) written as \\ (U+005C)")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1: — (U+2014) written as ― (U+2015)")), qPrintable(r.err));
     const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).out);
     QCOMPARE(back.error, QString());
     QCOMPARE(back.records.size(), 2);

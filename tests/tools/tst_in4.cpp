@@ -147,14 +147,22 @@ void TstIn4::makeRefuses_data()
 {
     QTest::addColumn<QString>("change"); // "NAME" drops the field's line; "NAME VALUE" replaces its value
     QTest::addColumn<QString>("message");
-    QTest::newRow("a field left out") << "Combo2" << "Combo2 is missing";
-    QTest::newRow("a field twice") << "+Check1 1" << "Check1 again";
-    QTest::newRow("an unknown field") << "+Check9 1" << "Check9 is not a field of the settings file";
-    QTest::newRow("a number beyond 16 bits") << "Combo2 40000" << "Combo2 needs a whole number from -32768 to 32767";
-    QTest::newRow("a text for a number") << "Combo2 \"1\"" << "Combo2 needs a whole number";
-    QTest::newRow("a number for a text") << "Label10 12" << "Label10 needs a text in double quotes";
-    QTest::newRow("a quote inside a text") << "Label10 \"a\"b\"" << "Label10 needs a text in double quotes";
-    QTest::newRow("beyond code page 932") << "Text2(0) \"caf\u00e9\"" << "Text2(0) holds a character that code page 932 cannot hold";
+    QTest::newRow("a field left out") << "Combo2"
+                                      << "Combo2 is missing";
+    QTest::newRow("a field twice") << "+Check1 1"
+                                   << "Check1 again";
+    QTest::newRow("an unknown field") << "+Check9 1"
+                                      << "Check9 is not a field of the settings file";
+    QTest::newRow("a number beyond 16 bits") << "Combo2 40000"
+                                             << "Combo2 needs a whole number from -32768 to 32767";
+    QTest::newRow("a text for a number") << "Combo2 \"1\""
+                                         << "Combo2 needs a whole number";
+    QTest::newRow("a number for a text") << "Label10 12"
+                                         << "Label10 needs a text in double quotes";
+    QTest::newRow("a quote inside a text") << "Label10 \"a\"b\""
+                                           << "Label10 needs a text in double quotes";
+    QTest::newRow("beyond code page 932") << "Text2(0) \"caf\u00e9\""
+                                          << "Text2(0) holds a character that code page 932 cannot hold";
 }
 
 void TstIn4::makeRefuses()

@@ -14,8 +14,8 @@ constexpr int kRate = 44100;
 
 struct Strike
 {
-    double at;     // seconds
-    double hz;     // fundamental
+    double at; // seconds
+    double hz; // fundamental
     double length; // seconds until it has died away
     double level;
 };
@@ -43,8 +43,7 @@ std::vector<float> bells(const std::vector<Strike> &strikes, double seconds)
             const double tail = std::min(1.0, (s.length - t) / 0.03);
             double v = 0;
             for (const Partial &p : partials)
-                v += p.level * std::exp(-t * 4.0 / (s.length * p.decay))
-                     * std::sin(2 * M_PI * s.hz * p.ratio * t);
+                v += p.level * std::exp(-t * 4.0 / (s.length * p.decay)) * std::sin(2 * M_PI * s.hz * p.ratio * t);
             out[i] += float(s.level * attack * tail * v / 1.8);
         }
     }
@@ -81,7 +80,7 @@ bool writeMidi(const std::string &path)
 {
     std::string t;
     t += std::string("\x00\xff\x51\x03\x09\x27\xc0", 7); // 600000 us a quarter
-    t += std::string("\x00\xc0\x0b", 3);                 // vibraphone
+    t += std::string("\x00\xc0\x0b", 3); // vibraphone
     struct Note
     {
         int key, ticks;
@@ -128,20 +127,18 @@ int main(int argc, char **argv)
     // Keypad and list clicks: a very short high tick.
     const auto key = bells({{0.0, 2093.0, 0.08, 0.6}}, 0.08);
     // Route set: three rising strikes.
-    const auto reset = bells({{0.0, 784.0, 0.6, 0.7}, {0.15, 987.8, 0.6, 0.7}, {0.30, 1174.7, 1.0, 0.7}},
-                             1.3);
+    const auto reset = bells({{0.0, 784.0, 0.6, 0.7}, {0.15, 987.8, 0.6, 0.7}, {0.30, 1174.7, 1.0, 0.7}}, 1.3);
     // Before an announcement (放送), by the announcement's ChimeFlag: 「1」 a
     // rising two-tone for the departure, 「2」 one soft strike before 次は,
     // 「3」 four rising notes (ピンポンパンポン) before the terminus.
     const auto tape1 = bells({{0.0, 880.0, 0.9, 0.7}, {0.35, 1108.7, 1.2, 0.7}}, 1.6);
     const auto tape2 = bells({{0.0, 1046.5, 1.0, 0.6}}, 1.0);
-    const auto tape3 = bells({{0.0, 1046.5, 0.6, 0.6}, {0.25, 1318.5, 0.6, 0.6}, {0.5, 1568.0, 0.6, 0.6},
-                              {0.75, 2093.0, 1.0, 0.6}},
-                             1.8);
+    const auto tape3 = bells(
+        {{0.0, 1046.5, 0.6, 0.6}, {0.25, 1318.5, 0.6, 0.6}, {0.5, 1568.0, 0.6, 0.6}, {0.75, 2093.0, 1.0, 0.6}}, 1.8);
     bool ok = write(dir + "tape1.wav", tape1, wav) && write(dir + "tape2.wav", tape2, wav)
-              && write(dir + "tape3.wav", tape3, wav) && write(dir + "pinpon.wav", pinpon, wav) && write(dir + "pon.wav", pon, wav)
-              && write(dir + "key.wav", key, wav) && write(dir + "reset.wav", reset, wav)
-              && write(dir + "pinpon.mp3", pinpon, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
-              && writeMidi(dir + "announce.mid");
+        && write(dir + "tape3.wav", tape3, wav) && write(dir + "pinpon.wav", pinpon, wav)
+        && write(dir + "pon.wav", pon, wav) && write(dir + "key.wav", key, wav) && write(dir + "reset.wav", reset, wav)
+        && write(dir + "pinpon.mp3", pinpon, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
+        && writeMidi(dir + "announce.mid");
     return ok ? 0 : 1;
 }

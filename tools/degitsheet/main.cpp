@@ -61,8 +61,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     host::installFontSubstitutions();
     const bool dialogOnly = argc > 2 && QByteArray(argv[1]) == "--dialog";
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[argc - 1])
-                                 : QStringLiteral("degitsheet.png");
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[argc - 1]) : QStringLiteral("degitsheet.png");
     if (dialogOnly) {
         host::DigitSettingsDialog dialog(nullptr, 3, controls::digitPreviewFactory());
         dialog.setValues(2, 1, 2);
@@ -86,8 +85,8 @@ int main(int argc, char *argv[])
     // Every value under every zero mode, at board size.
     auto *zeroBox = new QWidget(&sheet);
     auto *zeroGrid = new QGridLayout(zeroBox);
-    const Value values[] = {Value(5), Value(1234), Value(120), Value(0), Value(-1),
-                            Value(""), Value(" "), Value("abc"), Value("0"), Value("00")};
+    const Value values[] = {Value(5),  Value(1234), Value(120),   Value(0),   Value(-1),
+                            Value(""), Value(" "),  Value("abc"), Value("0"), Value("00")};
     for (int zm = 0; zm < 4; ++zm)
         zeroGrid->addWidget(caption(QStringLiteral("ZeroMode %1").arg(zm), zeroBox), 0, zm + 1);
     int r = 1;
@@ -110,21 +109,79 @@ int main(int argc, char *argv[])
     auto *grid = new QGridLayout(rest);
     const QList<Case> cases = {
         {"5", [](auto &c) { c.setValue(5); }},
-        {"5 FillZero 3", [](auto &c) { c.setFillZero(3); c.setValue(5); }},
-        {"5 FillZero 2", [](auto &c) { c.setFillZero(2); c.setValue(5); }},
-        {"5 Shift 1", [](auto &c) { c.setShift(1); c.setValue(5); }},
-        {"5 Shift 1 FillZero 2", [](auto &c) { c.setShift(1); c.setFillZero(2); c.setValue(5); }},
-        {"120 Shift 1", [](auto &c) { c.setShift(1); c.setValue(120); }},
-        {"0 ZeroMode 1 FillZero 3", [](auto &c) { c.setZeroMode(1); c.setFillZero(3); c.setValue(0); }},
-        {"-5 FillZero 2", [](auto &c) { c.setFillZero(2); c.setValue(-5); }},
-        {"12.5 FillZero 1", [](auto &c) { c.setFillZero(1); c.setValue(12.5); }},
-        {"K_DegitA 190", [](auto &c) { c.setDegitStyle(0); c.setValue(190); }},
-        {"K_DegitB 190", [](auto &c) { c.setDegitStyle(1); c.setValue(190); }},
-        {"K_DegitC 190", [](auto &c) { c.setDegitStyle(2); c.setValue(190); }},
-        {"K_DegitC \"abc\"", [](auto &c) { c.setDegitStyle(2); c.setValue("abc"); }},
+        {"5 FillZero 3",
+         [](auto &c) {
+             c.setFillZero(3);
+             c.setValue(5);
+         }},
+        {"5 FillZero 2",
+         [](auto &c) {
+             c.setFillZero(2);
+             c.setValue(5);
+         }},
+        {"5 Shift 1",
+         [](auto &c) {
+             c.setShift(1);
+             c.setValue(5);
+         }},
+        {"5 Shift 1 FillZero 2",
+         [](auto &c) {
+             c.setShift(1);
+             c.setFillZero(2);
+             c.setValue(5);
+         }},
+        {"120 Shift 1",
+         [](auto &c) {
+             c.setShift(1);
+             c.setValue(120);
+         }},
+        {"0 ZeroMode 1 FillZero 3",
+         [](auto &c) {
+             c.setZeroMode(1);
+             c.setFillZero(3);
+             c.setValue(0);
+         }},
+        {"-5 FillZero 2",
+         [](auto &c) {
+             c.setFillZero(2);
+             c.setValue(-5);
+         }},
+        {"12.5 FillZero 1",
+         [](auto &c) {
+             c.setFillZero(1);
+             c.setValue(12.5);
+         }},
+        {"K_DegitA 190",
+         [](auto &c) {
+             c.setDegitStyle(0);
+             c.setValue(190);
+         }},
+        {"K_DegitB 190",
+         [](auto &c) {
+             c.setDegitStyle(1);
+             c.setValue(190);
+         }},
+        {"K_DegitC 190",
+         [](auto &c) {
+             c.setDegitStyle(2);
+             c.setValue(190);
+         }},
+        {"K_DegitC \"abc\"",
+         [](auto &c) {
+             c.setDegitStyle(2);
+             c.setValue("abc");
+         }},
         {"ResetDegit(true)", [](auto &c) { c.ResetDegit(true); }},
-        {"ResetDegit(true) Shift 1", [](auto &c) { c.setShift(1); c.ResetDegit(true); }},
-        {"ResetDegit(false)", [](auto &c) { c.setValue(230); c.ResetDegit(false); }},
+        {"ResetDegit(true) Shift 1",
+         [](auto &c) {
+             c.setShift(1);
+             c.ResetDegit(true);
+         }},
+        {"ResetDegit(false)",
+         [](auto &c) {
+             c.setValue(230);
+             c.ResetDegit(false);
+         }},
     };
     for (int i = 0; i < cases.size(); ++i)
         addEmRow(grid, i, cases[i], rest);
@@ -141,13 +198,25 @@ int main(int argc, char *argv[])
         cgrid->addWidget(d, cr, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++cr;
     };
-    addDegit("K_Degit Keta 2, 9", [](auto &d) { d.setKeta(2); d.setValue(9); });
-    addDegit("K_Degit Keta 2, 9 FillZero 2", [](auto &d) { d.setKeta(2); d.setFillZero(2); d.setValue(9); });
+    addDegit("K_Degit Keta 2, 9", [](auto &d) {
+        d.setKeta(2);
+        d.setValue(9);
+    });
+    addDegit("K_Degit Keta 2, 9 FillZero 2", [](auto &d) {
+        d.setKeta(2);
+        d.setFillZero(2);
+        d.setValue(9);
+    });
     addDegit("K_Degit \"123\"", [](auto &d) { d.setValue("123"); });
     for (int size = 0; size < 4; ++size)
-        addDegit(QStringLiteral("K_Degit DegitSize %1, 1234").arg(size),
-                 [size](auto &d) { d.setDegitSize(qint16(size)); d.setValue(1234); });
-    addDegit("K_Degit ResetDegit(true) Shift 1", [](auto &d) { d.setShift(1); d.ResetDegit(true); });
+        addDegit(QStringLiteral("K_Degit DegitSize %1, 1234").arg(size), [size](auto &d) {
+            d.setDegitSize(qint16(size));
+            d.setValue(1234);
+        });
+    addDegit("K_Degit ResetDegit(true) Shift 1", [](auto &d) {
+        d.setShift(1);
+        d.ResetDegit(true);
+    });
     top->addWidget(clock, 1, 0, 1, 2, Qt::AlignLeft);
 
     sheet.adjustSize();

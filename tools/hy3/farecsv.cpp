@@ -104,8 +104,7 @@ QString charText(char32_t c)
 
 QString describe(char32_t c)
 {
-    return QStringLiteral("%1 (U+%2)")
-        .arg(charText(c), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    return QStringLiteral("%1 (U+%2)").arg(charText(c), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
 }
 
 // Checks a stop name against code page 932; with `replace`, swaps the
@@ -117,17 +116,17 @@ QString checkName(QString &name, int line, bool replace, QStringList &replaced)
         const QByteArray bytes = host::toCp932(charText(c));
         if (bytes == "?")
             return at(line, 1)
-                   + QStringLiteral("the stop name \"%1\" has a character that code page 932 "
-                                    "cannot hold: %2")
-                         .arg(name, describe(c));
+                + QStringLiteral("the stop name \"%1\" has a character that code page 932 "
+                                 "cannot hold: %2")
+                      .arg(name, describe(c));
         const QString back = host::fromCp932(bytes);
         const QList<uint> backChars = back.toUcs4();
         const QString lookalike = backChars.size() == 1 ? describe(char32_t(backChars.first())) : back;
         if (!replace)
             return at(line, 1)
-                   + QStringLiteral("the stop name \"%1\" has %2, which code page 932 holds only "
-                                    "as %3; write that, or build with --replace-lookalikes")
-                         .arg(name, describe(c), lookalike);
+                + QStringLiteral("the stop name \"%1\" has %2, which code page 932 holds only "
+                                 "as %3; write that, or build with --replace-lookalikes")
+                      .arg(name, describe(c), lookalike);
         replaced << at(line, 1) + QStringLiteral("%1 written as %2").arg(describe(c), lookalike);
     }
     if (!changes.isEmpty())
@@ -137,8 +136,7 @@ QString checkName(QString &name, int line, bool replace, QStringList &replaced)
 
 QString quoteField(const QString &field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n')
-        && !field.contains(u'\r'))
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r'))
         return field;
     QString q = field;
     q.replace(u'"', QStringLiteral("\"\""));
@@ -178,13 +176,12 @@ ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
     const int dataColumns = int(header.fields.size()) - 2;
     if (dataColumns > route::DataColumns) {
         result.error = at(header.lineNo, route::DataColumns + 3)
-                       + QStringLiteral("there are only %1 data columns").arg(route::DataColumns);
+            + QStringLiteral("there are only %1 data columns").arg(route::DataColumns);
         return result;
     }
     for (int c = 0; c < dataColumns; ++c) {
         if (header.fields[c + 2].trimmed() != QString::number(c + 1)) {
-            result.error = at(header.lineNo, c + 3)
-                           + QStringLiteral("expected the column number %1").arg(c + 1);
+            result.error = at(header.lineNo, c + 3) + QStringLiteral("expected the column number %1").arg(c + 1);
             return result;
         }
     }
@@ -192,14 +189,12 @@ ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const CsvLine &line = lines[i];
         if (result.records.size() == route::FareTableRows) {
-            result.error = QStringLiteral("line %1: a route holds at most %2 stops")
-                               .arg(line.lineNo)
-                               .arg(route::FareTableRows);
+            result.error =
+                QStringLiteral("line %1: a route holds at most %2 stops").arg(line.lineNo).arg(route::FareTableRows);
             return result;
         }
         if (line.fields.size() > dataColumns + 2) {
-            result.error = at(line.lineNo, dataColumns + 3)
-                           + QStringLiteral("more fields than the header names");
+            result.error = at(line.lineNo, dataColumns + 3) + QStringLiteral("more fields than the header names");
             return result;
         }
         route::FareRecord rec;
@@ -215,8 +210,7 @@ ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
             qint16 v = 0;
             if (!toInt16(line.fields[c], v)) {
                 result.error = at(line.lineNo, c + 1)
-                               + QStringLiteral("\"%1\" is not a whole number from -32768 to 32767")
-                                     .arg(line.fields[c]);
+                    + QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(line.fields[c]);
                 return result;
             }
             if (c == 1)

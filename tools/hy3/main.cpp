@@ -72,21 +72,20 @@ int dump(const QString &path)
     // The board refuses such a route as having no data; fewer than two bytes
     // hold no count at all and read as 0 records.
     if (contents.count == 0)
-        return fail(QStringLiteral("%1: no data: %2").arg(path, bytes.size() < 2
-                                   ? QStringLiteral("fewer than two bytes, no record count")
-                                   : QStringLiteral("the record count is 0")));
+        return fail(QStringLiteral("%1: no data: %2")
+                        .arg(path,
+                             bytes.size() < 2 ? QStringLiteral("fewer than two bytes, no record count")
+                                              : QStringLiteral("the record count is 0")));
     if (contents.count < 0)
-        std::fprintf(stderr, "hy3: warning: %s: the record count is %d\n", qPrintable(path),
-                     contents.count);
+        std::fprintf(stderr, "hy3: warning: %s: the record count is %d\n", qPrintable(path), contents.count);
     if (contents.count > route::FareTableRows)
-        std::fprintf(stderr, "hy3: warning: %s: %d records, the board holds only %d\n",
-                     qPrintable(path), contents.count, route::FareTableRows);
+        std::fprintf(stderr, "hy3: warning: %s: %d records, the board holds only %d\n", qPrintable(path),
+                     contents.count, route::FareTableRows);
     if (contents.truncated && contents.present < contents.records.size())
         std::fprintf(stderr,
                      "hy3: warning: %s: the file ends early: %d of %d records are missing and read "
                      "as an empty name and zeros\n",
-                     qPrintable(path), int(contents.records.size() - contents.present),
-                     int(contents.records.size()));
+                     qPrintable(path), int(contents.records.size() - contents.present), int(contents.records.size()));
     else if (contents.truncated)
         std::fprintf(stderr,
                      "hy3: warning: %s: the file ends early; the missing fields read as an "
@@ -99,8 +98,9 @@ int dump(const QString &path)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: hy3 build [--replace-lookalikes] ROUTE.csv OUT.hy3\n"
-                         "       hy3 dump FILE.hy3\n");
+    std::fprintf(stderr,
+                 "usage: hy3 build [--replace-lookalikes] ROUTE.csv OUT.hy3\n"
+                 "       hy3 dump FILE.hy3\n");
     return 1;
 }
 
@@ -112,8 +112,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("build"))
         return build(args[1], args[2], false);
-    if (args.size() == 4 && args[0] == QLatin1String("build")
-        && args[1] == QLatin1String("--replace-lookalikes"))
+    if (args.size() == 4 && args[0] == QLatin1String("build") && args[1] == QLatin1String("--replace-lookalikes"))
         return build(args[2], args[3], true);
     if (args.size() == 2 && args[0] == QLatin1String("dump"))
         return dump(args[1]);

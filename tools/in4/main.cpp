@@ -44,7 +44,10 @@ int dump(const QString &path)
     // fill it to the end and block 10 holds the 24 cells.
     const settings::SettingsDump d = settings::dumpSettings(bytes);
     if (!d.firstMissing.isEmpty())
-        return fail(QStringLiteral("%1: not a settings file: its %2 bytes end at %3").arg(path).arg(bytes.size()).arg(d.firstMissing));
+        return fail(QStringLiteral("%1: not a settings file: its %2 bytes end at %3")
+                        .arg(path)
+                        .arg(bytes.size())
+                        .arg(d.firstMissing));
     if (d.cellCount != settings::SettingsCellCount)
         return fail(QStringLiteral("%1: not a settings file: block 10 holds %2, not 24").arg(path).arg(d.cellCount));
     if (d.trailing > 0)

@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Plays sound files on a channel, waiting for each."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("WAV, MP3 or MIDI files"));
-    const QCommandLineOption channel(QStringLiteral("channel"), QStringLiteral("S1 to S4"),
-                                     QStringLiteral("name"), QStringLiteral("S1"));
+    const QCommandLineOption channel(QStringLiteral("channel"), QStringLiteral("S1 to S4"), QStringLiteral("name"),
+                                     QStringLiteral("S1"));
     const QCommandLineOption null(QStringLiteral("null"),
                                   QStringLiteral("Use the null output even when a device opens."));
     const QCommandLineOption capture(QStringLiteral("capture"),

@@ -74,8 +74,8 @@ int main(int argc, char *argv[])
     }
     const sound::VoiceSettings voice = speech->settings();
     std::printf("engine: Open JTalk (%s)\n", qPrintable(speech->program()));
-    std::printf("voice: %s (speed %.2f, pitch %+.1f, volume %d%%)\n", qPrintable(voice.voice), voice.speed,
-                voice.pitch, voice.volume);
+    std::printf("voice: %s (speed %.2f, pitch %+.1f, volume %d%%)\n", qPrintable(voice.voice), voice.speed, voice.pitch,
+                voice.volume);
 
     speech->speak(text);
     QTimer poll;
@@ -89,8 +89,7 @@ int main(int argc, char *argv[])
             return;
         }
         std::printf("synthesis of the first piece: %.0f ms; first samples %.0f ms after the text was handed over\n",
-                    t.synthesisMs,
-                    std::chrono::duration<double, std::milli>(t.firstSamples - t.handedOver).count());
+                    t.synthesisMs, std::chrono::duration<double, std::milli>(t.firstSamples - t.handedOver).count());
         app.exit(0);
     });
     poll.start(20);

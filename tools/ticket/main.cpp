@@ -115,14 +115,15 @@ int main(int argc, char *argv[])
     {
         QPainter p(&out);
         p.scale(double(scaleN), double(scaleN));
-        renderer->draw(p, plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time), qint32(routeN),
-                                             qint16(ticketN), qint16(rowN), qint16(companyN)});
+        renderer->draw(p,
+                       plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time), qint32(routeN),
+                                          qint16(ticketN), qint16(rowN), qint16(companyN)});
     }
     if (!out.save(args[2], "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(args[2]));
-    for (const QString &data : renderer->barcodeData(plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time),
-                                                                        qint32(routeN), qint16(ticketN), qint16(rowN),
-                                                                        qint16(companyN)}))
+    for (const QString &data :
+         renderer->barcodeData(plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time), qint32(routeN),
+                                                  qint16(ticketN), qint16(rowN), qint16(companyN)}))
         print(QStringLiteral("bar code: ") + data);
     return 0;
 }
