@@ -3,7 +3,6 @@
 #include "benchutil.h"
 
 #include "route/dataio.h"
-#include "support/messagebox.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,8 +36,7 @@ int main()
         sink += f.readAll().size();
     });
 
-    host::RecordingMessageBoxService boxes;
-    route::DataIo io(boxes);
+    route::DataIo io;
     io.SectionNo = 1;
     // The first load also builds the code page 932 decoding table.
     QElapsedTimer first;
@@ -51,5 +49,5 @@ int main()
     std::printf("  plain read   %9.1f us\n", plain / 1000);
     std::printf("  LoadFareFile %9.1f us   ratio %.2f (target <= 3)\n", load / 1000, load / plain);
     std::printf("  first load   %9.1f us   (once per run)\n", firstNs / 1000);
-    return sink > 0 && boxes.boxes().isEmpty() ? 0 : 1;
+    return sink > 0 ? 0 : 1;
 }

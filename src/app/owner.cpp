@@ -108,7 +108,7 @@ struct Owner::Made
 Owner::Owner(Services s)
     : m_made(std::make_unique<Made>()), boxes(either(s.boxes, m_made->boxes)), pause(either(s.pause, m_made->pause)),
       choosers(either(s.choosers, m_made->choosers)), shell(either(s.shell, m_made->shell)), sound(m_made->soundOut(s)),
-      tickets(either(s.tickets, m_made->tickets)), options(boxes, choosers, shell), optionsReader(options), data(boxes),
+      tickets(either(s.tickets, m_made->tickets)), options(boxes, choosers, shell), optionsReader(options), data(),
       board(boxes), panel(panel::frmCtl::Services{data, board, optionsReader, sound, boxes, pause, &tickets})
 {
     options.setTicketPlugins(&tickets, &panel);

@@ -106,8 +106,9 @@ void frmCtl::Command1_Click(int index)
     data.RouteNo = routeNo;
     data.SectionNo = SectionFromText(sectionText);
     m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
-    if (!data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo))) {
+    if (const route::FareLoad load = data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo)); !load) {
         refuse();
+        routeError(load.message);
         return;
     }
     // The first stop's late-night fares must fit before the board is touched.

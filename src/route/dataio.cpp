@@ -1,7 +1,6 @@
 #include "dataio.h"
 
 #include "host/cp932.h"
-#include "host/messagebox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,8 +175,6 @@ QByteArray encodeFareFile(const QList<FareRecord> &records)
     return out;
 }
 
-DataIo::DataIo(host::MessageBoxService &boxes) : m_boxes(boxes) { }
-
 bool DataIo::SetFareCell(int row, int column, const QVariant &value)
 {
     if (row < 1 || row > FareTableRows || column < 1 || column > FieldCount)
@@ -213,31 +210,23 @@ void DataIo::restoreRoute(const RouteState &state)
     CurrentRow = state.CurrentRow;
 }
 
-void DataIo::showError(const QString &text)
-{
-    m_boxes.show(nullptr, text, ApplicationTitle, host::MsgIcon::None, host::MsgButtons::Ok);
-}
-
-bool DataIo::LoadFareFile(const QString &path)
+FareLoad DataIo::LoadFareFile(const QString &path)
 {
     QFile file(path);
     const QFileInfo info(path);
     if (!info.exists()) {
-        showError(MsgNoRoute);
-        return false;
+        return {false, MsgNoRoute};
     }
     if (!info.isFile()) {
-        showError(MsgNotAFile);
-        return false;
+        return {false, MsgNotAFile};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(file.errorString());
-        return false;
+        return {false, file.errorString()};
     }
     return LoadFareFile(file);
 }
 
-bool DataIo::LoadFareFile(QIODevice &device)
+FareLoad DataIo::LoadFareFile(QIODevice &device)
 {
     // A file of fewer than two bytes holds no count: 0 records, as the
     // converter's dump reads it.
@@ -245,18 +234,15 @@ bool DataIo::LoadFareFile(QIODevice &device)
     const qint16 n = countBytes.size() == 2 ? qFromLittleEndian<qint16>(countBytes.constData()) : 0;
 
     if (n == 0) {
-        showError(MsgEmptyRoute);
-        return false;
+        return {false, MsgEmptyRoute};
     }
     if (SectionNo > n - 1) {
-        showError(MsgSectionTooFar);
-        return false;
+        return {false, MsgSectionTooFar};
     }
     // The table holds 301 rows: refuse a longer route before touching the
     // table, so the route loaded before stays on the board.
     if (n > FareTableRows) {
-        showError(MsgOutOfRange);
-        return false;
+        return {false, MsgOutOfRange};
     }
 
     // Nothing after the N-th record is read; a record is at most
@@ -273,7 +259,7 @@ bool DataIo::LoadFareFile(QIODevice &device)
         clearRecord(m_table[r]);
     RowCount = n;
     CurrentRow = qint16(SectionNo - 1);
-    return true;
+    return {true, {}};
 }
 
 } // namespace route

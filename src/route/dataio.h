@@ -7,10 +7,6 @@
 
 class QIODevice;
 
-namespace host {
-class MessageBoxService;
-}
-
 namespace route {
 
 inline constexpr int FareTableRows = 301;
@@ -59,12 +55,19 @@ FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords = FareTableR
 // the 150 columns, little-endian. Names are written in code page 932.
 QByteArray encodeFareFile(const QList<FareRecord> &records);
 
+// What a load of the fare data file came to: the route loaded, or the
+// message route setting shows in its box.
+struct FareLoad
+{
+    bool loaded = false;
+    QString message;
+    explicit operator bool() const { return loaded; }
+};
+
 // The fare table of the loaded route and the route state.
 class DataIo
 {
 public:
-    explicit DataIo(host::MessageBoxService &boxes);
-
     // Rows 1…301; row(r) is the r-th stop of the route.
     const FareRecord &row(int r) const { return m_table[size_t(r - 1)]; }
     const std::array<FareRecord, FareTableRows> &FareTable() const { return m_table; }
@@ -89,16 +92,13 @@ public:
     RouteState saveRoute() const { return {m_table, RouteNo, SectionNo, RowCount, CurrentRow}; }
     void restoreRoute(const RouteState &state);
 
-    // Reads the route's file into the table. On refusal the box has been
-    // shown and the route loaded before stays in force.
-    bool LoadFareFile(const QString &path);
+    // Reads the route's file into the table. On refusal the route loaded
+    // before stays in force.
+    FareLoad LoadFareFile(const QString &path);
     // Steps 2 onwards of the load, from an open device.
-    bool LoadFareFile(QIODevice &device);
+    FareLoad LoadFareFile(QIODevice &device);
 
 private:
-    void showError(const QString &text);
-
-    host::MessageBoxService &m_boxes;
     std::array<FareRecord, FareTableRows> m_table;
 };
 

@@ -4,7 +4,6 @@
 #include "fuzzcheck.h"
 
 #include "route/dataio.h"
-#include "support/messagebox.h"
 
 #include <QBuffer>
 
@@ -16,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const route::FareFileContents dumped = route::parseFareFile(bytes, 0x7FFF);
     FUZZ_REQUIRE(dumped.records.size() == qMax<int>(dumped.count, 0));
 
-    host::RecordingMessageBoxService boxes;
-    route::DataIo io(boxes);
+    route::DataIo io;
     // Section 1 after a route of its own, which a refusal must leave alone.
     io.SectionNo = 1;
     QBuffer before;
@@ -29,14 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QBuffer file;
     file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    const bool loaded = io.LoadFareFile(file);
+    const route::FareLoad loaded = io.LoadFareFile(file);
     if (!loaded) {
-        FUZZ_REQUIRE(boxes.boxes().size() == 1);
+        FUZZ_REQUIRE(!loaded.message.isEmpty());
         FUZZ_REQUIRE(io.RowCount == 2 && io.row(1).Chimei == QStringLiteral("前"));
         FUZZ_REQUIRE(dumped.count < 2 || dumped.count > route::FareTableRows);
         return 0;
     }
-    FUZZ_REQUIRE(boxes.boxes().isEmpty());
+    FUZZ_REQUIRE(loaded.message.isEmpty());
     FUZZ_REQUIRE(io.RowCount == dumped.count);
     FUZZ_REQUIRE(io.RowCount >= 2 && io.RowCount <= route::FareTableRows);
     for (int r = 1; r <= io.RowCount; ++r)

@@ -51,7 +51,7 @@ struct Rig
     QTemporaryDir dir;
     host::RecordingMessageBoxService boxes;
     LoggingPause pause;
-    route::DataIo data{boxes};
+    route::DataIo data;
     RecordingBoard board;
     FakeOptions options;
     RecordingSound sound;

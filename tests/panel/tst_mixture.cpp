@@ -70,7 +70,7 @@ struct Rig
     QTemporaryDir dir;
     host::RecordingMessageBoxService boxes;
     HoldingPause pause;
-    route::DataIo data{boxes};
+    route::DataIo data;
     RecordingBoard board;
     FakeOptions options;
     RecordingSound sound;

@@ -42,7 +42,7 @@ struct Rig
     QTemporaryDir dir;
     host::RecordingMessageBoxService boxes;
     host::InstantPause pause;
-    route::DataIo data{boxes};
+    route::DataIo data;
     RecordingBoard board;
     FakeOptions options;
     RecordingSound sound;

@@ -1,5 +1,4 @@
 #include "route/dataio.h"
-#include "support/messagebox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,7 +46,7 @@ QByteArray routeBytes(int count, qint16 base = 100)
     return route::encodeFareFile(stops);
 }
 
-bool load(DataIo &io, const QByteArray &bytes)
+route::FareLoad load(DataIo &io, const QByteArray &bytes)
 {
     QBuffer buf;
     buf.setData(bytes);
@@ -121,11 +120,11 @@ void TestDataIo::recordLayout()
 
 void TestDataIo::loadsRoute()
 {
-    host::RecordingMessageBoxService boxes;
-    DataIo io(boxes);
+    DataIo io;
     io.SectionNo = 3;
-    QVERIFY(load(io, routeBytes(20) + QByteArray("trailing bytes are never read")));
-    QVERIFY(boxes.boxes().isEmpty());
+    const route::FareLoad loaded = load(io, routeBytes(20) + QByteArray("trailing bytes are never read"));
+    QVERIFY(loaded);
+    QVERIFY(loaded.message.isEmpty());
     QCOMPARE(io.RowCount, qint16(20));
     QCOMPARE(io.CurrentRow, qint16(2));
     QCOMPARE(io.row(20).Chimei, QStringLiteral("停留所20"));
@@ -164,21 +163,16 @@ void TestDataIo::refusals()
     QFETCH(int, section);
     QFETCH(QString, message);
 
-    host::RecordingMessageBoxService boxes;
-    DataIo io(boxes);
+    DataIo io;
     io.SectionNo = 2;
     QVERIFY(load(io, routeBytes(5)));
     io.CurrentRow = 3; // the operator has stepped on
     const auto before = io.FareTable();
 
     io.SectionNo = qint16(section);
-    QVERIFY(!load(io, bytes));
-    QCOMPARE(boxes.boxes().size(), 1);
-    const auto box = boxes.last();
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.title, QStringLiteral("コルネアVav4"));
-    QCOMPARE(box.icon, host::MsgIcon::None);
-    QCOMPARE(box.buttons, host::MsgButtons::Ok);
+    const route::FareLoad refused = load(io, bytes);
+    QVERIFY(!refused);
+    QCOMPARE(refused.message, message);
 
     // The route loaded before stays in force.
     QVERIFY(io.FareTable() == before);
@@ -210,11 +204,11 @@ void TestDataIo::shortFile()
     QFETCH(int, secondSeiri);
     QFETCH(int, secondCol1);
 
-    host::RecordingMessageBoxService boxes;
-    DataIo io(boxes);
+    DataIo io;
     io.SectionNo = 1;
-    QVERIFY(load(io, bytes));
-    QVERIFY(boxes.boxes().isEmpty());
+    const route::FareLoad loaded = load(io, bytes);
+    QVERIFY(loaded);
+    QVERIFY(loaded.message.isEmpty());
     QCOMPARE(io.RowCount, qint16(3));
     QCOMPARE(io.row(1).Chimei, QStringLiteral("停留所1"));
     QCOMPARE(io.row(1).col(150), qint16(101 + 149));
@@ -228,34 +222,28 @@ void TestDataIo::missingAndUnopenable()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    host::RecordingMessageBoxService boxes;
-    DataIo io(boxes);
+    DataIo io;
     io.SectionNo = 1;
 
-    QVERIFY(!io.LoadFareFile(dir.filePath(QStringLiteral("123.hy3"))));
-    QCOMPARE(boxes.last().text, MsgNoRoute);
-    QCOMPARE(boxes.last().title, QStringLiteral("コルネアVav4"));
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("123.hy3"))).message, MsgNoRoute);
 
     // A folder where the file should be: the description of a path that is no file.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("7.hy3")));
-    QVERIFY(!io.LoadFareFile(dir.filePath(QStringLiteral("7.hy3"))));
-    QCOMPARE(boxes.boxes().size(), 2);
-    QCOMPARE(boxes.last().text, MsgNotAFile);
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("7.hy3"))).message, MsgNotAFile);
 
     // A FIFO is never opened: opening it would wait for a writer.
     const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("8.hy3")));
     QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
-    QVERIFY(!io.LoadFareFile(dir.filePath(QStringLiteral("8.hy3"))));
-    QCOMPARE(boxes.boxes().size(), 3);
-    QCOMPARE(boxes.last().text, MsgNotAFile);
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("8.hy3"))).message, MsgNotAFile);
 
     QFile file(dir.filePath(QStringLiteral("1.hy3")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(routeBytes(4));
     file.close();
-    QVERIFY(io.LoadFareFile(file.fileName()));
+    const route::FareLoad loaded = io.LoadFareFile(file.fileName());
+    QVERIFY(loaded);
+    QVERIFY(loaded.message.isEmpty());
     QCOMPARE(io.RowCount, qint16(4));
-    QCOMPARE(boxes.boxes().size(), 3);
 }
 
 void TestDataIo::setFareCell_data()
@@ -282,8 +270,7 @@ void TestDataIo::setFareCell()
     QFETCH(QVariant, value);
     QFETCH(bool, stored);
 
-    host::RecordingMessageBoxService boxes;
-    DataIo io(boxes);
+    DataIo io;
     const auto before = io.FareTable();
     QCOMPARE(io.SetFareCell(row, column, value), stored);
     if (!stored) {
