@@ -7,6 +7,7 @@
 //   bench_idle [SECONDS] [RUNS]
 
 #include "../soundserver.h"
+#include "procthreads.h"
 #include "xdisplay.h"
 
 #include <algorithm>
@@ -85,24 +86,6 @@ double windowTime(const std::map<std::string, long long> &before, const std::map
         if (!after.count(tid))
             ++*ended;
     return double(ns) / 1e9;
-}
-
-// True when one of the process's threads has this name.
-bool hasThread(pid_t pid, const char *name)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR *dir = opendir(tasks.c_str());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (dirent *e = readdir(dir)) {
-        std::ifstream comm(tasks + "/" + e->d_name + "/comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name)
-            found = true;
-    }
-    closedir(dir);
-    return found;
 }
 
 struct Case

@@ -21,6 +21,7 @@
 //   bench_startup
 
 #include "../soundserver.h"
+#include "procthreads.h"
 #include "settings/mdliniioex.h"
 #include "xdisplay.h"
 
@@ -33,7 +34,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
-#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -129,25 +129,6 @@ private:
     std::vector<std::string> m_strings;
     std::vector<char *> m_pointers;
 };
-
-// True once a thread of the process has a name starting with `prefix`
-// (SDL's audio thread runs while its device is open).
-bool hasThread(pid_t pid, const char *prefix)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR *dir = opendir(tasks.c_str());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (dirent *e = readdir(dir)) {
-        std::ifstream comm(tasks + "/" + e->d_name + "/comm");
-        std::string line;
-        if (std::getline(comm, line) && line.rfind(prefix, 0) == 0)
-            found = true;
-    }
-    closedir(dir);
-    return found;
-}
 
 int ignoreXErrors(Display *, XErrorEvent *)
 {

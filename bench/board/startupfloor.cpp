@@ -57,7 +57,7 @@ void openAudio()
     auto open = reinterpret_cast<Open>(dlsym(sdl, "SDL_OpenAudioDevice"));
     auto pause = reinterpret_cast<Pause>(dlsym(sdl, "SDL_PauseAudioDevice"));
     // SDL_AudioSpec as SDL 2 lays it out.
-    struct Spec
+    struct DeviceFormat
     {
         int freq;
         unsigned short format;
@@ -67,12 +67,12 @@ void openAudio()
         void (*callback)(void *, unsigned char *, int);
         void *userdata;
     };
-    Spec want{48000,  0x8120 /* AUDIO_F32LSB */,
-              2,      0,
-              512,    0,
-              0,      [](void *, unsigned char *s, int n) { std::fill(s, s + n, 0); },
-              nullptr};
-    Spec have{};
+    DeviceFormat want{48000,  0x8120 /* AUDIO_F32LSB */,
+                      2,      0,
+                      512,    0,
+                      0,      [](void *, unsigned char *s, int n) { std::fill(s, s + n, 0); },
+                      nullptr};
+    DeviceFormat have{};
     if (init && open && pause && init(0x10 /* SDL_INIT_AUDIO */) == 0)
         if (unsigned device = open(nullptr, 0, &want, &have, 0))
             pause(device, 0);
