@@ -9,6 +9,8 @@
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "support/choosers.h"
+#include "support/firststart.h"
+#include "support/firststart.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -187,38 +189,7 @@ void TstSettings::firstStartFile()
     run.owner.SaveSettings();
     QVERIFY(run.boxes.boxes().isEmpty());
     const QByteArray file = readFile(path);
-    QCOMPARE(file.left(98).toHex(' '),
-             QByteArray::fromHex("00000000"
-                                 "0100"
-                                 "00800000"
-                                 "00c00000"
-                                 "00c00000"
-                                 "0000"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "0000"
-                                 "0000"
-                                 "0000"
-                                 "80808000"
-                                 "96969600"
-                                 "f8d27200"
-                                 "0000000000000000000000000000000000000000"
-                                 "80808000"
-                                 "ffff0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "ffff0000"
-                                 "ffff"
-                                 "0000")
-                 .toHex(' '));
+    QCOMPARE(file.left(98).toHex(' '), FirstStartHead().toHex(' '));
     // Every string empty but today's date in Label10.
     const QByteArray today = run.owner.options.Label10->text().toLatin1();
     QCOMPARE(today.size(), 10);

@@ -5,6 +5,7 @@
 
 #include "route/dataio.h"
 #include "settings/mdliniioex.h"
+#include "support/firststart.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -451,38 +452,7 @@ void TstEndToEnd::settingsComeBackFromARestart()
     // First start: no file, no message; the exit writes the first-start file.
     startAndClose(exe);
     const QByteArray first = readAll(file);
-    QCOMPARE(first.left(98).toHex(' '),
-             QByteArray::fromHex("00000000"
-                                 "0100"
-                                 "00800000"
-                                 "00c00000"
-                                 "00c00000"
-                                 "0000"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "0000"
-                                 "0000"
-                                 "0000"
-                                 "0000"
-                                 "80808000"
-                                 "96969600"
-                                 "f8d27200"
-                                 "0000000000000000000000000000000000000000"
-                                 "80808000"
-                                 "ffff0000"
-                                 "ffff"
-                                 "0000"
-                                 "ffff"
-                                 "ffff0000"
-                                 "ffff"
-                                 "0000")
-                 .toHex(' '));
+    QCOMPARE(first.left(98).toHex(' '), FirstStartHead().toHex(' '));
     QCOMPARE(first.size(), 392 + 10); // every string empty but today's date
 
     // Second start, from that file: the same file again.
