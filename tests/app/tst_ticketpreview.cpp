@@ -66,17 +66,20 @@ struct Rig
     host::RecordingShellService shell;
     RecordingSound sound;
     RecordingTickets tickets;
-    app::Owner owner{{.boxes = &boxes,
-                      .pause = &pause,
-                      .choosers = &choosers,
-                      .shell = &shell,
-                      .sound = &sound,
-                      .tickets = &tickets,
-                      .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    app::Owner owner;
     settings::frmOption &dialog = owner.options;
     panel::frmCtl &panel = owner.panel;
 
-    Rig()
+    // A start from the settings file at `settingsPath`, or from none in a
+    // folder of its own.
+    explicit Rig(const QString &settingsPath = {})
+        : owner{{.boxes = &boxes,
+                 .pause = &pause,
+                 .choosers = &choosers,
+                 .shell = &shell,
+                 .sound = &sound,
+                 .tickets = &tickets,
+                 .settingsPath = settingsPath.isEmpty() ? dir.filePath(QStringLiteral("274.in4")) : settingsPath}}
     {
         owner.start();
         dialog.Text2(0)->setText(dir.path());
@@ -370,45 +373,27 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
 
     // The next start checks the plug-in again: its properties, its company
     // list and the size of the preview, which opens as it was left.
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
-    RecordingTickets tickets;
-    app::Owner next{{.boxes = &boxes,
-                     .pause = &pause,
-                     .choosers = &choosers,
-                     .shell = &shell,
-                     .sound = &sound,
-                     .tickets = &tickets,
-                     .settingsPath = first.owner.settingsPath()}};
-    next.start();
-    QVERIFY(boxes.boxes().isEmpty());
-    QCOMPARE(next.options.txtSeiriPlgDir->text(), Full);
-    QCOMPARE(next.options.List1->count(), 10);
-    QCOMPARE(next.panel.Combo1->count(), 3);
-    QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(228, 112));
-    QVERIFY(next.panel.Check4->isChecked());
-    QCOMPARE(next.panel.width(), 594);
-    QCOMPARE(next.panel.Check4->text(), QStringLiteral("<<"));
+    {
+        Rig next(first.owner.settingsPath());
+        QVERIFY(next.boxes.boxes().isEmpty());
+        QCOMPARE(next.dialog.txtSeiriPlgDir->text(), Full);
+        QCOMPARE(next.dialog.List1->count(), 10);
+        QCOMPARE(next.panel.Combo1->count(), 3);
+        QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(228, 112));
+        QVERIFY(next.panel.Check4->isChecked());
+        QCOMPARE(next.panel.width(), 594);
+        QCOMPARE(next.panel.Check4->text(), QStringLiteral("<<"));
+    }
 
     // A plug-in gone since leaves the lists as a first start has them.
     QFile::copy(Full, first.dir.filePath(QStringLiteral("gone.4SP")));
     first.pick(first.dir.filePath(QStringLiteral("gone.4SP")));
     first.owner.SaveSettings();
     QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
-    app::Owner third{{.boxes = &boxes,
-                      .pause = &pause,
-                      .choosers = &choosers,
-                      .shell = &shell,
-                      .sound = &sound,
-                      .tickets = &tickets,
-                      .settingsPath = first.owner.settingsPath()}};
-    third.start();
-    QVERIFY(boxes.boxes().isEmpty());
-    QCOMPARE(third.options.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
-    QCOMPARE(third.options.List1->count(), 0);
+    Rig third(first.owner.settingsPath());
+    QVERIFY(third.boxes.boxes().isEmpty());
+    QCOMPARE(third.dialog.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
+    QCOMPARE(third.dialog.List1->count(), 0);
     QCOMPARE(third.panel.Combo1->count(), 0);
 }
 
