@@ -81,7 +81,7 @@ int main(int argc, char **argv)
 
     RecordingClock clock;
     controls::ChimeiCtl_C2 strip(nullptr, &clock);
-    strip.setForeColor(0x80C0FF);
+    strip.setForeColor(QColor(0xff, 0xc0, 0x80));
     strip.setScrollStartWait(0); // keep it moving the whole time
     strip.show();
     strip.SetChimei(QStringLiteral("市役所前"));

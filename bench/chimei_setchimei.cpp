@@ -57,7 +57,7 @@ int main(int argc, char **argv)
                              QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所")};
     controls::ManualScrollClock clock;
     controls::ChimeiCtl_C2 strip(nullptr, &clock);
-    strip.setForeColor(0x80C0FF);
+    strip.setForeColor(QColor(0xff, 0xc0, 0x80));
 
     double dots[2] = {};
     std::printf("%-14s %12s %14s %8s\n", "name", "SetChimei", "plain text", "ratio");

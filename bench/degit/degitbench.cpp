@@ -84,9 +84,9 @@ int main(int argc, char *argv[])
         for (int k = 0; k < kRepeats; ++k, flip ^= 1) {
             for (int i = 0; i < kCells; ++i) {
                 controls::K_DegitEm *c = cells[i];
-                c->setBackColor(0x808080 + flip);
-                c->setBaseForeColor(0x969696 + flip);
-                c->setDegitForeColor(0x72D2F8 + flip);
+                c->setBackColor(QColor(0x80 + flip, 0x80, 0x80));
+                c->setBaseForeColor(QColor(0x96 + flip, 0x96, 0x96));
+                c->setDegitForeColor(QColor(0xf8 + flip, 0xd2, 0x72));
                 c->setValue(150 + 10 * i + 10 * flip);
             }
             bringUpToDate();

@@ -1,13 +1,11 @@
 #include "optionsadapter.h"
 
-#include "controls/wincolor.h"
+#include "host/wincolor.h"
 #include "settings/frmoption.h"
 
 #include <QCheckBox>
 
 namespace app {
-
-using controls::fromWinColor;
 
 QString OptionsAdapter::fareFolder() const
 {
@@ -78,7 +76,7 @@ bool OptionsAdapter::preAnnounceSoundSync() const
 }
 QColor OptionsAdapter::labelColor(int state) const
 {
-    return fromWinColor(m_d.SeiriLabelColor(state));
+    return m_d.SeiriLabelColor(state);
 }
 bool OptionsAdapter::perStatePanels() const
 {
@@ -108,15 +106,15 @@ int OptionsAdapter::zeroPad() const
 board::BoardLook OptionsAdapter::look() const
 {
     board::BoardLook l;
-    l.cellBack = fromWinColor(m_d.DigitBackColor());
-    l.cellBase = fromWinColor(m_d.DigitBaseForeColor());
-    l.cellLit = fromWinColor(m_d.DigitForeColor());
-    l.chimeiBack = fromWinColor(m_d.ChimeiBackColor());
-    l.chimeiFore = fromWinColor(m_d.ChimeiForeColor());
+    l.cellBack = m_d.DigitBackColor();
+    l.cellBase = m_d.DigitBaseForeColor();
+    l.cellLit = m_d.DigitForeColor();
+    l.chimeiBack = m_d.ChimeiBackColor();
+    l.chimeiFore = m_d.ChimeiForeColor();
     l.fontMode = m_d.ChimeiFontMode();
     l.fontBold = m_d.ChimeiBold();
     l.tsugiwaMode = m_d.TsugiwaMode();
-    l.tsugiwaColor = fromWinColor(m_d.TsugiwaColor());
+    l.tsugiwaColor = m_d.TsugiwaColor();
     l.tsugiwaFontMode = m_d.TsugiwaFontMode();
     l.tsugiwaBold = m_d.TsugiwaBold();
     return l;
@@ -130,7 +128,7 @@ void OptionsAdapter::setLabelsShown(bool shown)
 void OptionsAdapter::setLabelColor(int state, const QColor &color)
 {
     if (settings::ColorButton *b = m_d.Command5(state))
-        b->setColor(controls::toWinColor(color));
+        b->setColor(host::toWinColor(color));
 }
 
 void OptionsAdapter::showModal(QWidget *)

@@ -7,6 +7,7 @@
 #include "controls/kdegit.h"
 #include "controls/kdegitem.h"
 #include "host/messagebox.h"
+#include "host/wincolor.h"
 #include "panel/setprop.h"
 
 #include <QDir>
@@ -64,27 +65,29 @@ void Owner::LoadSettings()
         options.CustomColors()[i] = quint32(m.customColors[i]);
 
     // Every cell shows only its unlit figures until a route is set.
+    const QColor back = host::fromWinColor(quint32(m.digits.back)), unlit = host::fromWinColor(quint32(m.digits.unlit)),
+                 lit = host::fromWinColor(quint32(m.digits.lit));
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
         controls::K_DegitEm *cell = board.Degit[size_t(i)];
         const settings::CellDigitSettings &c = m.cells[size_t(i - 1)];
         cell->setZeroMode(c.zeroMode);
         cell->setShift(c.shift);
         cell->setFillZero(c.fillZero);
-        cell->setBackColor(quint32(m.digits.back));
-        cell->setBaseForeColor(quint32(m.digits.unlit));
-        cell->setDegitForeColor(quint32(m.digits.lit));
+        cell->setBackColor(back);
+        cell->setBaseForeColor(unlit);
+        cell->setDegitForeColor(lit);
         cell->setValue(controls::Value(QStringLiteral(" ")));
     }
     for (controls::K_Degit *clock : board.TimeDegit) {
-        clock->setBackColor(quint32(m.digits.back));
-        clock->setBaseForeColor(quint32(m.digits.unlit));
-        clock->setDegitForeColor(quint32(m.digits.lit));
+        clock->setBackColor(back);
+        clock->setBaseForeColor(unlit);
+        clock->setDegitForeColor(lit);
     }
     controls::ChimeiCtl_C2 *strip = board.ChimeiCtl;
-    strip->setBackColor(quint32(m.stopName.back));
-    strip->setForeColor(quint32(m.stopName.fore));
+    strip->setBackColor(host::fromWinColor(quint32(m.stopName.back)));
+    strip->setForeColor(host::fromWinColor(quint32(m.stopName.fore)));
     strip->setTsugiwaMode(m.stopName.tsugiwaMode);
-    strip->setTsugiwaColor(quint32(m.stopName.tsugiwaColor));
+    strip->setTsugiwaColor(host::fromWinColor(quint32(m.stopName.tsugiwaColor)));
     strip->setTsugiwaBold(m.stopName.tsugiwaBold != 0);
     strip->setTsugiwaFontMode(m.stopName.tsugiwaFontMode);
 

@@ -6,7 +6,6 @@
 #include "controls/chimeictl.h"
 #include "controls/kdegit.h"
 #include "controls/kdegitem.h"
-#include "controls/wincolor.h"
 #include "host/fonts.h"
 #include "host/messagebox.h"
 
@@ -66,7 +65,7 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     ChimeiCtl = new controls::ChimeiCtl_C2(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
     ChimeiCtl->setGeometry(px(705), px(450), px(6480), px(840));
-    ChimeiCtl->setForeColor(0x80C0FF);
+    ChimeiCtl->setForeColor(QColor(0xff, 0xc0, 0x80));
     buildCells();
     buildLabels();
 
@@ -113,7 +112,7 @@ void Form1::buildLabels()
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, controls::fromWinColor(0x008000));
+        pal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
         l->setPalette(pal);
         if (k == 0) {
             l->setGeometry(px(60), px(75), px(780), px(240));
@@ -322,24 +321,22 @@ void Form1::startClock()
 
 void Form1::applyLook(const BoardLook &look)
 {
-    const quint32 back = controls::toWinColor(look.cellBack), base = controls::toWinColor(look.cellBase),
-                  lit = controls::toWinColor(look.cellLit);
     for (int k = 1; k <= 24; ++k) {
-        Degit[size_t(k)]->setBackColor(back);
-        Degit[size_t(k)]->setBaseForeColor(base);
-        Degit[size_t(k)]->setDegitForeColor(lit);
+        Degit[size_t(k)]->setBackColor(look.cellBack);
+        Degit[size_t(k)]->setBaseForeColor(look.cellBase);
+        Degit[size_t(k)]->setDegitForeColor(look.cellLit);
     }
     for (controls::K_Degit *clock : TimeDegit) {
-        clock->setBackColor(back);
-        clock->setBaseForeColor(base);
-        clock->setDegitForeColor(lit);
+        clock->setBackColor(look.cellBack);
+        clock->setBaseForeColor(look.cellBase);
+        clock->setDegitForeColor(look.cellLit);
     }
-    ChimeiCtl->setBackColor(controls::toWinColor(look.chimeiBack));
-    ChimeiCtl->setForeColor(controls::toWinColor(look.chimeiFore));
+    ChimeiCtl->setBackColor(look.chimeiBack);
+    ChimeiCtl->setForeColor(look.chimeiFore);
     ChimeiCtl->setFontMode(qint16(look.fontMode));
     ChimeiCtl->setFontBold(look.fontBold);
     ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
-    ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
+    ChimeiCtl->setTsugiwaColor(look.tsugiwaColor);
     ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
     ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/propertybag.h"
 #include "host/cp932.h"
+#include "host/wincolor.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,11 +19,6 @@ constexpr qint64 MaxCatchUpNs = qint64(ChimeiCtl_C2::MaxCatchUpMs) * 1000000;
 
 // Glyphs kept between names; more than this many are forgotten at the next name.
 constexpr int GlyphsKept = 4096;
-
-QRgb toRgb(quint32 windowsColor)
-{
-    return qRgb(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
-}
 
 // The sunken edge of the classic 3-D look: a shadow above and to the left,
 // a highlight below and to the right, two pixels deep.
@@ -90,7 +86,7 @@ void ChimeiCtl_C2::stamp(const QString &text, int x, int y, QRgb color)
 
 void ChimeiCtl_C2::paintStrip(QImage &image, int firstColumn) const
 {
-    image.fill(toRgb(m_backColor));
+    image.fill(m_backColor.rgb());
     const int lastColumn = firstColumn + image.width(); // exclusive
     const int rightEdge = qMax(m_stripWidth - firstColumn, 0); // dots beyond the strip are not seen
     // A character's dots lie within its 54-pixel cell.
@@ -122,7 +118,7 @@ int ChimeiCtl_C2::stripLeft() const
     return m_scroll.running() ? m_scroll.left() : 0;
 }
 
-void ChimeiCtl_C2::setBackColor(quint32 color)
+void ChimeiCtl_C2::setBackColor(const QColor &color)
 {
     m_backColor = color;
     eraseStrip();
@@ -130,7 +126,7 @@ void ChimeiCtl_C2::setBackColor(quint32 color)
     markChanged("BackColor");
 }
 
-void ChimeiCtl_C2::setForeColor(quint32 color)
+void ChimeiCtl_C2::setForeColor(const QColor &color)
 {
     m_foreColor = color;
     markChanged("ForeColor");
@@ -187,7 +183,7 @@ void ChimeiCtl_C2::setTsugiwaMode(qint16 mode)
     markChanged("TsugiwaMode");
 }
 
-void ChimeiCtl_C2::setTsugiwaColor(quint32 color)
+void ChimeiCtl_C2::setTsugiwaColor(const QColor &color)
 {
     m_tsugiwaColor = color;
     markChanged("TsugiwaColor");
@@ -213,13 +209,13 @@ void ChimeiCtl_C2::DrawDot54(int x, int y, const QString &ch)
     const QString shown = horizontalForms(ch);
     m_surface.setFace(chimeiFace(m_fontMode, cp932SignedCode(shown)));
     m_surface.setBold(m_fontBold);
-    stamp(shown, x, y, toRgb(m_foreColor));
+    stamp(shown, x, y, m_foreColor.rgb());
     update();
 }
 
 void ChimeiCtl_C2::DrawTsugiwa()
 {
-    const QRgb color = toRgb(m_tsugiwaColor);
+    const QRgb color = m_tsugiwaColor.rgb();
 
     m_surface.clear();
     m_surface.setPointSize(14);
@@ -331,7 +327,7 @@ void ChimeiCtl_C2::scheduleFrame()
 void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), QColor::fromRgb(toRgb(m_backColor)));
+    p.fillRect(event->rect(), m_backColor);
     // The strip lies one pixel above the frame's top edge; the view holds
     // the strip's columns from -left on, as wide as the frame.
     const int left = stripLeft();
@@ -359,8 +355,10 @@ void ChimeiCtl_C2::saveLayout(PropertyBag &bag) const
         if (value != byDefault)
             bag.write(QString::fromLatin1(name), value);
     };
-    put("BackColor", uint(m_backColor), uint(DefaultBackColor));
-    put("ForeColor", uint(m_foreColor), uint(DefaultForeColor));
+    // The layout keeps colours as Windows colour values.
+    auto colour = [](const QColor &c) { return uint(host::toWinColor(c)); };
+    put("BackColor", colour(m_backColor), colour(DefaultBackColor));
+    put("ForeColor", colour(m_foreColor), colour(DefaultForeColor));
     put("Speed", int(m_speed), int(DefaultSpeed));
     put("ScrollStartWait", int(m_scrollStartWait), int(DefaultScrollStartWait));
     put("Mode", int(m_mode), 0);
@@ -368,15 +366,16 @@ void ChimeiCtl_C2::saveLayout(PropertyBag &bag) const
     put("FontMode", int(m_fontMode), 0);
     put("FontBold", m_fontBold, false);
     put("TsugiwaMode", int(m_tsugiwaMode), 0);
-    put("TsugiwaColor", uint(m_tsugiwaColor), uint(DefaultTsugiwaColor));
+    put("TsugiwaColor", colour(m_tsugiwaColor), colour(DefaultTsugiwaColor));
     put("TsugiwaFontMode", int(m_tsugiwaFontMode), 0);
     put("TsugiwaBold", m_tsugiwaBold, false);
 }
 
 void ChimeiCtl_C2::loadLayout(const PropertyBag &bag)
 {
-    auto colour = [&bag](const char *name, quint32 byDefault) {
-        return quint32(bag.read(QString::fromLatin1(name), uint(byDefault)).toUInt());
+    auto colour = [&bag](const char *name, const QColor &byDefault) {
+        return host::fromWinColor(
+            quint32(bag.read(QString::fromLatin1(name), uint(host::toWinColor(byDefault))).toUInt()));
     };
     auto number = [&bag](const char *name, qint16 byDefault) {
         return qint16(bag.read(QString::fromLatin1(name), int(byDefault)).toInt());

@@ -4,6 +4,7 @@
 #include "controls/chimeilayout.h"
 #include "controls/chimeiscroll.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -22,8 +23,6 @@ class PropertyBag;
 // long name scrolls by moving only that strip. The strip keeps where each
 // character's dots go and draws only the part that the frame shows, so a
 // long name costs memory by its characters, not by its width in pixels.
-//
-// Colours are Windows colour values 0x00BBGGRR.
 class ChimeiCtl_C2 : public QWidget
 {
     Q_OBJECT
@@ -34,22 +33,22 @@ public:
     // How late a frame may come and still bring the steps of all its time.
     static constexpr int MaxCatchUpMs = 50;
 
-    static constexpr quint32 DefaultBackColor = 0x808080;
-    static constexpr quint32 DefaultForeColor = 0x00BEFF;
+    static constexpr QColor DefaultBackColor{0x80, 0x80, 0x80};
+    static constexpr QColor DefaultForeColor{0xFF, 0xBE, 0x00};
     static constexpr qint16 DefaultSpeed = 5;
     static constexpr qint32 DefaultScrollStartWait = 1500;
     static constexpr qint16 DefaultAppearance = 1;
-    static constexpr quint32 DefaultTsugiwaColor = 0x79B9FF;
+    static constexpr QColor DefaultTsugiwaColor{0xFF, 0xB9, 0x79};
 
     // Without a clock the control runs on a precise timer of its own.
     explicit ChimeiCtl_C2(QWidget *parent = nullptr, ScrollClock *clock = nullptr);
     ~ChimeiCtl_C2() override;
 
     // Writing erases the dots drawn so far; callers draw the name again.
-    quint32 BackColor() const { return m_backColor; }
-    void setBackColor(quint32 color);
-    quint32 ForeColor() const { return m_foreColor; }
-    void setForeColor(quint32 color);
+    QColor BackColor() const { return m_backColor; }
+    void setBackColor(const QColor &color);
+    QColor ForeColor() const { return m_foreColor; }
+    void setForeColor(const QColor &color);
     void Refresh();
     // Scroll step in 1/200 pixel.
     qint16 Speed() const { return m_speed; }
@@ -73,8 +72,8 @@ public:
     // 0 no 次は; 1 with a small は; 2 with は as large as 次.
     qint16 TsugiwaMode() const { return m_tsugiwaMode; }
     void setTsugiwaMode(qint16 mode);
-    quint32 TsugiwaColor() const { return m_tsugiwaColor; }
-    void setTsugiwaColor(quint32 color);
+    QColor TsugiwaColor() const { return m_tsugiwaColor; }
+    void setTsugiwaColor(const QColor &color);
     // 次 in the cell at x 0 and は in the cell at x 54.
     void DrawTsugiwa();
     qint16 TsugiwaFontMode() const { return m_tsugiwaFontMode; }
@@ -123,8 +122,8 @@ private:
     std::unique_ptr<ScrollClock> m_ownClock;
     ScrollClock *m_clock = nullptr;
 
-    quint32 m_backColor = DefaultBackColor;
-    quint32 m_foreColor = DefaultForeColor;
+    QColor m_backColor = DefaultBackColor;
+    QColor m_foreColor = DefaultForeColor;
     qint16 m_speed = DefaultSpeed;
     qint32 m_scrollStartWait = DefaultScrollStartWait;
     qint16 m_mode = 0;
@@ -132,7 +131,7 @@ private:
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
     qint16 m_tsugiwaMode = 0;
-    quint32 m_tsugiwaColor = DefaultTsugiwaColor;
+    QColor m_tsugiwaColor = DefaultTsugiwaColor;
     qint16 m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
 

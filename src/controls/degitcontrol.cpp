@@ -1,8 +1,8 @@
 #include "degitcontrol.h"
 
 #include "controls/propertybag.h"
-#include "controls/wincolor.h"
 #include "host/digitdialog.h"
+#include "host/wincolor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ DegitControl::DegitControl(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, fromWinColor(m_backColor));
+    pal.setColor(QPalette::Window, m_backColor);
     setPalette(pal);
 }
 
@@ -60,14 +60,14 @@ int DegitControl::ShowSetDlg()
     return result;
 }
 
-void DegitControl::setBaseForeColor(quint32 c)
+void DegitControl::setBaseForeColor(const QColor &c)
 {
     m_baseForeColor = c;
     markChanged(kBaseForeColor);
     DrawDegit();
 }
 
-void DegitControl::setDegitForeColor(quint32 c)
+void DegitControl::setDegitForeColor(const QColor &c)
 {
     m_degitForeColor = c;
     markChanged(kDegitForeColor);
@@ -158,11 +158,11 @@ void DegitControl::setUserSet(bool on)
     markChanged(kUserSet);
 }
 
-void DegitControl::setBackColor(quint32 c)
+void DegitControl::setBackColor(const QColor &c)
 {
     m_backColor = c;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, fromWinColor(c));
+    pal.setColor(QPalette::Window, c);
     setPalette(pal);
     markChanged(kBackColor);
     DrawDegit();
@@ -174,8 +174,10 @@ void DegitControl::saveLayout(PropertyBag &bag) const
         if (v != def)
             bag.write(key(name), v);
     };
-    put(kBaseForeColor, uint(m_baseForeColor), uint(kDefaultBaseForeColor));
-    put(kDegitForeColor, uint(m_degitForeColor), uint(kDefaultDegitForeColor));
+    // The layout keeps colours as Windows colour values.
+    auto colour = [](const QColor &c) { return uint(host::toWinColor(c)); };
+    put(kBaseForeColor, colour(m_baseForeColor), colour(kDefaultBaseForeColor));
+    put(kDegitForeColor, colour(m_degitForeColor), colour(kDefaultDegitForeColor));
     put(kFillZero, int(m_fillZero), 0);
     put(kZeroMode, int(m_zeroMode), 0);
     put(kShift, int(m_shift), 0);
@@ -185,12 +187,14 @@ void DegitControl::saveLayout(PropertyBag &bag) const
     if (!(m_value == controls::Value(0)))
         bag.write(key(kValue), m_value.toVariant());
     put(kUserSet, m_userSet, true);
-    put(kBackColor, uint(m_backColor), uint(kDefaultBackColor));
+    put(kBackColor, colour(m_backColor), colour(kDefaultBackColor));
 }
 
 void DegitControl::loadLayout(const PropertyBag &bag)
 {
-    auto colour = [&bag](const char *name, quint32 def) { return quint32(bag.read(key(name), uint(def)).toUInt()); };
+    auto colour = [&bag](const char *name, const QColor &def) {
+        return host::fromWinColor(quint32(bag.read(key(name), uint(host::toWinColor(def))).toUInt()));
+    };
     auto number = [&bag](const char *name, qint16 def) { return qint16(bag.read(key(name), int(def)).toInt()); };
     m_baseForeColor = colour(kBaseForeColor, kDefaultBaseForeColor);
     m_degitForeColor = colour(kDegitForeColor, kDefaultDegitForeColor);
@@ -206,7 +210,7 @@ void DegitControl::loadLayout(const PropertyBag &bag)
     m_userSet = bag.read(key(kUserSet), true).toBool();
     m_backColor = colour(kBackColor, kDefaultBackColor);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, fromWinColor(m_backColor));
+    pal.setColor(QPalette::Window, m_backColor);
     setPalette(pal);
     m_changed.clear();
     sizeChanged();
@@ -259,7 +263,7 @@ void DegitControl::renderPending() const
         m_image.setDevicePixelRatio(dpr);
     }
     // Every drawing starts from the background.
-    m_image.fill(fromWinColor(pic.backColor));
+    m_image.fill(pic.backColor);
     if (!pic.backgroundOnly)
         render(m_image, pic);
 }
@@ -277,7 +281,7 @@ void DegitControl::paintEvent(QPaintEvent *)
     // A control sized by its container after its last drawing (K_Degit does
     // not redraw on resize) shows its background beyond the image.
     if (m_image.isNull() || m_image.deviceIndependentSize() != QSizeF(size()))
-        p.fillRect(rect(), fromWinColor(m_backColor));
+        p.fillRect(rect(), m_backColor);
     if (!m_image.isNull())
         p.drawImage(0, 0, m_image);
 }

@@ -3,7 +3,9 @@
 #include "controls/displaytext.h"
 #include "controls/value.h"
 #include "host/digitdialog.h"
+#include "host/wincolor.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -22,8 +24,9 @@ class DegitControl : public QWidget
 {
     Q_OBJECT
     // Reachable by name, as a container addresses its controls' members.
-    Q_PROPERTY(quint32 BaseForeColor READ BaseForeColor WRITE setBaseForeColor)
-    Q_PROPERTY(quint32 DegitForeColor READ DegitForeColor WRITE setDegitForeColor)
+    // Colours by name are Windows colour values, as a container passes them.
+    Q_PROPERTY(quint32 BaseForeColor READ baseForeColorValue WRITE setBaseForeColorValue)
+    Q_PROPERTY(quint32 DegitForeColor READ degitForeColorValue WRITE setDegitForeColorValue)
     Q_PROPERTY(qint16 FillZero READ FillZero WRITE setFillZero)
     Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE setZeroMode)
     Q_PROPERTY(qint16 Shift READ Shift WRITE setShift)
@@ -33,11 +36,11 @@ class DegitControl : public QWidget
     Q_PROPERTY(QVariant Value READ valueVariant WRITE setValueVariant)
     Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
     Q_PROPERTY(WId hwnd READ hwnd)
-    Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(quint32 BackColor READ backColorValue WRITE setBackColorValue)
 public:
-    static constexpr quint32 kDefaultBaseForeColor = 0x969696;
-    static constexpr quint32 kDefaultDegitForeColor = 0x72D2F8;
-    static constexpr quint32 kDefaultBackColor = 0x808080;
+    static constexpr QColor kDefaultBaseForeColor{0x96, 0x96, 0x96};
+    static constexpr QColor kDefaultDegitForeColor{0xF8, 0xD2, 0x72};
+    static constexpr QColor kDefaultBackColor{0x80, 0x80, 0x80};
     static constexpr qint16 kDefaultKeta = 4;
 
     // Opens the digit settings dialog and keeps the zero mode, shift and
@@ -45,10 +48,10 @@ public:
     // (1 when the user confirmed).
     int ShowSetDlg();
 
-    quint32 BaseForeColor() const { return m_baseForeColor; }
-    void setBaseForeColor(quint32 c);
-    quint32 DegitForeColor() const { return m_degitForeColor; }
-    void setDegitForeColor(quint32 c);
+    QColor BaseForeColor() const { return m_baseForeColor; }
+    void setBaseForeColor(const QColor &c);
+    QColor DegitForeColor() const { return m_degitForeColor; }
+    void setDegitForeColor(const QColor &c);
     qint16 FillZero() const { return m_fillZero; }
     void setFillZero(qint16 n);
     qint16 ZeroMode() const { return m_zeroMode; }
@@ -78,11 +81,19 @@ public:
     bool UserSet() const { return m_userSet; }
     void setUserSet(bool on);
     WId hwnd() const { return winId(); }
-    quint32 BackColor() const { return m_backColor; }
-    void setBackColor(quint32 c);
+    QColor BackColor() const { return m_backColor; }
+    void setBackColor(const QColor &c);
 
     // The dialog ShowSetDlg opens; without one, the on-screen dialog.
     void setSettingsDialog(host::DigitDialogService *dialog) { m_dialog = dialog; }
+
+    // The colours by name, as Windows colour values.
+    quint32 baseForeColorValue() const { return host::toWinColor(m_baseForeColor); }
+    void setBaseForeColorValue(quint32 c) { setBaseForeColor(host::fromWinColor(c)); }
+    quint32 degitForeColorValue() const { return host::toWinColor(m_degitForeColor); }
+    void setDegitForeColorValue(quint32 c) { setDegitForeColor(host::fromWinColor(c)); }
+    quint32 backColorValue() const { return host::toWinColor(m_backColor); }
+    void setBackColorValue(quint32 c) { setBackColor(host::fromWinColor(c)); }
 
     // Writes each property that differs from its default under its saved
     // name; loading takes the default for an absent name and does not draw
@@ -121,9 +132,9 @@ protected:
         int keta = 0;
         qint16 degitStyle = 0;
         qint16 degitSize = 0;
-        quint32 baseForeColor = 0;
-        quint32 degitForeColor = 0;
-        quint32 backColor = 0;
+        QColor baseForeColor;
+        QColor degitForeColor;
+        QColor backColor;
         QSize size;
         qreal devicePixelRatio = 1;
         bool backgroundOnly = false; // a new control: nothing drawn yet
@@ -153,8 +164,8 @@ private:
     Picture capture() const;
     void renderPending() const;
 
-    quint32 m_baseForeColor = kDefaultBaseForeColor;
-    quint32 m_degitForeColor = kDefaultDegitForeColor;
+    QColor m_baseForeColor = kDefaultBaseForeColor;
+    QColor m_degitForeColor = kDefaultDegitForeColor;
     qint16 m_fillZero = 0;
     qint16 m_zeroMode = 0;
     qint16 m_shift = 0;
@@ -163,7 +174,7 @@ private:
     qint16 m_degitStyle = 0;
     controls::Value m_value = controls::Value(0);
     bool m_userSet = true;
-    quint32 m_backColor = kDefaultBackColor;
+    QColor m_backColor = kDefaultBackColor;
 
     host::DigitDialogService *m_dialog = nullptr;
     QSet<QString> m_changed;

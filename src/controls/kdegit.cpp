@@ -2,7 +2,6 @@
 
 #include "controls/degitface.h"
 #include "controls/kdegitem.h"
-#include "controls/wincolor.h"
 
 #include <QPainter>
 
@@ -94,9 +93,9 @@ void K_Degit::render(QImage &image, const Picture &pic) const
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(face.font);
-    p.setPen(fromWinColor(pic.baseForeColor));
+    p.setPen(pic.baseForeColor);
     drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, step, -1);
-    p.setPen(fromWinColor(pic.degitForeColor));
+    p.setPen(pic.degitForeColor);
     drawPositions(p, face, text, pic.size.width() - w, step, -1);
 }
 

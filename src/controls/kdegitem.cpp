@@ -1,7 +1,6 @@
 #include "kdegitem.h"
 
 #include "controls/degitface.h"
-#include "controls/wincolor.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -50,9 +49,9 @@ void K_DegitEm::render(QImage &image, const Picture &pic) const
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(right / cellWidth, bottom / face.cellHeight);
     p.setFont(face.font);
-    p.setPen(fromWinColor(pic.baseForeColor));
+    p.setPen(pic.baseForeColor);
     drawPositions(p, face, QString(keta, QLatin1Char('8')), 0, face.advance, 0);
-    p.setPen(fromWinColor(pic.degitForeColor));
+    p.setPen(pic.degitForeColor);
     drawPositions(p, face, text, 0, face.advance, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "choosers.h"
 
 #include "datechooser.h"
+#include "wincolor.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -8,16 +9,6 @@
 #include <QRegularExpression>
 
 namespace host {
-
-QColor colorFromWin(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-quint32 winFromColor(const QColor &color)
-{
-    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
-}
 
 QString qtFilterFromWindows(const QString &filter)
 {
@@ -66,15 +57,15 @@ int QtChooserService::Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColor
     // them are kept untouched so that nothing of the table is lost.
     const int qtSlots = qMin(QColorDialog::customCount(), int(custom.size()));
     for (int i = 0; i < qtSlots; ++i)
-        QColorDialog::setCustomColor(i, colorFromWin(custom[size_t(i)]));
+        QColorDialog::setCustomColor(i, fromWinColor(custom[size_t(i)]));
 
-    QColorDialog dialog(colorFromWin(color), owner);
+    QColorDialog dialog(fromWinColor(color), owner);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     for (int i = 0; i < qtSlots; ++i)
-        custom[size_t(i)] = winFromColor(QColorDialog::customColor(i));
+        custom[size_t(i)] = toWinColor(QColorDialog::customColor(i));
     if (!chosen)
         return 0;
-    color = winFromColor(dialog.selectedColor());
+    color = toWinColor(dialog.selectedColor());
     return 1;
 }
 

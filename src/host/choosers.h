@@ -5,7 +5,6 @@
 
 #include <array>
 
-class QColor;
 class QWidget;
 
 namespace host {
@@ -61,10 +60,6 @@ public:
     int Qv3ChooseColor(QWidget *owner, quint32 &color, CustomColorTable &custom) override;
     int Call_dlg111(QWidget *owner, SystemTime &date) override;
 };
-
-// Windows colour 0x00BBGGRR to and from QColor.
-QColor colorFromWin(quint32 bgr);
-quint32 winFromColor(const QColor &color);
 
 // Turns a Windows filter list into a QFileDialog filter ("desc (*.a *.b);;...").
 // Pattern lists separated by ';' become space-separated; a description that

@@ -1,7 +1,6 @@
 #include "frmctl.h"
 
 #include "board/backlight.h"
-#include "controls/wincolor.h"
 #include "host/cp932.h"
 #include "host/messagebox.h"
 #include "host/osinfo.h"

@@ -3,7 +3,6 @@
 #include "digitlist.h"
 #include "frmctl.h"
 
-#include "controls/wincolor.h"
 #include "host/fonts.h"
 #include "host/palette.h"
 #include "host/versionbox.h"
@@ -227,7 +226,7 @@ void frmCtl::buildKeypadPanel(QFrame *f)
         l->setFont(face(Gothic, 14.25));
         l->setAlignment(i == 1 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
         QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, controls::fromWinColor(0x0080FF));
+        pal.setColor(QPalette::WindowText, QColor(0xff, 0x80, 0x00));
         l->setPalette(pal);
         Label2[size_t(i)] = l;
     }
@@ -283,14 +282,14 @@ void frmCtl::buildRightSide()
 
     grpK_Tape =
         place(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpK_Tape", twipRect(2085, 1260, 1290, 1275));
-    paintPlain(grpK_Tape, controls::fromWinColor(0x969696), QColor(0xff, 0xff, 0x00));
+    paintPlain(grpK_Tape, QColor(0x96, 0x96, 0x96), QColor(0xff, 0xff, 0x00));
     cmdTapeBack = place(new QPushButton(QStringLiteral("戻し"), grpK_Tape), "cmdTapeBack", twipRect(75, 225, 585, 690));
     cmdTapeNext =
         place(new QPushButton(QStringLiteral("送り"), grpK_Tape), "cmdTapeNext", twipRect(660, 225, 570, 690));
     cmdTapeStop = place(new QPushButton(QStringLiteral("■"), grpK_Tape), "cmdTapeStop", twipRect(75, 930, 585, 300));
     cmdTapeSet = place(new QPushButton(QStringLiteral("調整"), grpK_Tape), "cmdTapeSet", twipRect(660, 930, 570, 300));
-    paintButton(cmdTapeBack, controls::fromWinColor(0x00C000));
-    paintButton(cmdTapeNext, controls::fromWinColor(0x00C000));
+    paintButton(cmdTapeBack, QColor(0x00, 0xc0, 0x00));
+    paintButton(cmdTapeNext, QColor(0x00, 0xc0, 0x00));
     for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
         b->setEnabled(false);
     grpK_Tape->setEnabled(false);
@@ -333,7 +332,7 @@ void frmCtl::buildRightSide()
         v->setObjectName(indexed("Label1", i));
         v->setFrameShape(QFrame::Box);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paintPlain(v, Qt::black, controls::fromWinColor(0x80C0FF));
+        paintPlain(v, Qt::black, QColor(0xff, 0xc0, 0x80));
         Label1[size_t(i)] = v;
         auto *bar = place(new ReversedBar(barMax[i], barMin[i], Frame6), "", barRects[i]);
         bar->setObjectName(indexed("HScroll1", i));
@@ -342,8 +341,8 @@ void frmCtl::buildRightSide()
         HScroll1[size_t(i)] = bar;
     }
     Check2 = place(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", twipRect(105, 1125, 1515, 270));
-    paintPlain(Check2, controls::fromWinColor(0x800000), controls::fromWinColor(0xC0FFFF));
-    paintButton(Check2, controls::fromWinColor(0x800000), controls::fromWinColor(0xC0FFFF));
+    paintPlain(Check2, QColor(0x00, 0x00, 0x80), QColor(0xff, 0xff, 0xc0));
+    paintButton(Check2, QColor(0x00, 0x00, 0x80), QColor(0xff, 0xff, 0xc0));
 
     Command4 = place(new QPushButton(QStringLiteral("設定..."), this), "Command4", twipRect(3450, 2250, 840, 300));
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });

@@ -1,7 +1,6 @@
 #include "setprop.h"
 
 #include "board/form1.h"
-#include "controls/wincolor.h"
 #include "panel/frmctl.h"
 #include "panel/paneloptions.h"
 
@@ -25,9 +24,9 @@ namespace panel {
 void SetDefaults(PanelOptions &options, board::Form1 &board, frmCtl &panel)
 {
     options.setLabelsShown(true);
-    options.setLabelColor(0, controls::fromWinColor(0x008000));
-    options.setLabelColor(1, controls::fromWinColor(0x00C000));
-    options.setLabelColor(2, controls::fromWinColor(0x00C000));
+    options.setLabelColor(0, QColor(0x00, 0x80, 0x00));
+    options.setLabelColor(1, QColor(0x00, 0xC0, 0x00));
+    options.setLabelColor(2, QColor(0x00, 0xC0, 0x00));
     board.setPanelPicture(board.imgRes[0]);
     board.imgRes[1] = board.imgRes[0];
     board.imgRes[2] = board.imgRes[0];

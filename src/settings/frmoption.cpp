@@ -5,6 +5,7 @@
 #include "host/messagebox.h"
 #include "host/palette.h"
 #include "host/shell.h"
+#include "host/wincolor.h"
 #include "optiontexts.h"
 
 #include <QButtonGroup>
@@ -372,10 +373,10 @@ bool frmOption::SeiriZeroPad() const
     return Check2->isChecked();
 }
 
-quint32 frmOption::SeiriLabelColor(int backlight) const
+QColor frmOption::SeiriLabelColor(int backlight) const
 {
     const ColorButton *b = Command5(backlight);
-    return b ? b->color() : 0;
+    return host::fromWinColor(b ? b->color() : 0);
 }
 
 bool frmOption::IndividualPanels() const
@@ -398,26 +399,26 @@ QString frmOption::UserPanelPath(int backlight) const
     return field ? field->text() : QString();
 }
 
-quint32 frmOption::DigitBackColor() const
+QColor frmOption::DigitBackColor() const
 {
-    return Command8(0)->color();
+    return host::fromWinColor(Command8(0)->color());
 }
-quint32 frmOption::DigitBaseForeColor() const
+QColor frmOption::DigitBaseForeColor() const
 {
-    return Command8(1)->color();
+    return host::fromWinColor(Command8(1)->color());
 }
-quint32 frmOption::DigitForeColor() const
+QColor frmOption::DigitForeColor() const
 {
-    return Command8(2)->color();
+    return host::fromWinColor(Command8(2)->color());
 }
 
-quint32 frmOption::ChimeiBackColor() const
+QColor frmOption::ChimeiBackColor() const
 {
-    return Command9(0)->color();
+    return host::fromWinColor(Command9(0)->color());
 }
-quint32 frmOption::ChimeiForeColor() const
+QColor frmOption::ChimeiForeColor() const
 {
-    return Command9(1)->color();
+    return host::fromWinColor(Command9(1)->color());
 }
 int frmOption::ChimeiFontMode() const
 {
@@ -431,9 +432,9 @@ int frmOption::TsugiwaMode() const
 {
     return Combo6->currentIndex();
 }
-quint32 frmOption::TsugiwaColor() const
+QColor frmOption::TsugiwaColor() const
 {
-    return Command9(2)->color();
+    return host::fromWinColor(Command9(2)->color());
 }
 int frmOption::TsugiwaFontMode() const
 {

@@ -118,21 +118,21 @@ public:
     bool ShowSeiriLabels() const; // Check1
     int SeiriNumMode() const; // Combo2 index
     bool SeiriZeroPad() const; // Check2
-    quint32 SeiriLabelColor(int backlight) const; // Command5(0 … 2)
+    QColor SeiriLabelColor(int backlight) const; // Command5(0 … 2)
     bool IndividualPanels() const; // Option3(1)
     bool UserPanelChosen(int backlight) const; // Option3(6), (2), (5)
     QString UserPanelPath(int backlight) const; // txtSelectPanel(0 … 2)
 
-    quint32 DigitBackColor() const; // Command8(0)
-    quint32 DigitBaseForeColor() const; // Command8(1)
-    quint32 DigitForeColor() const; // Command8(2)
+    QColor DigitBackColor() const; // Command8(0)
+    QColor DigitBaseForeColor() const; // Command8(1)
+    QColor DigitForeColor() const; // Command8(2)
 
-    quint32 ChimeiBackColor() const; // Command9(0)
-    quint32 ChimeiForeColor() const; // Command9(1)
+    QColor ChimeiBackColor() const; // Command9(0)
+    QColor ChimeiForeColor() const; // Command9(1)
     int ChimeiFontMode() const; // Combo3 index, -1 for none
     bool ChimeiBold() const; // Check4
     int TsugiwaMode() const; // Combo6 index, -1 for none
-    quint32 TsugiwaColor() const; // Command9(2)
+    QColor TsugiwaColor() const; // Command9(2)
     int TsugiwaFontMode() const; // Combo5 index, -1 for none
     bool TsugiwaBold() const; // Check5
 

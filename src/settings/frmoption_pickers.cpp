@@ -4,6 +4,7 @@
 #include "frmoption.h"
 
 #include "host/shell.h"
+#include "host/wincolor.h"
 #include "optiontexts.h"
 
 #include <QLabel>
@@ -26,9 +27,9 @@ void frmOption::GetBtnColor(ColorButton *objBtn)
 
 void frmOption::updatePreviewColors()
 {
-    K_Degit1->setBackColor(Command8(0)->color());
-    K_Degit1->setBaseForeColor(Command8(1)->color());
-    K_Degit1->setDegitForeColor(Command8(2)->color());
+    K_Degit1->setBackColor(host::fromWinColor(Command8(0)->color()));
+    K_Degit1->setBaseForeColor(host::fromWinColor(Command8(1)->color()));
+    K_Degit1->setDegitForeColor(host::fromWinColor(Command8(2)->color()));
 }
 
 void frmOption::cmdSelectSound_Click(int index)

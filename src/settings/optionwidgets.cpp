@@ -1,6 +1,6 @@
 #include "optionwidgets.h"
 
-#include "host/choosers.h"
+#include "host/wincolor.h"
 #include "optiontexts.h"
 
 #include <QButtonGroup>
@@ -53,7 +53,7 @@ void ColorButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    p.fillRect(rect(), host::colorFromWin(m_color));
+    p.fillRect(rect(), host::fromWinColor(m_color));
     p.setPen(isDown() ? Qt::black : palette().color(QPalette::Dark));
     p.drawRect(r);
     if (hasFocus()) {

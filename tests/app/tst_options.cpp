@@ -79,7 +79,7 @@ void TstOptions::okAppliesToTheBoard()
     Rig rig;
     rig.dialog.Command5(1)->setColor(0x0000FF); // ON1 labels red
     QTest::mouseClick(rig.owner.panel.Option4[1], Qt::LeftButton);
-    const quint32 litBefore = rig.owner.board.Degit[5]->DegitForeColor();
+    const QColor litBefore = rig.owner.board.Degit[5]->DegitForeColor();
 
     rig.optionsOk([&rig, litBefore] {
         rig.dialog.Command8(2)->setColor(0x00FF00);
@@ -91,7 +91,7 @@ void TstOptions::okAppliesToTheBoard()
     QVERIFY(rig.owner.board.isEnabled());
     QVERIFY(rig.owner.panel.isEnabled());
     QCOMPARE(rig.owner.board.lblSeiriNum[7]->palette().color(QPalette::WindowText), QColor(0xff, 0, 0));
-    QCOMPARE(rig.owner.board.Degit[5]->DegitForeColor(), quint32(0x00FF00));
+    QCOMPARE(rig.owner.board.Degit[5]->DegitForeColor(), QColor(0, 0xff, 0));
     QCOMPARE(rig.owner.board.lblSeiriNum[1]->text(), QStringLiteral("な し"));
     QCOMPARE(rig.owner.board.lblSeiriNum[2]->text(), QStringLiteral("２"));
 }

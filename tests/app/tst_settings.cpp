@@ -8,6 +8,7 @@
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
+#include "host/wincolor.h"
 #include "support/choosers.h"
 #include "support/firststart.h"
 #include "support/firststart.h"
@@ -245,8 +246,8 @@ void TstSettings::everyFieldComesBack()
         const controls::K_DegitEm *cell = o.board.Degit[size_t(i)];
         QCOMPARE(QList<int>({cell->Shift(), cell->ZeroMode(), cell->FillZero()}), QList<int>({1, 1, 1}));
         QCOMPARE(cell->Value(), controls::Value(QStringLiteral(" ")));
-        QCOMPARE(cell->BackColor(), 0x102030u);
-        QCOMPARE(cell->DegitForeColor(), 0x102032u);
+        QCOMPARE(cell->BackColor(), host::fromWinColor(0x102030u));
+        QCOMPARE(cell->DegitForeColor(), host::fromWinColor(0x102032u));
     }
     QCOMPARE(o.panel.HScroll1[0]->barValue(), 1234);
     QCOMPARE(o.panel.HScroll1[1]->barValue(), 2500);
@@ -254,9 +255,9 @@ void TstSettings::everyFieldComesBack()
     QCOMPARE(o.panel.Label1[1]->text(), QStringLiteral("2500"));
     QCOMPARE(int(o.board.ChimeiCtl->Speed()), 1234);
     QCOMPARE(int(o.board.ChimeiCtl->ScrollStartWait()), 2500);
-    QCOMPARE(o.board.ChimeiCtl->BackColor(), 0x405060u);
-    QCOMPARE(o.board.ChimeiCtl->ForeColor(), 0x405061u);
-    QCOMPARE(o.board.ChimeiCtl->TsugiwaColor(), 0x405062u);
+    QCOMPARE(o.board.ChimeiCtl->BackColor(), host::fromWinColor(0x405060u));
+    QCOMPARE(o.board.ChimeiCtl->ForeColor(), host::fromWinColor(0x405061u));
+    QCOMPARE(o.board.ChimeiCtl->TsugiwaColor(), host::fromWinColor(0x405062u));
     QVERIFY(o.board.ChimeiCtl->TsugiwaBold());
     QCOMPARE(int(o.panel.BackPanel), 1);
     QVERIFY(o.panel.Check4->isChecked());
@@ -266,7 +267,7 @@ void TstSettings::everyFieldComesBack()
     QVERIFY(o.options.Frame6(0)->isEnabled());
     QVERIFY(o.options.Combo4(3)->isEnabled());
     QVERIFY(o.options.Frame10->isEnabled());
-    QCOMPARE(o.options.K_Degit1->BackColor(), 0x102030u);
+    QCOMPARE(o.options.K_Degit1->BackColor(), host::fromWinColor(0x102030u));
     // The backlight comes back OFF, with the OFF label colour.
     QVERIFY(o.panel.Option4[0]->isChecked());
     QCOMPARE(o.board.lblSeiriNum[3]->isVisibleTo(&o.board), false);

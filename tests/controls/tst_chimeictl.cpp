@@ -10,17 +10,12 @@ using controls::ManualScrollClock;
 
 namespace {
 
-QRgb rgb(quint32 windowsColor)
-{
-    return qRgb(windowsColor & 0xFF, (windowsColor >> 8) & 0xFF, (windowsColor >> 16) & 0xFF);
-}
-
-const quint32 Back = ChimeiCtl_C2::DefaultBackColor;
-const quint32 Fore = ChimeiCtl_C2::DefaultForeColor;
-const quint32 Tsugi = ChimeiCtl_C2::DefaultTsugiwaColor;
+const QColor Back = ChimeiCtl_C2::DefaultBackColor;
+const QColor Fore = ChimeiCtl_C2::DefaultForeColor;
+const QColor Tsugi = ChimeiCtl_C2::DefaultTsugiwaColor;
 
 // One character as the work surface gives it, in a 54-pixel cell.
-QImage referenceCell(const QString &ch, GlyphFace face, quint32 color, bool bold = false, int points = 14,
+QImage referenceCell(const QString &ch, GlyphFace face, const QColor &color, bool bold = false, int points = 14,
                      int printY = 0)
 {
     controls::GlyphSurface s;
@@ -30,8 +25,8 @@ QImage referenceCell(const QString &ch, GlyphFace face, quint32 color, bool bold
     s.setPrintY(printY);
     s.print(ch);
     QImage cell(54, 56, QImage::Format_RGB32);
-    cell.fill(rgb(Back));
-    s.sample(cell, 0, 0, rgb(color));
+    cell.fill(Back.rgb());
+    s.sample(cell, 0, 0, color.rgb());
     return cell;
 }
 
@@ -143,11 +138,11 @@ void TestChimeiCtl::emptyNameBlanksTheFrame()
     ChimeiCtl_C2 c(nullptr, &clock);
     c.setTsugiwaMode(1);
     c.SetChimei(Short);
-    QVERIFY(!allOneColour(grabbed(c), rgb(Back)));
+    QVERIFY(!allOneColour(grabbed(c), Back.rgb()));
     c.SetChimei(QString());
     const QImage shown = grabbed(c);
     QCOMPARE(shown.size(), QSize(432, 56));
-    QVERIFY(allOneColour(shown, rgb(Back)));
+    QVERIFY(allOneColour(shown, Back.rgb()));
 }
 
 void TestChimeiCtl::frameShowsTheStripOneRowUp()
@@ -158,8 +153,8 @@ void TestChimeiCtl::frameShowsTheStripOneRowUp()
     c.SetChimei(QStringLiteral("│││"));
     const QImage shown = grabbed(c);
     QCOMPARE(shown.copy(0, 0, 432, 55), c.stripImage().copy(0, 1, 432, 55));
-    QVERIFY(allOneColour(shown.copy(0, 55, 432, 1), rgb(Back)));
-    QVERIFY(!allOneColour(c.stripImage().copy(0, 0, 432, 1), rgb(Back)));
+    QVERIFY(allOneColour(shown.copy(0, 55, 432, 1), Back.rgb()));
+    QVERIFY(!allOneColour(c.stripImage().copy(0, 0, 432, 1), Back.rgb()));
 }
 
 void TestChimeiCtl::namePiecesAtTheirCells_data()
@@ -182,11 +177,11 @@ void TestChimeiCtl::namePiecesAtTheirCells()
     c.SetChimei(name);
     QCOMPARE(c.stripWidth(), 432);
     QImage expected(432, 56, QImage::Format_RGB32);
-    expected.fill(rgb(Back));
+    expected.fill(Back.rgb());
     for (int i = 0; i < name.size(); ++i) {
         controls::GlyphSurface s;
         s.print(name.mid(i, 1));
-        s.sample(expected, x0 + pitch * i, 0, rgb(Fore));
+        s.sample(expected, x0 + pitch * i, 0, Fore.rgb());
     }
     QCOMPARE(c.stripImage(), expected);
 }
@@ -208,7 +203,7 @@ void TestChimeiCtl::oneCharacterIsCentred()
     c.setTsugiwaMode(tsugiwaMode);
     c.SetChimei(QStringLiteral("駅"));
     QCOMPARE(cellAt(c, x), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore));
-    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    const auto cols = inkColumns(c.stripImage(), Fore.rgb());
     QVERIFY(cols.first >= x && cols.second < x + 54);
 }
 
@@ -220,10 +215,10 @@ void TestChimeiCtl::oddBytePieceLandsOnTheCharacter()
     QImage expected = referenceCell(QStringLiteral("市"), GlyphFace::Gothic, Fore);
     controls::GlyphSurface s;
     s.print(QStringLiteral("A"));
-    s.sample(expected, 0, 0, rgb(Fore));
+    s.sample(expected, 0, 0, Fore.rgb());
     QVERIFY(expected != referenceCell(QStringLiteral("市"), GlyphFace::Gothic, Fore));
     QCOMPARE(cellAt(c, 188), expected);
-    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    const auto cols = inkColumns(c.stripImage(), Fore.rgb());
     QVERIFY(cols.first >= 188 && cols.second < 242);
 }
 
@@ -233,9 +228,9 @@ void TestChimeiCtl::singleByteWithPrefixOverTsugi()
     ChimeiCtl_C2 c(nullptr, &clock);
     c.setTsugiwaMode(2);
     c.SetChimei(QStringLiteral("A"));
-    const auto name = inkColumns(c.stripImage(), rgb(Fore));
+    const auto name = inkColumns(c.stripImage(), Fore.rgb());
     QVERIFY(name.first >= 0 && name.second < 54);
-    const auto prefix = inkColumns(c.stripImage(), rgb(Tsugi));
+    const auto prefix = inkColumns(c.stripImage(), Tsugi.rgb());
     QVERIFY(prefix.first < 54 && prefix.second >= 54 && prefix.second < 108);
 }
 
@@ -246,7 +241,7 @@ void TestChimeiCtl::halvesOfACutCharacterStayBlank()
     ChimeiCtl_C2 c(nullptr, &clock);
     c.SetChimei(QStringLiteral("ｱ次"));
     QCOMPARE(cellAt(c, 188), referenceCell(QStringLiteral("ｱ"), GlyphFace::Gothic, Fore));
-    const auto cols = inkColumns(c.stripImage(), rgb(Fore));
+    const auto cols = inkColumns(c.stripImage(), Fore.rgb());
     QVERIFY(cols.first >= 188 && cols.second < 242);
 }
 
@@ -375,13 +370,13 @@ void TestChimeiCtl::coloursTakeEffectAtTheNextName()
     c.setTsugiwaMode(2);
     c.SetChimei(QStringLiteral("駅"));
     const QImage before = c.stripImage();
-    c.setForeColor(0x0000FF);
-    c.setTsugiwaColor(0x00FF00);
+    c.setForeColor(QColor(0xff, 0x00, 0x00));
+    c.setTsugiwaColor(QColor(0x00, 0xff, 0x00));
     c.setFontMode(1);
     QCOMPARE(c.stripImage(), before);
     c.SetChimei(QStringLiteral("駅"));
-    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Mincho, 0x0000FF));
-    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Gothic, 0x00FF00));
+    QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Mincho, QColor(0xff, 0x00, 0x00)));
+    QCOMPARE(cellAt(c, 0), referenceCell(QStringLiteral("次"), GlyphFace::Gothic, QColor(0x00, 0xff, 0x00)));
 }
 
 void TestChimeiCtl::backColorErasesTheDots()
@@ -389,12 +384,13 @@ void TestChimeiCtl::backColorErasesTheDots()
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
     c.SetChimei(Short);
-    c.setBackColor(0x402000);
-    QCOMPARE(c.BackColor(), quint32(0x402000));
-    QVERIFY(allOneColour(c.stripImage(), rgb(0x402000)));
-    QVERIFY(allOneColour(grabbed(c), rgb(0x402000)));
+    const QColor dark(0x00, 0x20, 0x40);
+    c.setBackColor(dark);
+    QCOMPARE(c.BackColor(), dark);
+    QVERIFY(allOneColour(c.stripImage(), dark.rgb()));
+    QVERIFY(allOneColour(grabbed(c), dark.rgb()));
     c.SetChimei(Short);
-    QVERIFY(!allOneColour(c.stripImage(), rgb(0x402000)));
+    QVERIFY(!allOneColour(c.stripImage(), dark.rgb()));
 }
 
 void TestChimeiCtl::tsugiwaModeOutOfRangeStoresZero_data()
@@ -425,8 +421,8 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     QVERIFY(nothing.isEmpty());
 
     ChimeiCtl_C2 c;
-    c.setBackColor(0x101010);
-    c.setForeColor(0x80C0FF);
+    c.setBackColor(QColor(0x10, 0x10, 0x10));
+    c.setForeColor(QColor(0xff, 0xc0, 0x80));
     c.setSpeed(40);
     c.setScrollStartWait(0);
     c.setMode(3);
@@ -434,7 +430,7 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     c.setFontMode(4);
     c.setFontBold(true);
     c.setTsugiwaMode(1);
-    c.setTsugiwaColor(0x123456);
+    c.setTsugiwaColor(QColor(0x56, 0x34, 0x12));
     c.setTsugiwaFontMode(3);
     c.setTsugiwaBold(true);
     controls::PropertyBag saved;
@@ -443,6 +439,8 @@ void TestChimeiCtl::savedLayoutRoundTrip()
                                "Mode",        "Appearance",   "FontMode",        "FontBold",
                                "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"};
     QCOMPARE(saved.names(), names);
+    // The layout keeps colours as Windows colour values, red in the low byte.
+    QCOMPARE(saved.read(QStringLiteral("ForeColor")).toUInt(), 0x80C0FFu);
     for (const QString &name : names)
         QVERIFY2(c.isChanged(name), qPrintable(name));
 
@@ -454,7 +452,7 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     QCOMPARE(again.names(), names);
     for (const QString &name : names)
         QCOMPARE(again.read(name), saved.read(name));
-    QVERIFY(allOneColour(back.stripImage(), rgb(0x101010)));
+    QVERIFY(allOneColour(back.stripImage(), QColor(0x10, 0x10, 0x10).rgb()));
 
     // Names in any case; a missing one is its default; nothing is clamped.
     ChimeiCtl_C2 loose;
@@ -464,7 +462,7 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     odd.write(QStringLiteral("FORECOLOR"), 255);
     loose.loadLayout(odd);
     QCOMPARE(loose.TsugiwaMode(), qint16(5));
-    QCOMPARE(loose.ForeColor(), quint32(255));
+    QCOMPARE(loose.ForeColor(), QColor(0xff, 0x00, 0x00));
     QCOMPARE(loose.Speed(), ChimeiCtl_C2::DefaultSpeed);
     QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
 }
@@ -491,7 +489,7 @@ void TestChimeiCtl::appearanceDrawsTheSunkenEdge()
     QCOMPARE(threeD.copy(2, 2, 428, 52), flat.copy(2, 2, 428, 52));
     QVERIFY(threeD != flat);
     c.SetChimei(QString());
-    QVERIFY(allOneColour(grabbed(c), rgb(Back)));
+    QVERIFY(allOneColour(grabbed(c), Back.rgb()));
 }
 
 void TestChimeiCtl::scrollsOnlyLongNames_data()
@@ -621,7 +619,7 @@ void TestChimeiCtl::frameShowsFarIntoALongName()
     const QImage end = grabbed(c);
     QCOMPARE(c.stripWidth(), 1920 + 348);
     QCOMPARE(end.copy(0, 0, 348, 55), c.stripImage().copy(1920, 1, 348, 55));
-    QVERIFY(allOneColour(end.copy(348, 0, 84, 56), rgb(Back)));
+    QVERIFY(allOneColour(end.copy(348, 0, 84, 56), Back.rgb()));
 }
 
 void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
@@ -713,8 +711,8 @@ void TestChimeiCtl::emptyNameLeavesTheScrollRunning()
     c.SetChimei(QString());
     QVERIFY(c.isScrolling());
     QCOMPARE(c.stripLeft(), left);
-    QVERIFY(allOneColour(c.stripImage(), rgb(Back)));
-    QVERIFY(allOneColour(grabbed(c), rgb(Back)));
+    QVERIFY(allOneColour(c.stripImage(), Back.rgb()));
+    QVERIFY(allOneColour(grabbed(c), Back.rgb()));
 }
 
 void TestChimeiCtl::zeroSpeedReadsOneOnceMoving()

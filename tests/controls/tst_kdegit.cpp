@@ -1,6 +1,5 @@
 #include "controls/kdegit.h"
 #include "controls/propertybag.h"
-#include "controls/wincolor.h"
 #include "host/fonts.h"
 #include "segmentreader.h"
 #include "writescript.h"
@@ -17,8 +16,8 @@ Q_DECLARE_METATYPE(controls::Value)
 
 namespace {
 
-const QColor kLit = controls::fromWinColor(K_Degit::kDefaultDegitForeColor);
-const QColor kUnlit = controls::fromWinColor(K_Degit::kDefaultBaseForeColor);
+const QColor kLit = K_Degit::kDefaultDegitForeColor;
+const QColor kUnlit = K_Degit::kDefaultBaseForeColor;
 
 std::unique_ptr<K_Degit> clockDigits()
 {
@@ -150,7 +149,7 @@ void TestKDegit::drawsAtEachSizeClass()
     // The figures fill units 3 to 19 of the point size's text cell, one
     // pixel high: the rows with ink tell the point size.
     const QImage img = d->grab().toImage();
-    const QRgb back = controls::fromWinColor(K_Degit::kDefaultBackColor).rgb();
+    const QRgb back = K_Degit::kDefaultBackColor.rgb();
     int first = -1, last = -1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)

@@ -1,7 +1,7 @@
 #include "controls/kdegitem.h"
 #include "controls/propertybag.h"
-#include "controls/wincolor.h"
 #include "host/fonts.h"
+#include "host/wincolor.h"
 #include "segmentreader.h"
 #include "support/digitdialog.h"
 #include "writescript.h"
@@ -20,8 +20,8 @@ Q_DECLARE_METATYPE(controls::Value)
 
 namespace {
 
-const QColor kLit = controls::fromWinColor(K_DegitEm::kDefaultDegitForeColor);
-const QColor kUnlit = controls::fromWinColor(K_DegitEm::kDefaultBaseForeColor);
+const QColor kLit = K_DegitEm::kDefaultDegitForeColor;
+const QColor kUnlit = K_DegitEm::kDefaultBaseForeColor;
 
 // A fare cell as the board places it: 51 x 27 pixels, three positions.
 std::unique_ptr<K_DegitEm> fareCell(QSize size = {51, 27})
@@ -46,9 +46,9 @@ QString shown(K_DegitEm &cell)
     return segments::read(img, layout, kLit, kUnlit);
 }
 
-bool onlyBackground(const QImage &img, quint32 back)
+bool onlyBackground(const QImage &img, const QColor &back)
 {
-    const QRgb b = controls::fromWinColor(back).rgb();
+    const QRgb b = back.rgb();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if ((img.pixel(x, y) & 0xffffff) != (b & 0xffffff))
@@ -56,6 +56,7 @@ bool onlyBackground(const QImage &img, quint32 back)
     return true;
 }
 
+// Colours as a container passes them: Windows colour values.
 void write(K_DegitEm &c, const QString &property, int v)
 {
     if (property == "FillZero")
@@ -73,11 +74,11 @@ void write(K_DegitEm &c, const QString &property, int v)
     else if (property == "UserSet")
         c.setUserSet(v != 0);
     else if (property == "BackColor")
-        c.setBackColor(quint32(v));
+        c.setBackColor(host::fromWinColor(quint32(v)));
     else if (property == "BaseForeColor")
-        c.setBaseForeColor(quint32(v));
+        c.setBaseForeColor(host::fromWinColor(quint32(v)));
     else if (property == "DegitForeColor")
-        c.setDegitForeColor(quint32(v));
+        c.setDegitForeColor(host::fromWinColor(quint32(v)));
     else
         QFAIL(qPrintable("no property " + property));
 }
@@ -99,11 +100,11 @@ int read(const K_DegitEm &c, const QString &property)
     if (property == "UserSet")
         return c.UserSet();
     if (property == "BackColor")
-        return int(c.BackColor());
+        return int(host::toWinColor(c.BackColor()));
     if (property == "BaseForeColor")
-        return int(c.BaseForeColor());
+        return int(host::toWinColor(c.BaseForeColor()));
     if (property == "DegitForeColor")
-        return int(c.DegitForeColor());
+        return int(host::toWinColor(c.DegitForeColor()));
     return -9999;
 }
 
@@ -248,9 +249,9 @@ void TestKDegitEm::newCellAndKetaZeroShowOnlyBackground()
     auto cell = fareCell();
     cell->setValue(123);
     QVERIFY(!onlyBackground(cell->grab().toImage(), K_DegitEm::kDefaultBackColor));
-    cell->setBackColor(0x203040);
+    cell->setBackColor(QColor(0x40, 0x30, 0x20));
     cell->setKeta(0);
-    QVERIFY(onlyBackground(cell->grab().toImage(), 0x203040));
+    QVERIFY(onlyBackground(cell->grab().toImage(), QColor(0x40, 0x30, 0x20)));
 }
 
 void TestKDegitEm::propertyWrites_data()
@@ -393,9 +394,9 @@ void TestKDegitEm::drawsOncePerShowing()
     cell->grab();
     const int drawn = cell->renderCount();
     // The board's settings change: three colours, then the value.
-    cell->setBackColor(0x808081);
-    cell->setBaseForeColor(0x9A9A9A);
-    cell->setDegitForeColor(0x74D4FA);
+    cell->setBackColor(QColor(0x81, 0x80, 0x80));
+    cell->setBaseForeColor(QColor(0x9a, 0x9a, 0x9a));
+    cell->setDegitForeColor(QColor(0xfa, 0xd4, 0x74));
     cell->setShift(1);
     cell->setValue(5);
     QCOMPARE(cell->renderCount(), drawn);
@@ -561,8 +562,8 @@ void TestKDegitEm::layoutRoundTrip()
 {
     QFETCH(Value, value);
     auto cell = fareCell();
-    cell->setBaseForeColor(0x010203);
-    cell->setDegitForeColor(0x0000ff);
+    cell->setBaseForeColor(QColor(0x03, 0x02, 0x01));
+    cell->setDegitForeColor(QColor(0xff, 0x00, 0x00));
     cell->setZeroMode(-3);
     cell->setFillZero(2);
     cell->setShift(1);
@@ -570,7 +571,7 @@ void TestKDegitEm::layoutRoundTrip()
     cell->setDegitStyle(1);
     cell->setValue(value);
     cell->setUserSet(false);
-    cell->setBackColor(0x102030);
+    cell->setBackColor(QColor(0x30, 0x20, 0x10));
     PropertyBag saved;
     cell->saveLayout(saved);
     QCOMPARE(saved.names(),

@@ -1,6 +1,7 @@
 #include "host/choosers.h"
 #include "host/datechooser.h"
 #include "host/shell.h"
+#include "host/wincolor.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -81,9 +82,9 @@ void TestChoosers::filterConversion()
 void TestChoosers::colorConversion()
 {
     // 0x00BBGGRR: red in the low byte.
-    QCOMPARE(colorFromWin(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
-    QCOMPARE(winFromColor(QColor(0xF8, 0xD2, 0x72)), quint32(0x72D2F8));
-    QCOMPARE(winFromColor(colorFromWin(0x00FFFF)), quint32(0x00FFFF));
+    QCOMPARE(fromWinColor(0x72D2F8), QColor(0xF8, 0xD2, 0x72));
+    QCOMPARE(toWinColor(QColor(0xF8, 0xD2, 0x72)), quint32(0x72D2F8));
+    QCOMPARE(toWinColor(fromWinColor(0x00FFFF)), quint32(0x00FFFF));
 }
 
 void TestChoosers::fileChooserShowsFilterAndTitle()

@@ -1,5 +1,6 @@
 #include "../controls/segmentreader.h"
 #include "host/fonts.h"
+#include "host/wincolor.h"
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
 #include "support/choosers.h"
@@ -205,7 +206,7 @@ void TestFrmOption::initialColors()
     // The colour is what the button shows.
     f.click(b); // brings the page to the front (the chooser is cancelled)
     const QImage shot = b->grab().toImage();
-    QCOMPARE(shot.pixelColor(b->width() / 2, b->height() / 2), host::colorFromWin(color));
+    QCOMPARE(shot.pixelColor(b->width() / 2, b->height() / 2), host::fromWinColor(color));
 }
 
 void TestFrmOption::pageButtons_data()
@@ -392,7 +393,7 @@ void TestFrmOption::disablingKeepsValues()
     QVERIFY(!d.ShowSeiriLabels());
     QCOMPARE(d.SeiriNumMode(), 5);
     QVERIFY(d.SeiriZeroPad());
-    QCOMPARE(d.SeiriLabelColor(1), quint32(0x0000FF));
+    QCOMPARE(d.SeiriLabelColor(1), host::fromWinColor(0x0000FF));
     QVERIFY(!d.IndividualPanels());
     QVERIFY(d.Option3(2)->isChecked());
     QCOMPARE(d.UserPanelPath(1), QStringLiteral("/panels/on1.bmp"));
@@ -630,7 +631,7 @@ void TestFrmOption::customColorsKeptByDialog()
 static QString previewShows(controls::K_Degit *preview, quint32 lit, quint32 unlit)
 {
     const segments::Layout layout{0, 13, 2, 16, preview->Keta()};
-    return segments::read(preview->grab().toImage(), layout, host::colorFromWin(lit), host::colorFromWin(unlit));
+    return segments::read(preview->grab().toImage(), layout, host::fromWinColor(lit), host::fromWinColor(unlit));
 }
 
 void TestFrmOption::previewTakesDigitColors()
@@ -646,7 +647,7 @@ void TestFrmOption::previewTakesDigitColors()
     f.click(d.Command8(1));
     QCOMPARE(previewShows(preview, 0x72D2F8, 0x0000FF), QStringLiteral("·123"));
     QCOMPARE(preview->grab().toImage().pixelColor(preview->width() - 1, preview->height() - 1),
-             host::colorFromWin(0x808080));
+             host::fromWinColor(0x808080));
 
     // A cancelled digit colour still refreshes the preview from all three.
     d.Command8(0)->setColor(0x00FF00);
@@ -654,12 +655,12 @@ void TestFrmOption::previewTakesDigitColors()
     f.click(d.Command8(1));
     QCOMPARE(d.Command8(1)->color(), quint32(0x0000FF));
     QCOMPARE(previewShows(preview, 0xFFFFFF, 0x0000FF), QStringLiteral("·123"));
-    QCOMPARE(preview->BackColor(), quint32(0x00FF00));
+    QCOMPARE(preview->BackColor(), host::fromWinColor(0x00FF00));
 
     // Other colour buttons leave the preview alone.
     d.Command8(1)->setColor(0x00FFFF);
     f.click(d.Command9(0));
-    QCOMPARE(preview->BaseForeColor(), quint32(0x0000FF));
+    QCOMPARE(preview->BaseForeColor(), host::fromWinColor(0x0000FF));
 }
 
 void TestFrmOption::datePicker()

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
         column->addWidget(new QLabel(caption));
         auto *strip = new controls::ChimeiCtl_C2;
         strip->setFixedSize(strip->sizeHint());
-        strip->setForeColor(0x80C0FF);
+        strip->setForeColor(QColor(0xff, 0xc0, 0x80));
         column->addWidget(strip);
         return strip;
     };
