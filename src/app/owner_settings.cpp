@@ -70,7 +70,7 @@ void Owner::LoadSettings()
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
         controls::K_DegitEm *cell = board.Degit[size_t(i)];
         const settings::CellDigitSettings &c = m.cells[size_t(i - 1)];
-        cell->setZeroMode(c.zeroMode);
+        cell->setZeroMode(controls::ZeroMode(c.zeroMode));
         cell->setShift(c.shift);
         cell->setFillZero(c.fillZero);
         cell->setBackColor(back);
@@ -110,7 +110,7 @@ void Owner::SaveSettings()
     settings::SettingsImage m;
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
         const controls::K_DegitEm *cell = board.Degit[size_t(i)];
-        m.cells[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+        m.cells[size_t(i - 1)] = {cell->Shift(), qint16(cell->ZeroMode()), cell->FillZero()};
     }
     options.GetOptionInfo(m);
     panel.GetCtrlDataInfo(m.control);

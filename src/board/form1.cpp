@@ -253,7 +253,8 @@ void Form1::Degit_DblClick(int index)
         m_panelWindow->setEnabled(false);
     if (clicked->ShowSetDlg() == 1) {
         // One cell's settings become those of all 24, each shown again with its value.
-        const qint16 zeroMode = clicked->ZeroMode(), shift = clicked->Shift(), fillZero = clicked->FillZero();
+        const controls::ZeroMode zeroMode = clicked->ZeroMode();
+        const qint16 shift = clicked->Shift(), fillZero = clicked->FillZero();
         for (int k = 1; k <= 24; ++k) {
             controls::K_DegitEm *cell = Degit[size_t(k)];
             const controls::Value kept = cell->Value();

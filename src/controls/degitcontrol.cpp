@@ -41,7 +41,8 @@ DegitControl::DegitControl(QWidget *parent) : QWidget(parent)
 
 int DegitControl::ShowSetDlg()
 {
-    qint16 zeroMode = m_zeroMode;
+    // The dialog speaks in the stored 16-bit codes.
+    qint16 zeroMode = qint16(m_zeroMode);
     qint16 shift = m_shift;
     qint16 fillZero = m_fillZero;
     int result;
@@ -55,7 +56,7 @@ int DegitControl::ShowSetDlg()
     // change; the board decides from the result whether to copy them on.
     m_shift = shift;
     m_fillZero = fillZero;
-    m_zeroMode = zeroMode;
+    m_zeroMode = controls::ZeroMode(zeroMode);
     DrawDegit();
     return result;
 }
@@ -83,10 +84,11 @@ void DegitControl::setFillZero(qint16 n)
     markChanged(kFillZero);
 }
 
-void DegitControl::setZeroMode(qint16 mode)
+void DegitControl::setZeroMode(controls::ZeroMode mode)
 {
-    if (mode >= 4)
-        mode = 0;
+    // Codes below 0 are kept as they are.
+    if (qint16(mode) >= 4)
+        mode = controls::ZeroMode::ZeroBlank;
     m_zeroMode = mode;
     markChanged(kZeroMode);
 }
@@ -122,9 +124,9 @@ void DegitControl::setDegitSize(qint16 n)
     DrawDegit();
 }
 
-void DegitControl::setDegitStyle(qint16 n)
+void DegitControl::setDegitStyle(controls::DegitStyle style)
 {
-    m_degitStyle = n;
+    m_degitStyle = style;
     markChanged(kDegitStyle);
     DrawDegit();
 }
@@ -139,10 +141,10 @@ void DegitControl::setValue(const controls::Value &v)
 void DegitControl::ResetDegit(bool nMode)
 {
     const qint16 shift = m_shift;
-    const qint16 zeroMode = m_zeroMode;
+    const controls::ZeroMode zeroMode = m_zeroMode;
     const qint16 fillZero = m_fillZero;
     setShift(0);
-    setZeroMode(0);
+    setZeroMode(controls::ZeroMode::ZeroBlank);
     setFillZero(0);
     setValue(nMode ? controls::Value(QString(qMax<int>(0, m_keta), QLatin1Char('8'))) : controls::Value(QString()));
     // Written back through the property writes: in K_DegitEm the shift
@@ -199,13 +201,13 @@ void DegitControl::loadLayout(const PropertyBag &bag)
     m_baseForeColor = colour(kBaseForeColor, kDefaultBaseForeColor);
     m_degitForeColor = colour(kDegitForeColor, kDefaultDegitForeColor);
     m_fillZero = number(kFillZero, 0);
-    m_zeroMode = number(kZeroMode, 0);
+    m_zeroMode = controls::ZeroMode(number(kZeroMode, 0));
     m_shift = number(kShift, 0);
     // K_Degit keeps its digit count and size class in range even from a
     // broken layout, since it sizes itself by them.
     m_keta = ketaOnWrite(number(kKeta, kDefaultKeta));
     m_degitSize = degitSizeOnWrite(number(kDegitSize, 0));
-    m_degitStyle = number(kDegitStyle, 0);
+    m_degitStyle = controls::DegitStyle(number(kDegitStyle, 0));
     m_value = bag.contains(key(kValue)) ? controls::Value::fromVariant(bag.read(key(kValue))) : controls::Value(0);
     m_userSet = bag.read(key(kUserSet), true).toBool();
     m_backColor = colour(kBackColor, kDefaultBackColor);

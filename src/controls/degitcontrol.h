@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/displaytext.h"
+#include "controls/modes.h"
 #include "controls/value.h"
 #include "host/digitdialog.h"
 #include "host/wincolor.h"
@@ -9,8 +10,6 @@
 #include <QImage>
 #include <QSet>
 #include <QWidget>
-
-#include <limits>
 
 namespace controls {
 
@@ -28,11 +27,11 @@ class DegitControl : public QWidget
     Q_PROPERTY(quint32 BaseForeColor READ baseForeColorValue WRITE setBaseForeColorValue)
     Q_PROPERTY(quint32 DegitForeColor READ degitForeColorValue WRITE setDegitForeColorValue)
     Q_PROPERTY(qint16 FillZero READ FillZero WRITE setFillZero)
-    Q_PROPERTY(qint16 ZeroMode READ ZeroMode WRITE setZeroMode)
+    Q_PROPERTY(controls::ZeroMode ZeroMode READ ZeroMode WRITE setZeroMode)
     Q_PROPERTY(qint16 Shift READ Shift WRITE setShift)
     Q_PROPERTY(qint16 Keta READ Keta WRITE setKeta)
     Q_PROPERTY(qint16 DegitSize READ DegitSize WRITE setDegitSize)
-    Q_PROPERTY(qint16 DegitStyle READ DegitStyle WRITE setDegitStyle)
+    Q_PROPERTY(controls::DegitStyle DegitStyle READ DegitStyle WRITE setDegitStyle)
     Q_PROPERTY(QVariant Value READ valueVariant WRITE setValueVariant)
     Q_PROPERTY(bool UserSet READ UserSet WRITE setUserSet)
     Q_PROPERTY(WId hwnd READ hwnd)
@@ -54,16 +53,16 @@ public:
     void setDegitForeColor(const QColor &c);
     qint16 FillZero() const { return m_fillZero; }
     void setFillZero(qint16 n);
-    qint16 ZeroMode() const { return m_zeroMode; }
-    void setZeroMode(qint16 mode);
+    controls::ZeroMode ZeroMode() const { return m_zeroMode; }
+    void setZeroMode(controls::ZeroMode mode);
     qint16 Shift() const { return m_shift; }
     void setShift(qint16 n);
     qint16 Keta() const { return m_keta; }
     void setKeta(qint16 n);
     qint16 DegitSize() const { return m_degitSize; }
     void setDegitSize(qint16 n);
-    qint16 DegitStyle() const { return m_degitStyle; }
-    void setDegitStyle(qint16 n);
+    controls::DegitStyle DegitStyle() const { return m_degitStyle; }
+    void setDegitStyle(controls::DegitStyle style);
     // A copy of the value as assigned, not the text shown.
     controls::Value Value() const { return m_value; }
     // Always redraws, also for an equal value: the board re-assigns a cell's
@@ -130,7 +129,7 @@ protected:
         controls::Value value;
         DigitRules rules;
         int keta = 0;
-        qint16 degitStyle = 0;
+        controls::DegitStyle degitStyle = controls::DegitStyle::FaceA;
         qint16 degitSize = 0;
         QColor baseForeColor;
         QColor degitForeColor;
@@ -143,8 +142,6 @@ protected:
     virtual void render(QImage &image, const Picture &picture) const = 0;
     // The control's own font follows DegitStyle (and its size class) at each redraw.
     virtual void updateOwnFont() { }
-    // Below every DegitStyle: the own font is set at the first redraw.
-    static constexpr int kNoFontYet = std::numeric_limits<int>::min();
     // The image of a new control: its background only.
     void drawBackgroundOnly();
 
@@ -167,11 +164,11 @@ private:
     QColor m_baseForeColor = kDefaultBaseForeColor;
     QColor m_degitForeColor = kDefaultDegitForeColor;
     qint16 m_fillZero = 0;
-    qint16 m_zeroMode = 0;
+    controls::ZeroMode m_zeroMode = controls::ZeroMode::ZeroBlank;
     qint16 m_shift = 0;
     qint16 m_keta = kDefaultKeta;
     qint16 m_degitSize = 0;
-    qint16 m_degitStyle = 0;
+    controls::DegitStyle m_degitStyle = controls::DegitStyle::FaceA;
     controls::Value m_value = controls::Value(0);
     bool m_userSet = true;
     QColor m_backColor = kDefaultBackColor;

@@ -21,7 +21,7 @@ qreal pointSizeCell(int pointSize)
     return pointSize * 96.0 / 72.0;
 }
 
-DigitFace make(int degitStyle, qreal cellHeight, bool bold)
+DigitFace make(DegitStyle degitStyle, qreal cellHeight, bool bold)
 {
     DigitFace f;
     f.font = DigitFace::fontFor(degitStyle, cellHeight, bold);
@@ -43,7 +43,7 @@ DigitFace make(int degitStyle, qreal cellHeight, bool bold)
 // outlives the application's font system.
 using FaceKey = std::tuple<QString, int, bool>;
 
-std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qreal cellHeight, bool bold)
+std::shared_ptr<const DigitFace> shared(const FaceKey &key, DegitStyle degitStyle, qreal cellHeight, bool bold)
 {
     static std::map<FaceKey, std::weak_ptr<const DigitFace>> faces;
     auto it = faces.find(key);
@@ -60,19 +60,19 @@ std::shared_ptr<const DigitFace> shared(const FaceKey &key, int degitStyle, qrea
 
 } // namespace
 
-QString degitFaceName(int degitStyle)
+QString degitFaceName(DegitStyle degitStyle)
 {
     switch (degitStyle) {
-    case 1:
+    case DegitStyle::FaceB:
         return QStringLiteral("K_DegitB");
-    case 2:
+    case DegitStyle::FaceC:
         return QStringLiteral("K_DegitC");
     default:
         return QStringLiteral("K_DegitA");
     }
 }
 
-QFont DigitFace::fontFor(int degitStyle, qreal cellHeight, bool bold)
+QFont DigitFace::fontFor(DegitStyle degitStyle, qreal cellHeight, bool bold)
 {
     QFont font(degitFaceName(degitStyle));
     font.setPixelSize(qMax(1, qRound(cellHeight * kFigureUnits / kCellUnits)));
@@ -82,22 +82,22 @@ QFont DigitFace::fontFor(int degitStyle, qreal cellHeight, bool bold)
     return font;
 }
 
-DigitFace DigitFace::forCell(int degitStyle)
+DigitFace DigitFace::forCell(DegitStyle degitStyle)
 {
     return make(degitStyle, kCellUnits, true);
 }
 
-DigitFace DigitFace::forPointSize(int degitStyle, int pointSize, bool bold)
+DigitFace DigitFace::forPointSize(DegitStyle degitStyle, int pointSize, bool bold)
 {
     return make(degitStyle, pointSizeCell(pointSize), bold);
 }
 
-std::shared_ptr<const DigitFace> DigitFace::sharedCell(int degitStyle)
+std::shared_ptr<const DigitFace> DigitFace::sharedCell(DegitStyle degitStyle)
 {
     return shared({degitFaceName(degitStyle), 0, true}, degitStyle, kCellUnits, true);
 }
 
-std::shared_ptr<const DigitFace> DigitFace::sharedPointSize(int degitStyle, int pointSize, bool bold)
+std::shared_ptr<const DigitFace> DigitFace::sharedPointSize(DegitStyle degitStyle, int pointSize, bool bold)
 {
     return shared({degitFaceName(degitStyle), pointSize, bold}, degitStyle, pointSizeCell(pointSize), bold);
 }

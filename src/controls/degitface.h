@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/modes.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -11,8 +13,8 @@ class QPainter;
 
 namespace controls {
 
-// "K_DegitB" for style 1, "K_DegitC" for style 2, "K_DegitA" for any other.
-QString degitFaceName(int degitStyle);
+// "K_DegitB" for FaceB, "K_DegitC" for FaceC, "K_DegitA" for any other style.
+QString degitFaceName(DegitStyle degitStyle);
 
 // A digit face laid out for drawing. The board's digit faces place their
 // figures 16 units tall on a baseline at 19 inside a 24-unit text cell, the
@@ -29,18 +31,18 @@ struct DigitFace
     QRawFont raw; // the face as resolved, for drawing without layout
 
     // Laid out in a 24-unit cell; the drawing scales it to the control.
-    static DigitFace forCell(int degitStyle);
+    static DigitFace forCell(DegitStyle degitStyle);
     // Laid out in pixels for a face of `pointSize` points, bold or not.
-    static DigitFace forPointSize(int degitStyle, int pointSize, bool bold);
+    static DigitFace forPointSize(DegitStyle degitStyle, int pointSize, bool bold);
 
     // The same faces, built once and shared by every control that draws in
     // them for as long as one holds it: the 24 fare cells use one face.
     // Styles that name the same face share it.
-    static std::shared_ptr<const DigitFace> sharedCell(int degitStyle);
-    static std::shared_ptr<const DigitFace> sharedPointSize(int degitStyle, int pointSize, bool bold);
+    static std::shared_ptr<const DigitFace> sharedCell(DegitStyle degitStyle);
+    static std::shared_ptr<const DigitFace> sharedPointSize(DegitStyle degitStyle, int pointSize, bool bold);
 
     // The font a face of this style, cell height and weight is set in.
-    static QFont fontFor(int degitStyle, qreal cellHeight, bool bold);
+    static QFont fontFor(DegitStyle degitStyle, qreal cellHeight, bool bold);
 };
 
 // Draws `text` one character per position, position i starting at

@@ -125,24 +125,24 @@ bool isBlank(const Value &v)
     return v.isUnset() || (v.isText() && v.text().isEmpty());
 }
 
-Value applyZeroMode(const Value &v, int zeroMode)
+Value applyZeroMode(const Value &v, ZeroMode zeroMode)
 {
     switch (zeroMode) {
-    case 0:
+    case ZeroMode::ZeroBlank:
         if (isZero(v) || isBlank(v))
             return Value(QString());
         break;
-    case 1:
+    case ZeroMode::ZeroShown:
         if (isZero(v) || isBlank(v))
             return Value(0);
         break;
-    case 2:
+    case ZeroMode::MinusOneAsZero:
         if (isMinusOne(v))
             return Value(0);
         if (isZero(v))
             return Value(QString());
         break;
-    case 3:
+    case ZeroMode::AllAsZero:
         if (isMinusOne(v) || isZero(v) || isBlank(v))
             return Value(0);
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/modes.h"
 #include "controls/value.h"
 
 #include <QString>
@@ -26,8 +27,8 @@ bool isZero(const Value &v); // 0, a text reading as 0 ("0", "00"), or unset
 bool isMinusOne(const Value &v); // -1 or a text reading as -1
 bool isBlank(const Value &v); // the empty text or unset; never a text of spaces
 
-// The rules for 0, -1 and blank by ZeroMode (0 to 3; any other mode changes nothing).
-Value applyZeroMode(const Value &v, int zeroMode);
+// The rules for 0, -1 and blank by ZeroMode (any other code changes nothing).
+Value applyZeroMode(const Value &v, ZeroMode zeroMode);
 
 // At least `width` whole digits with leading zeros, the fraction rounded
 // half away from zero, a minus sign in front. Non-numeric values and a width
@@ -39,7 +40,7 @@ QString applyShift(const Value &v, int shift);
 
 struct DigitRules
 {
-    int zeroMode = 0;
+    ZeroMode zeroMode = ZeroMode::ZeroBlank;
     int fillZero = 0;
     int shift = 0;
 };

@@ -68,7 +68,7 @@ void K_Degit::updateOwnFont()
     m_fontStyle = DegitStyle();
     m_fontPointSize = pointSize;
     // The face's font, with its size given in points.
-    QFont own = DigitFace::fontFor(m_fontStyle, pointSize * 96.0 / 72.0, m_boldFont);
+    QFont own = DigitFace::fontFor(*m_fontStyle, pointSize * 96.0 / 72.0, m_boldFont);
     own.setPointSize(pointSize);
     setFont(own);
 }

@@ -3,6 +3,8 @@
 #include "controls/degitcontrol.h"
 #include "controls/degitface.h"
 
+#include <optional>
+
 namespace controls {
 
 // The simpler digit control of the clock groups and the colour preview:
@@ -41,10 +43,11 @@ protected:
 private:
     int m_charExtra = 0;
     bool m_boldFont = true;
-    int m_fontStyle = kNoFontYet; // the DegitStyle and point size the own font was set for
+    // The DegitStyle and point size the own font was set for; none before the first redraw.
+    std::optional<controls::DegitStyle> m_fontStyle;
     int m_fontPointSize = 0;
     mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in, its style and size
-    mutable int m_faceStyle = 0;
+    mutable controls::DegitStyle m_faceStyle = controls::DegitStyle::FaceA;
     mutable int m_facePointSize = 0;
 };
 

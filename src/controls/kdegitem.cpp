@@ -21,7 +21,7 @@ void K_DegitEm::updateOwnFont()
         return;
     m_fontStyle = DegitStyle();
     QFont own = font();
-    own.setFamily(degitFaceName(m_fontStyle));
+    own.setFamily(degitFaceName(*m_fontStyle));
     setFont(own);
 }
 
@@ -78,7 +78,7 @@ host::DigitPreviewFactory digitPreviewFactory()
         host::DigitPreview preview;
         preview.widget = cell;
         preview.show = [cell, value](qint16 zeroMode, qint16 shift, qint16 fillZero) {
-            cell->setZeroMode(zeroMode);
+            cell->setZeroMode(controls::ZeroMode(zeroMode));
             cell->setFillZero(fillZero);
             cell->setShift(shift);
             cell->setValue(value);

@@ -4,6 +4,8 @@
 #include "controls/degitface.h"
 #include "host/digitdialog.h"
 
+#include <optional>
+
 namespace controls {
 
 // The board's fare cell: a row of Keta seven-segment positions, each showing
@@ -23,9 +25,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int m_fontStyle = kNoFontYet; // the DegitStyle the own font was set for
+    // The DegitStyle the own font was set for; none before the first redraw.
+    std::optional<controls::DegitStyle> m_fontStyle;
     mutable std::shared_ptr<const DigitFace> m_face; // the face last drawn in, and its style
-    mutable int m_faceStyle = 0;
+    mutable controls::DegitStyle m_faceStyle = controls::DegitStyle::FaceA;
 };
 
 // Preview cells for the digit settings dialog, drawn as fare cells.

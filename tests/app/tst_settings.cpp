@@ -146,7 +146,7 @@ void changeEverything(app::Owner &o)
     o.board.move(30, 40);
     for (int i = 1; i <= 24; ++i) {
         o.board.Degit[size_t(i)]->setShift(1);
-        o.board.Degit[size_t(i)]->setZeroMode(1);
+        o.board.Degit[size_t(i)]->setZeroMode(controls::ZeroMode::ZeroShown);
         o.board.Degit[size_t(i)]->setFillZero(1);
     }
     // Not kept: every run starts with the backlight OFF.
@@ -244,7 +244,7 @@ void TstSettings::everyFieldComesBack()
     QCOMPARE(o.panel.pos(), QPoint(100, 200));
     for (int i : {1, 13, 24}) {
         const controls::K_DegitEm *cell = o.board.Degit[size_t(i)];
-        QCOMPARE(QList<int>({cell->Shift(), cell->ZeroMode(), cell->FillZero()}), QList<int>({1, 1, 1}));
+        QCOMPARE(QList<int>({cell->Shift(), int(cell->ZeroMode()), cell->FillZero()}), QList<int>({1, 1, 1}));
         QCOMPARE(cell->Value(), controls::Value(QStringLiteral(" ")));
         QCOMPARE(cell->BackColor(), host::fromWinColor(0x102030u));
         QCOMPARE(cell->DegitForeColor(), host::fromWinColor(0x102032u));

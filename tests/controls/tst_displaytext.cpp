@@ -136,7 +136,7 @@ void TestDisplayText::fareCellText()
     QFETCH(int, fillZero);
     QFETCH(int, shift);
     QFETCH(int, keta);
-    QTEST(controls::emDisplayText(value, DigitRules{zeroMode, fillZero, shift}, keta), "shown");
+    QTEST(controls::emDisplayText(value, DigitRules{controls::ZeroMode(zeroMode), fillZero, shift}, keta), "shown");
 }
 
 void TestDisplayText::clockText_data()
@@ -155,7 +155,7 @@ void TestDisplayText::clockText()
 {
     QFETCH(Value, value);
     QFETCH(int, shift);
-    QTEST(controls::degitDisplayText(value, DigitRules{0, 0, shift}, 2), "shown");
+    QTEST(controls::degitDisplayText(value, DigitRules{controls::ZeroMode::ZeroBlank, 0, shift}, 2), "shown");
 }
 
 QTEST_GUILESS_MAIN(TestDisplayText)

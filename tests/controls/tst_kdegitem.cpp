@@ -12,9 +12,11 @@
 #include <cmath>
 #include <memory>
 
+using controls::DegitStyle;
 using controls::K_DegitEm;
 using controls::PropertyBag;
 using controls::Value;
+using controls::ZeroMode;
 
 Q_DECLARE_METATYPE(controls::Value)
 
@@ -62,7 +64,7 @@ void write(K_DegitEm &c, const QString &property, int v)
     if (property == "FillZero")
         c.setFillZero(qint16(v));
     else if (property == "ZeroMode")
-        c.setZeroMode(qint16(v));
+        c.setZeroMode(ZeroMode(v));
     else if (property == "Shift")
         c.setShift(qint16(v));
     else if (property == "Keta")
@@ -70,7 +72,7 @@ void write(K_DegitEm &c, const QString &property, int v)
     else if (property == "DegitSize")
         c.setDegitSize(qint16(v));
     else if (property == "DegitStyle")
-        c.setDegitStyle(qint16(v));
+        c.setDegitStyle(DegitStyle(v));
     else if (property == "UserSet")
         c.setUserSet(v != 0);
     else if (property == "BackColor")
@@ -88,7 +90,7 @@ int read(const K_DegitEm &c, const QString &property)
     if (property == "FillZero")
         return c.FillZero();
     if (property == "ZeroMode")
-        return c.ZeroMode();
+        return int(c.ZeroMode());
     if (property == "Shift")
         return c.Shift();
     if (property == "Keta")
@@ -96,7 +98,7 @@ int read(const K_DegitEm &c, const QString &property)
     if (property == "DegitSize")
         return c.DegitSize();
     if (property == "DegitStyle")
-        return c.DegitStyle();
+        return int(c.DegitStyle());
     if (property == "UserSet")
         return c.UserSet();
     if (property == "BackColor")
@@ -174,7 +176,7 @@ void TestKDegitEm::drawsPositions()
     QFETCH(int, fillZero);
     QFETCH(int, shift);
     auto cell = fareCell();
-    cell->setZeroMode(qint16(zeroMode));
+    cell->setZeroMode(ZeroMode(zeroMode));
     cell->setFillZero(qint16(fillZero));
     cell->setShift(qint16(shift));
     cell->setValue(value);
@@ -225,7 +227,7 @@ void TestKDegitEm::faceByDegitStyle()
     const QString names[] = {"K_DegitA", "K_DegitB", "K_DegitC"};
     auto drawn = [](int s) {
         auto cell = fareCell({102, 54});
-        cell->setDegitStyle(qint16(s));
+        cell->setDegitStyle(DegitStyle(s));
         cell->setValue(190);
         return cell->grab().toImage();
     };
@@ -234,7 +236,7 @@ void TestKDegitEm::faceByDegitStyle()
              "styles 0, 1 and 2 draw three different faces");
 
     auto cell = fareCell({102, 54});
-    cell->setDegitStyle(qint16(style));
+    cell->setDegitStyle(DegitStyle(style));
     cell->setValue(190);
     QCOMPARE(cell->font().family(), names[face]);
     QVERIFY(cell->grab().toImage() == faces[face]);
@@ -291,7 +293,7 @@ void TestKDegitEm::propertyWrites()
     // next redraw, which tells whether the write redrew.
     auto cell = fareCell();
     cell->setValue(0);
-    cell->setZeroMode(1);
+    cell->setZeroMode(ZeroMode::ZeroShown);
     cell->clearChanged();
     write(*cell, property, written);
     QCOMPARE(read(*cell, property), stored);
@@ -337,7 +339,7 @@ void TestKDegitEm::zeroModeWaitsForNextRedraw()
     auto cell = fareCell();
     cell->setValue(0);
     QCOMPARE(shown(*cell), QString("···"));
-    cell->setZeroMode(1);
+    cell->setZeroMode(ZeroMode::ZeroShown);
     cell->setFillZero(3);
     QCOMPARE(shown(*cell), QString("···"));
     cell->setValue(0);
@@ -403,7 +405,7 @@ void TestKDegitEm::drawsOncePerShowing()
     QCOMPARE(shown(*cell), QString("·5·"));
     QCOMPARE(cell->renderCount(), drawn + 1);
     // Nothing new to draw: neither a second look nor a write that waits.
-    cell->setZeroMode(1);
+    cell->setZeroMode(ZeroMode::ZeroShown);
     cell->image();
     cell->grab();
     QCOMPARE(cell->renderCount(), drawn + 1);
@@ -421,21 +423,21 @@ void TestKDegitEm::drawsOncePerShowing()
 void TestKDegitEm::facesShared()
 {
     using controls::DigitFace;
-    const auto a = DigitFace::sharedCell(0);
-    QCOMPARE(DigitFace::sharedCell(0), a);
-    QCOMPARE(DigitFace::sharedCell(3), a); // the same face name
-    QVERIFY(DigitFace::sharedCell(1) != a);
-    QVERIFY(DigitFace::sharedCell(2) != a);
+    const auto a = DigitFace::sharedCell(DegitStyle::FaceA);
+    QCOMPARE(DigitFace::sharedCell(DegitStyle::FaceA), a);
+    QCOMPARE(DigitFace::sharedCell(DegitStyle(3)), a); // the same face name
+    QVERIFY(DigitFace::sharedCell(DegitStyle::FaceB) != a);
+    QVERIFY(DigitFace::sharedCell(DegitStyle::FaceC) != a);
     QCOMPARE(a->font.family(), QFont::substitute("K_DegitA"));
-    QCOMPARE(a->advance, DigitFace::forCell(0).advance);
+    QCOMPARE(a->advance, DigitFace::forCell(DegitStyle::FaceA).advance);
 
-    const auto clock = DigitFace::sharedPointSize(0, 18, true);
-    QCOMPARE(DigitFace::sharedPointSize(-1, 18, true), clock);
-    QVERIFY(DigitFace::sharedPointSize(0, 24, true) != clock);
-    QVERIFY(DigitFace::sharedPointSize(0, 18, false) != clock);
+    const auto clock = DigitFace::sharedPointSize(DegitStyle::FaceA, 18, true);
+    QCOMPARE(DigitFace::sharedPointSize(DegitStyle(-1), 18, true), clock);
+    QVERIFY(DigitFace::sharedPointSize(DegitStyle::FaceA, 24, true) != clock);
+    QVERIFY(DigitFace::sharedPointSize(DegitStyle::FaceA, 18, false) != clock);
     QVERIFY(clock != a);
-    QCOMPARE(clock->font.pixelSize(), DigitFace::forPointSize(0, 18, true).font.pixelSize());
-    QCOMPARE(clock->baseline, DigitFace::forPointSize(0, 18, true).baseline);
+    QCOMPARE(clock->font.pixelSize(), DigitFace::forPointSize(DegitStyle::FaceA, 18, true).font.pixelSize());
+    QCOMPARE(clock->baseline, DigitFace::forPointSize(DegitStyle::FaceA, 18, true).baseline);
 }
 
 void TestKDegitEm::lampTest_data()
@@ -455,14 +457,14 @@ void TestKDegitEm::lampTest()
     QFETCH(bool, nMode);
     QFETCH(int, shift);
     auto cell = fareCell();
-    cell->setZeroMode(3);
+    cell->setZeroMode(ZeroMode::AllAsZero);
     cell->setFillZero(2);
     cell->setShift(qint16(shift));
     cell->setValue(1);
     cell->ResetDegit(nMode);
     QTEST(shown(*cell), "expected");
     QCOMPARE(cell->Shift(), qint16(shift));
-    QCOMPARE(cell->ZeroMode(), qint16(3));
+    QCOMPARE(cell->ZeroMode(), ZeroMode::AllAsZero);
     QCOMPARE(cell->FillZero(), qint16(2));
     QCOMPARE(cell->Value(), nMode ? Value("888") : Value(""));
 }
@@ -481,7 +483,7 @@ void TestKDegitEm::settingsDialog()
     host::ScriptedDigitDialogService dialog;
     auto cell = fareCell();
     cell->setSettingsDialog(&dialog);
-    cell->setZeroMode(-2);
+    cell->setZeroMode(ZeroMode(-2));
     cell->setFillZero(1);
     cell->setValue(5);
     cell->clearChanged();
@@ -496,7 +498,7 @@ void TestKDegitEm::settingsDialog()
     QCOMPARE(call.zeroMode, qint16(-2));
     QCOMPARE(call.shift, qint16(0));
     QCOMPARE(call.fillZero, qint16(1));
-    QCOMPARE(cell->ZeroMode(), qint16(2));
+    QCOMPARE(cell->ZeroMode(), ZeroMode::MinusOneAsZero);
     QCOMPARE(cell->Shift(), qint16(1));
     QCOMPARE(cell->FillZero(), qint16(2));
     QCOMPARE(shown(*cell), QString("05·"));
@@ -504,7 +506,7 @@ void TestKDegitEm::settingsDialog()
 
     dialog.script(result, 9, 5, -4);
     cell->ShowSetDlg();
-    QCOMPARE(cell->ZeroMode(), qint16(9));
+    QCOMPARE(cell->ZeroMode(), ZeroMode(9));
     QCOMPARE(cell->Shift(), qint16(5));
     QCOMPARE(cell->FillZero(), qint16(-4));
 }
@@ -547,6 +549,16 @@ void TestKDegitEm::membersByName()
     QCOMPARE(cell->property("Value"), QVariant(qlonglong(7)));
     QCOMPARE(shown(*cell), QString("··7"));
     QVERIFY(!cell->setProperty("hwnd", QVariant(1)));
+
+    // By name the modes are their stored codes and the colours Windows colour values.
+    QVERIFY(cell->setProperty("ZeroMode", QVariant(2)));
+    QCOMPARE(cell->ZeroMode(), ZeroMode::MinusOneAsZero);
+    QCOMPARE(cell->property("ZeroMode").toInt(), 2);
+    QVERIFY(cell->setProperty("DegitStyle", QVariant(-4)));
+    QCOMPARE(cell->DegitStyle(), DegitStyle(-4));
+    QVERIFY(cell->setProperty("BackColor", QVariant(0x203040u)));
+    QCOMPARE(cell->BackColor(), QColor(0x40, 0x30, 0x20));
+    QCOMPARE(cell->property("BackColor").toUInt(), 0x203040u);
 }
 
 void TestKDegitEm::layoutRoundTrip_data()
@@ -564,11 +576,11 @@ void TestKDegitEm::layoutRoundTrip()
     auto cell = fareCell();
     cell->setBaseForeColor(QColor(0x03, 0x02, 0x01));
     cell->setDegitForeColor(QColor(0xff, 0x00, 0x00));
-    cell->setZeroMode(-3);
+    cell->setZeroMode(ZeroMode(-3));
     cell->setFillZero(2);
     cell->setShift(1);
     cell->setDegitSize(2);
-    cell->setDegitStyle(1);
+    cell->setDegitStyle(DegitStyle::FaceB);
     cell->setValue(value);
     cell->setUserSet(false);
     cell->setBackColor(QColor(0x30, 0x20, 0x10));
@@ -614,7 +626,7 @@ void TestKDegitEm::layoutOmitsDefaultsAndIgnoresCase()
     const QImage before = loaded.image();
     loaded.loadLayout(board);
     QCOMPARE(loaded.Keta(), qint16(3));
-    QCOMPARE(loaded.ZeroMode(), qint16(2));
+    QCOMPARE(loaded.ZeroMode(), ZeroMode::MinusOneAsZero);
     QCOMPARE(loaded.Value(), Value("12"));
     QCOMPARE(loaded.Shift(), qint16(0));
     QCOMPARE(loaded.BackColor(), K_DegitEm::kDefaultBackColor);

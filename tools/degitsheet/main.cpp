@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
             auto *cell = new K_DegitEm(zeroBox);
             cell->setFixedSize(51, 27);
             cell->setKeta(3);
-            cell->setZeroMode(qint16(zm));
+            cell->setZeroMode(controls::ZeroMode(zm));
             cell->setValue(v);
             zeroGrid->addWidget(cell, r, zm + 1, Qt::AlignCenter);
         }
@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
          }},
         {"0 ZeroMode 1 FillZero 3",
          [](auto &c) {
-             c.setZeroMode(1);
+             c.setZeroMode(controls::ZeroMode::ZeroShown);
              c.setFillZero(3);
              c.setValue(0);
          }},
@@ -153,22 +153,22 @@ int main(int argc, char *argv[])
          }},
         {"K_DegitA 190",
          [](auto &c) {
-             c.setDegitStyle(0);
+             c.setDegitStyle(controls::DegitStyle::FaceA);
              c.setValue(190);
          }},
         {"K_DegitB 190",
          [](auto &c) {
-             c.setDegitStyle(1);
+             c.setDegitStyle(controls::DegitStyle::FaceB);
              c.setValue(190);
          }},
         {"K_DegitC 190",
          [](auto &c) {
-             c.setDegitStyle(2);
+             c.setDegitStyle(controls::DegitStyle::FaceC);
              c.setValue(190);
          }},
         {"K_DegitC \"abc\"",
          [](auto &c) {
-             c.setDegitStyle(2);
+             c.setDegitStyle(controls::DegitStyle::FaceC);
              c.setValue("abc");
          }},
         {"ResetDegit(true)", [](auto &c) { c.ResetDegit(true); }},
