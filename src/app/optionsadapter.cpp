@@ -50,7 +50,7 @@ panel::StopRules OptionsAdapter::stopRules() const
     return r;
 }
 
-int OptionsAdapter::tsugiwaIndex() const
+controls::TsugiwaMode OptionsAdapter::tsugiwaMode() const
 {
     return m_d.TsugiwaMode();
 }

@@ -23,7 +23,7 @@ public:
     bool useSeiriPreview() const override;
     QString seiriPluginPath() const override;
     panel::StopRules stopRules() const override;
-    int tsugiwaIndex() const override;
+    controls::TsugiwaMode tsugiwaMode() const override;
     bool stepSoundAlways() const override;
     int soundColumnIndex() const override;
     bool stepSoundSync() const override;

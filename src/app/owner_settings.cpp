@@ -86,10 +86,10 @@ void Owner::LoadSettings()
     controls::ChimeiCtl_C2 *strip = board.ChimeiCtl;
     strip->setBackColor(host::fromWinColor(quint32(m.stopName.back)));
     strip->setForeColor(host::fromWinColor(quint32(m.stopName.fore)));
-    strip->setTsugiwaMode(m.stopName.tsugiwaMode);
+    strip->setTsugiwaMode(controls::TsugiwaMode(m.stopName.tsugiwaMode));
     strip->setTsugiwaColor(host::fromWinColor(quint32(m.stopName.tsugiwaColor)));
     strip->setTsugiwaBold(m.stopName.tsugiwaBold != 0);
-    strip->setTsugiwaFontMode(m.stopName.tsugiwaFontMode);
+    strip->setTsugiwaFontMode(controls::TsugiwaFontMode(m.stopName.tsugiwaFontMode));
 
     if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure) {
         settingsBox(&board, f);

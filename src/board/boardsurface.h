@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/modes.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -14,11 +16,11 @@ struct BoardLook
 {
     QColor cellBack, cellBase, cellLit; // BackColor, BaseForeColor, DegitForeColor
     QColor chimeiBack, chimeiFore;
-    int fontMode = 0;
+    controls::FontMode fontMode = controls::FontMode::Gothic;
     bool fontBold = false;
-    int tsugiwaMode = 0;
+    controls::TsugiwaMode tsugiwaMode = controls::TsugiwaMode::None;
     QColor tsugiwaColor;
-    int tsugiwaFontMode = 0;
+    controls::TsugiwaFontMode tsugiwaFontMode = controls::TsugiwaFontMode::AllGothic;
     bool tsugiwaBold = false;
 };
 
@@ -38,8 +40,8 @@ public:
     virtual void resetCell(int cell, bool lit) = 0;
 
     virtual void setChimei(const QString &name) = 0;
-    virtual int tsugiwaMode() const = 0;
-    virtual void setTsugiwaMode(int mode) = 0;
+    virtual controls::TsugiwaMode tsugiwaMode() const = 0;
+    virtual void setTsugiwaMode(controls::TsugiwaMode mode) = 0;
     // The strip's Speed and ScrollStartWait.
     virtual void setScroll(int speed, int startWait) = 0;
 

@@ -287,14 +287,14 @@ void Form1::setChimei(const QString &name)
     ChimeiCtl->SetChimei(name);
 }
 
-int Form1::tsugiwaMode() const
+controls::TsugiwaMode Form1::tsugiwaMode() const
 {
     return ChimeiCtl->TsugiwaMode();
 }
 
-void Form1::setTsugiwaMode(int mode)
+void Form1::setTsugiwaMode(controls::TsugiwaMode mode)
 {
-    ChimeiCtl->setTsugiwaMode(qint16(mode));
+    ChimeiCtl->setTsugiwaMode(mode);
 }
 
 void Form1::setScroll(int speed, int startWait)
@@ -334,11 +334,11 @@ void Form1::applyLook(const BoardLook &look)
     }
     ChimeiCtl->setBackColor(look.chimeiBack);
     ChimeiCtl->setForeColor(look.chimeiFore);
-    ChimeiCtl->setFontMode(qint16(look.fontMode));
+    ChimeiCtl->setFontMode(look.fontMode);
     ChimeiCtl->setFontBold(look.fontBold);
-    ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
+    ChimeiCtl->setTsugiwaMode(look.tsugiwaMode);
     ChimeiCtl->setTsugiwaColor(look.tsugiwaColor);
-    ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
+    ChimeiCtl->setTsugiwaFontMode(look.tsugiwaFontMode);
     ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
 }
 

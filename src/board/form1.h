@@ -64,8 +64,8 @@ public:
     void setCellValue(int cell, const QVariant &value) override;
     void resetCell(int cell, bool lit) override;
     void setChimei(const QString &name) override;
-    int tsugiwaMode() const override;
-    void setTsugiwaMode(int mode) override;
+    controls::TsugiwaMode tsugiwaMode() const override;
+    void setTsugiwaMode(controls::TsugiwaMode mode) override;
     void setScroll(int speed, int startWait) override;
     void stopClock() override;
     bool clockVisible() const override;

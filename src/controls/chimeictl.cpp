@@ -164,7 +164,7 @@ void ChimeiCtl_C2::setAppearance(qint16 appearance)
     markChanged("Appearance");
 }
 
-void ChimeiCtl_C2::setFontMode(qint16 mode)
+void ChimeiCtl_C2::setFontMode(controls::FontMode mode)
 {
     m_fontMode = mode;
     markChanged("FontMode");
@@ -177,9 +177,10 @@ void ChimeiCtl_C2::setFontBold(bool bold)
     markChanged("FontBold");
 }
 
-void ChimeiCtl_C2::setTsugiwaMode(qint16 mode)
+void ChimeiCtl_C2::setTsugiwaMode(controls::TsugiwaMode mode)
 {
-    m_tsugiwaMode = (mode < 0 || mode > 2) ? qint16(0) : mode;
+    const qint16 code = qint16(mode);
+    m_tsugiwaMode = (code < 0 || code > 2) ? controls::TsugiwaMode::None : mode;
     markChanged("TsugiwaMode");
 }
 
@@ -189,7 +190,7 @@ void ChimeiCtl_C2::setTsugiwaColor(const QColor &color)
     markChanged("TsugiwaColor");
 }
 
-void ChimeiCtl_C2::setTsugiwaFontMode(qint16 mode)
+void ChimeiCtl_C2::setTsugiwaFontMode(controls::TsugiwaFontMode mode)
 {
     m_tsugiwaFontMode = mode;
     markChanged("TsugiwaFontMode");
@@ -220,23 +221,25 @@ void ChimeiCtl_C2::DrawTsugiwa()
     m_surface.clear();
     m_surface.setPointSize(14);
     m_surface.setBold(m_tsugiwaBold);
-    if (m_tsugiwaFontMode == 0 || m_tsugiwaFontMode == 1)
+    using Fonts = controls::TsugiwaFontMode;
+    // Any other code leaves the face as it is.
+    if (m_tsugiwaFontMode == Fonts::AllGothic || m_tsugiwaFontMode == Fonts::HaMincho)
         m_surface.setFace(GlyphFace::Gothic);
-    else if (m_tsugiwaFontMode == 2 || m_tsugiwaFontMode == 3)
+    else if (m_tsugiwaFontMode == Fonts::AllMincho || m_tsugiwaFontMode == Fonts::HaGothic)
         m_surface.setFace(GlyphFace::Mincho);
     stamp(QStringLiteral("次"), 0, 0, color);
 
     m_surface.clear();
-    if (m_tsugiwaMode == 1) {
+    if (m_tsugiwaMode == controls::TsugiwaMode::SmallHa) {
         // A smaller は standing on the line of 次.
         m_surface.setPointSize(12);
         m_surface.setPrintY(4);
     } else {
         m_surface.setPointSize(14);
     }
-    if (m_tsugiwaFontMode == 0 || m_tsugiwaFontMode == 3)
+    if (m_tsugiwaFontMode == Fonts::AllGothic || m_tsugiwaFontMode == Fonts::HaGothic)
         m_surface.setFace(GlyphFace::Gothic);
-    else if (m_tsugiwaFontMode == 1 || m_tsugiwaFontMode == 2)
+    else if (m_tsugiwaFontMode == Fonts::HaMincho || m_tsugiwaFontMode == Fonts::AllMincho)
         m_surface.setFace(GlyphFace::Mincho);
     m_surface.setBold(m_tsugiwaBold);
     stamp(QStringLiteral("は"), ChimeiCellWidth, 0, color);
@@ -257,7 +260,7 @@ void ChimeiCtl_C2::SetChimei(const QString &name)
 
     stopScroll();
     const QByteArray bytes = host::toCp932(name);
-    const bool prefix = m_tsugiwaMode != 0;
+    const bool prefix = m_tsugiwaMode != controls::TsugiwaMode::None;
     const ChimeiLayout layout = chimeiLayout(int(bytes.size()), prefix);
     resetStrip(layout.stripWidth);
     if (m_glyphs.size() > GlyphsKept) {
@@ -387,11 +390,11 @@ void ChimeiCtl_C2::loadLayout(const PropertyBag &bag)
     m_scrollStartWait = bag.read(QStringLiteral("ScrollStartWait"), int(DefaultScrollStartWait)).toInt();
     m_mode = number("Mode", 0);
     m_appearance = number("Appearance", DefaultAppearance);
-    m_fontMode = number("FontMode", 0);
+    m_fontMode = controls::FontMode(number("FontMode", 0));
     m_fontBold = flag("FontBold");
-    m_tsugiwaMode = number("TsugiwaMode", 0);
+    m_tsugiwaMode = controls::TsugiwaMode(number("TsugiwaMode", 0));
     m_tsugiwaColor = colour("TsugiwaColor", DefaultTsugiwaColor);
-    m_tsugiwaFontMode = number("TsugiwaFontMode", 0);
+    m_tsugiwaFontMode = controls::TsugiwaFontMode(number("TsugiwaFontMode", 0));
     m_tsugiwaBold = flag("TsugiwaBold");
     m_surface.setBold(m_fontBold);
     m_scroll.setSpeed(m_speed);

@@ -3,6 +3,7 @@
 #include "controls/chimeiglyph.h"
 #include "controls/chimeilayout.h"
 #include "controls/chimeiscroll.h"
+#include "controls/modes.h"
 
 #include <QColor>
 #include <QHash>
@@ -65,19 +66,19 @@ public:
     void setMode(qint16 mode);
     qint16 Appearance() const { return m_appearance; }
     void setAppearance(qint16 appearance);
-    qint16 FontMode() const { return m_fontMode; }
-    void setFontMode(qint16 mode);
+    controls::FontMode FontMode() const { return m_fontMode; }
+    void setFontMode(controls::FontMode mode);
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool bold);
-    // 0 no 次は; 1 with a small は; 2 with は as large as 次.
-    qint16 TsugiwaMode() const { return m_tsugiwaMode; }
-    void setTsugiwaMode(qint16 mode);
+    // A code other than the three named ones is stored as None.
+    controls::TsugiwaMode TsugiwaMode() const { return m_tsugiwaMode; }
+    void setTsugiwaMode(controls::TsugiwaMode mode);
     QColor TsugiwaColor() const { return m_tsugiwaColor; }
     void setTsugiwaColor(const QColor &color);
     // 次 in the cell at x 0 and は in the cell at x 54.
     void DrawTsugiwa();
-    qint16 TsugiwaFontMode() const { return m_tsugiwaFontMode; }
-    void setTsugiwaFontMode(qint16 mode);
+    controls::TsugiwaFontMode TsugiwaFontMode() const { return m_tsugiwaFontMode; }
+    void setTsugiwaFontMode(controls::TsugiwaFontMode mode);
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold);
 
@@ -128,11 +129,11 @@ private:
     qint32 m_scrollStartWait = DefaultScrollStartWait;
     qint16 m_mode = 0;
     qint16 m_appearance = DefaultAppearance;
-    qint16 m_fontMode = 0;
+    controls::FontMode m_fontMode = controls::FontMode::Gothic;
     bool m_fontBold = false;
-    qint16 m_tsugiwaMode = 0;
+    controls::TsugiwaMode m_tsugiwaMode = controls::TsugiwaMode::None;
     QColor m_tsugiwaColor = DefaultTsugiwaColor;
-    qint16 m_tsugiwaFontMode = 0;
+    controls::TsugiwaFontMode m_tsugiwaFontMode = controls::TsugiwaFontMode::AllGothic;
     bool m_tsugiwaBold = false;
 
     // One character's dots laid out on the strip, in drawing order.

@@ -81,16 +81,16 @@ int cp932SignedCode(const QString &text)
     return lead * 256 + quint8(b.at(1)) - 65536;
 }
 
-GlyphFace chimeiFace(int fontMode, int code)
+GlyphFace chimeiFace(FontMode fontMode, int code)
 {
     switch (fontMode) {
-    case 1:
+    case FontMode::Mincho:
         return GlyphFace::Mincho;
-    case 2:
+    case FontMode::KanjiGothic:
         return code < FirstKanji ? GlyphFace::Mincho : GlyphFace::Gothic;
-    case 3:
+    case FontMode::KanjiMincho:
         return code < FirstKanji ? GlyphFace::Gothic : GlyphFace::Mincho;
-    case 4:
+    case FontMode::AlphanumericGothic:
         return (code >= FullWidthDigitZero && code <= FullWidthSmallZ) ? GlyphFace::Gothic : GlyphFace::Mincho;
     default:
         return GlyphFace::Gothic;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/modes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -49,6 +51,6 @@ enum class GlyphFace { Gothic, Mincho };
 // The face for a name's character by the FontMode list: Gothic, Mincho,
 // kanji Gothic and the rest Mincho, the reverse, or full-width digits and
 // Latin letters Gothic and the rest Mincho. `code` as cp932SignedCode gives.
-GlyphFace chimeiFace(int fontMode, int code);
+GlyphFace chimeiFace(FontMode fontMode, int code);
 
 } // namespace controls

@@ -26,4 +26,31 @@ enum class DegitStyle : qint16 {
 };
 Q_ENUM_NS(DegitStyle)
 
+// 次は in front of the stop name.
+enum class TsugiwaMode : qint16 {
+    None = 0,
+    SmallHa = 1, // は smaller than 次, on its line
+    LargeHa = 2, // は as large as 次
+};
+Q_ENUM_NS(TsugiwaMode)
+
+// The font of the stop name's characters.
+enum class FontMode : qint16 {
+    Gothic = 0,
+    Mincho = 1,
+    KanjiGothic = 2, // kanji Gothic, the rest Mincho
+    KanjiMincho = 3, // kanji Mincho, the rest Gothic
+    AlphanumericGothic = 4, // full-width digits and letters Gothic, the rest Mincho
+};
+Q_ENUM_NS(FontMode)
+
+// The fonts of 次 and は.
+enum class TsugiwaFontMode : qint16 {
+    AllGothic = 0,
+    HaMincho = 1, // 次 Gothic, は Mincho
+    AllMincho = 2,
+    HaGothic = 3, // 次 Mincho, は Gothic
+};
+Q_ENUM_NS(TsugiwaFontMode)
+
 } // namespace controls

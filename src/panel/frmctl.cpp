@@ -121,8 +121,8 @@ void frmCtl::Command1_Click(int index)
 
     // The notice stands on the strip, without 次は, during the lamp test.
     ++m_boardWrites;
-    SavedTsugiwaMode = qint16(m_s.board.tsugiwaMode());
-    m_s.board.setTsugiwaMode(0);
+    SavedTsugiwaMode = m_s.board.tsugiwaMode();
+    m_s.board.setTsugiwaMode(controls::TsugiwaMode::None);
     m_s.board.setChimei(QStringLiteral("系統設定"));
     m_s.board.setTsugiwaMode(SavedTsugiwaMode);
 
@@ -236,9 +236,9 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     if (mine != m_boardWrites)
         return true;
 
-    const int tsugiwa = m_s.options.tsugiwaIndex();
+    const controls::TsugiwaMode tsugiwa = m_s.options.tsugiwaMode();
     if (row < 2) {
-        SavedTsugiwaMode = qint16(tsugiwa);
+        SavedTsugiwaMode = tsugiwa;
         m_s.board.setTsugiwaMode(TsugiwaModeForRow(row, tsugiwa));
         m_s.board.setChimei(rec.Chimei);
         m_s.board.setTsugiwaMode(tsugiwa);

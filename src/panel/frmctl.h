@@ -153,7 +153,7 @@ public:
     bool KeypadRouteMode = false;
     qint16 BackPanel = 0;
     QString TicketDate;
-    qint16 SavedTsugiwaMode = 0;
+    controls::TsugiwaMode SavedTsugiwaMode = controls::TsugiwaMode::None;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

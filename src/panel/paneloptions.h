@@ -29,7 +29,7 @@ public:
 
     // Check3, Combo4: the information digits (late night is the panel's own).
     virtual StopRules stopRules() const = 0;
-    virtual int tsugiwaIndex() const = 0; // Combo6
+    virtual controls::TsugiwaMode tsugiwaMode() const = 0; // Combo6
 
     virtual bool stepSoundAlways() const = 0; // Option2(0)
     virtual int soundColumnIndex() const = 0; // Combo1

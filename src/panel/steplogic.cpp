@@ -40,9 +40,9 @@ std::optional<QList<CellWrite>> StopCellWrites(const route::FareRecord &rec, int
     return writes;
 }
 
-int TsugiwaModeForRow(int row, int tsugiwaIndex)
+controls::TsugiwaMode TsugiwaModeForRow(int row, controls::TsugiwaMode chosen)
 {
-    return row < 2 ? 0 : tsugiwaIndex;
+    return row < 2 ? controls::TsugiwaMode::None : chosen;
 }
 
 std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward)

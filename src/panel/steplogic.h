@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/modes.h"
 #include "route/dataio.h"
 
 #include <QList>
@@ -50,7 +51,7 @@ std::optional<QList<CellWrite>> StopCellWrites(const route::FareRecord &rec, int
                                                const QString &routeNo, const StopRules &rules);
 
 // The 次は mode of the stop-name display for a row: the first stop never has it.
-int TsugiwaModeForRow(int row, int tsugiwaIndex);
+controls::TsugiwaMode TsugiwaModeForRow(int row, controls::TsugiwaMode chosen);
 
 // The row index after a step, or empty when the step goes nowhere.
 std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward);

@@ -420,25 +420,25 @@ QColor frmOption::ChimeiForeColor() const
 {
     return host::fromWinColor(Command9(1)->color());
 }
-int frmOption::ChimeiFontMode() const
+controls::FontMode frmOption::ChimeiFontMode() const
 {
-    return Combo3->currentIndex();
+    return controls::FontMode(Combo3->currentIndex());
 }
 bool frmOption::ChimeiBold() const
 {
     return Check4->isChecked();
 }
-int frmOption::TsugiwaMode() const
+controls::TsugiwaMode frmOption::TsugiwaMode() const
 {
-    return Combo6->currentIndex();
+    return controls::TsugiwaMode(Combo6->currentIndex());
 }
 QColor frmOption::TsugiwaColor() const
 {
     return host::fromWinColor(Command9(2)->color());
 }
-int frmOption::TsugiwaFontMode() const
+controls::TsugiwaFontMode frmOption::TsugiwaFontMode() const
 {
-    return Combo5->currentIndex();
+    return controls::TsugiwaFontMode(Combo5->currentIndex());
 }
 bool frmOption::TsugiwaBold() const
 {

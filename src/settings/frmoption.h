@@ -129,11 +129,11 @@ public:
 
     QColor ChimeiBackColor() const; // Command9(0)
     QColor ChimeiForeColor() const; // Command9(1)
-    int ChimeiFontMode() const; // Combo3 index, -1 for none
+    controls::FontMode ChimeiFontMode() const; // Combo3 index, -1 for none
     bool ChimeiBold() const; // Check4
-    int TsugiwaMode() const; // Combo6 index, -1 for none
+    controls::TsugiwaMode TsugiwaMode() const; // Combo6 index, -1 for none
     QColor TsugiwaColor() const; // Command9(2)
-    int TsugiwaFontMode() const; // Combo5 index, -1 for none
+    controls::TsugiwaFontMode TsugiwaFontMode() const; // Combo5 index, -1 for none
     bool TsugiwaBold() const; // Check5
 
     // The controls, under their names. Windows outside this folder use the

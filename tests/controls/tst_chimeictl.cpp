@@ -5,8 +5,11 @@
 #include <QTest>
 
 using controls::ChimeiCtl_C2;
+using controls::FontMode;
 using controls::GlyphFace;
 using controls::ManualScrollClock;
+using controls::TsugiwaFontMode;
+using controls::TsugiwaMode;
 
 namespace {
 
@@ -136,7 +139,7 @@ void TestChimeiCtl::emptyNameBlanksTheFrame()
 {
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setTsugiwaMode(1);
+    c.setTsugiwaMode(TsugiwaMode::SmallHa);
     c.SetChimei(Short);
     QVERIFY(!allOneColour(grabbed(c), Back.rgb()));
     c.SetChimei(QString());
@@ -200,7 +203,7 @@ void TestChimeiCtl::oneCharacterIsCentred()
     QFETCH(int, x);
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setTsugiwaMode(tsugiwaMode);
+    c.setTsugiwaMode(TsugiwaMode(tsugiwaMode));
     c.SetChimei(QStringLiteral("駅"));
     QCOMPARE(cellAt(c, x), referenceCell(QStringLiteral("駅"), GlyphFace::Gothic, Fore));
     const auto cols = inkColumns(c.stripImage(), Fore.rgb());
@@ -226,7 +229,7 @@ void TestChimeiCtl::singleByteWithPrefixOverTsugi()
 {
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setTsugiwaMode(2);
+    c.setTsugiwaMode(TsugiwaMode::LargeHa);
     c.SetChimei(QStringLiteral("A"));
     const auto name = inkColumns(c.stripImage(), Fore.rgb());
     QVERIFY(name.first >= 0 && name.second < 54);
@@ -293,7 +296,7 @@ void TestChimeiCtl::fontModeAndBoldChooseTheGlyph()
     QFETCH(bool, mincho);
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setFontMode(fontMode);
+    c.setFontMode(FontMode(fontMode));
     c.setFontBold(bold);
     c.SetChimei(ch);
     const GlyphFace face = mincho ? GlyphFace::Mincho : GlyphFace::Gothic;
@@ -330,8 +333,8 @@ void TestChimeiCtl::tsugiwaModesAndFonts()
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
     c.setFontBold(nameBold);
-    c.setTsugiwaMode(mode);
-    c.setTsugiwaFontMode(fontMode);
+    c.setTsugiwaMode(TsugiwaMode(mode));
+    c.setTsugiwaFontMode(TsugiwaFontMode(fontMode));
     c.setTsugiwaBold(bold);
     c.SetChimei(QStringLiteral("駅"));
 
@@ -367,12 +370,12 @@ void TestChimeiCtl::coloursTakeEffectAtTheNextName()
 {
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setTsugiwaMode(2);
+    c.setTsugiwaMode(TsugiwaMode::LargeHa);
     c.SetChimei(QStringLiteral("駅"));
     const QImage before = c.stripImage();
     c.setForeColor(QColor(0xff, 0x00, 0x00));
     c.setTsugiwaColor(QColor(0x00, 0xff, 0x00));
-    c.setFontMode(1);
+    c.setFontMode(FontMode::Mincho);
     QCOMPARE(c.stripImage(), before);
     c.SetChimei(QStringLiteral("駅"));
     QCOMPARE(cellAt(c, 242), referenceCell(QStringLiteral("駅"), GlyphFace::Mincho, QColor(0xff, 0x00, 0x00)));
@@ -408,8 +411,8 @@ void TestChimeiCtl::tsugiwaModeOutOfRangeStoresZero()
     QFETCH(int, written);
     QFETCH(int, read);
     ChimeiCtl_C2 c;
-    c.setTsugiwaMode(1);
-    c.setTsugiwaMode(qint16(written));
+    c.setTsugiwaMode(TsugiwaMode::SmallHa);
+    c.setTsugiwaMode(TsugiwaMode(written));
     QCOMPARE(int(c.TsugiwaMode()), read);
 }
 
@@ -427,11 +430,11 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     c.setScrollStartWait(0);
     c.setMode(3);
     c.setAppearance(0);
-    c.setFontMode(4);
+    c.setFontMode(FontMode::AlphanumericGothic);
     c.setFontBold(true);
-    c.setTsugiwaMode(1);
+    c.setTsugiwaMode(TsugiwaMode::SmallHa);
     c.setTsugiwaColor(QColor(0x56, 0x34, 0x12));
-    c.setTsugiwaFontMode(3);
+    c.setTsugiwaFontMode(TsugiwaFontMode::HaGothic);
     c.setTsugiwaBold(true);
     controls::PropertyBag saved;
     c.saveLayout(saved);
@@ -461,7 +464,7 @@ void TestChimeiCtl::savedLayoutRoundTrip()
     odd.write(QStringLiteral("tsugiwamode"), 5);
     odd.write(QStringLiteral("FORECOLOR"), 255);
     loose.loadLayout(odd);
-    QCOMPARE(loose.TsugiwaMode(), qint16(5));
+    QCOMPARE(loose.TsugiwaMode(), TsugiwaMode(5));
     QCOMPARE(loose.ForeColor(), QColor(0xff, 0x00, 0x00));
     QCOMPARE(loose.Speed(), ChimeiCtl_C2::DefaultSpeed);
     QCOMPARE(loose.BackColor(), ChimeiCtl_C2::DefaultBackColor);
@@ -513,7 +516,7 @@ void TestChimeiCtl::scrollsOnlyLongNames()
     QFETCH(int, width);
     ManualScrollClock clock;
     ChimeiCtl_C2 c(nullptr, &clock);
-    c.setTsugiwaMode(tsugiwaMode);
+    c.setTsugiwaMode(TsugiwaMode(tsugiwaMode));
     c.SetChimei(name);
     QCOMPARE(c.isScrolling(), scrolls);
     QCOMPARE(c.stripWidth(), width);
@@ -603,7 +606,7 @@ void TestChimeiCtl::frameShowsFarIntoALongName()
     ChimeiCtl_C2 c(nullptr, &clock);
     c.setSpeed(200); // ten pixels a millisecond
     c.setScrollStartWait(0);
-    c.setTsugiwaMode(1);
+    c.setTsugiwaMode(TsugiwaMode::SmallHa);
     const QString name = QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所") + Long;
     c.SetChimei(name);
     QCOMPARE(c.stripWidth(), (2 * int(name.size()) + 4) / 2 * 54);

@@ -176,7 +176,7 @@ void TestChimeiLayout::faceByFontMode()
     QFETCH(int, mode);
     QFETCH(int, code);
     QFETCH(bool, mincho);
-    QCOMPARE(controls::chimeiFace(mode, code) == GlyphFace::Mincho, mincho);
+    QCOMPARE(controls::chimeiFace(controls::FontMode(mode), code) == GlyphFace::Mincho, mincho);
 }
 
 QTEST_GUILESS_MAIN(TestChimeiLayout)

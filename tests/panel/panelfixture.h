@@ -68,8 +68,8 @@ public:
         if (log)
             *log << QStringLiteral("SetChimei(%1)").arg(name);
     }
-    int tsugiwaMode() const override { return tsugiwa; }
-    void setTsugiwaMode(int mode) override { tsugiwa = mode; }
+    controls::TsugiwaMode tsugiwaMode() const override { return controls::TsugiwaMode(tsugiwa); }
+    void setTsugiwaMode(controls::TsugiwaMode mode) override { tsugiwa = int(mode); }
     void setScroll(int s, int w) override { speed = s, startWait = w; }
     void stopClock() override { clockRunning = false; }
     bool clockVisible() const override { return clockShown; }
@@ -120,7 +120,7 @@ public:
     bool usePreview = false;
     QString pluginPath;
     panel::StopRules stopRules() const override { return rules; }
-    int tsugiwaIndex() const override { return tsugiwaIdx; }
+    controls::TsugiwaMode tsugiwaMode() const override { return controls::TsugiwaMode(tsugiwaIdx); }
     bool stepSoundAlways() const override { return always; }
     int soundColumnIndex() const override { return soundColumn; }
     bool stepSoundSync() const override { return sync; }

@@ -154,10 +154,11 @@ void TstStepLogic::lateNightOverflowWritesNothing()
 
 void TstStepLogic::tsugiwa()
 {
-    QCOMPARE(TsugiwaModeForRow(1, 2), 0);
-    QCOMPARE(TsugiwaModeForRow(2, 2), 2);
-    QCOMPARE(TsugiwaModeForRow(2, 1), 1);
-    QCOMPARE(TsugiwaModeForRow(5, 0), 0);
+    using controls::TsugiwaMode;
+    QCOMPARE(TsugiwaModeForRow(1, TsugiwaMode::LargeHa), TsugiwaMode::None);
+    QCOMPARE(TsugiwaModeForRow(2, TsugiwaMode::LargeHa), TsugiwaMode::LargeHa);
+    QCOMPARE(TsugiwaModeForRow(2, TsugiwaMode::SmallHa), TsugiwaMode::SmallHa);
+    QCOMPARE(TsugiwaModeForRow(5, TsugiwaMode::None), TsugiwaMode::None);
 }
 
 void TstStepLogic::steps()

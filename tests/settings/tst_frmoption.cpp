@@ -135,7 +135,7 @@ void TestFrmOption::firstStart()
     QCOMPARE(d.Combo3->count(), 5);
     QCOMPARE(d.Combo5->count(), 4);
     QCOMPARE(d.Combo6->count(), 3);
-    QCOMPARE(d.TsugiwaMode(), -1);
+    QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode(-1));
 
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(d.Combo4(k)->currentText(), QStringLiteral("1"));
@@ -836,8 +836,8 @@ void TestFrmOption::accessorsReadControls()
     d.Combo6->setCurrentIndex(2);
     d.Combo5->setCurrentIndex(1);
     d.Check5->setChecked(true);
-    QCOMPARE(d.TsugiwaMode(), 2);
-    QCOMPARE(d.TsugiwaFontMode(), 1);
+    QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode::LargeHa);
+    QCOMPARE(d.TsugiwaFontMode(), controls::TsugiwaFontMode::HaMincho);
     QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
 }
 

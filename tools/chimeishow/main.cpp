@@ -27,12 +27,12 @@ int main(int argc, char **argv)
     };
 
     auto *next = add(QStringLiteral("TsugiwaMode 1"));
-    next->setTsugiwaMode(1);
+    next->setTsugiwaMode(controls::TsugiwaMode::SmallHa);
     next->SetChimei(QStringLiteral("市役所前"));
 
     auto *same = add(QStringLiteral("TsugiwaMode 2, Mincho prefix"));
-    same->setTsugiwaMode(2);
-    same->setTsugiwaFontMode(2);
+    same->setTsugiwaMode(controls::TsugiwaMode::LargeHa);
+    same->setTsugiwaFontMode(controls::TsugiwaFontMode::AllMincho);
     same->SetChimei(QStringLiteral("中央駅"));
 
     auto *longName = add(QStringLiteral("scrolling, Speed 20, wait 300 ms"));
@@ -41,11 +41,11 @@ int main(int argc, char **argv)
     longName->SetChimei(QStringLiteral("県立総合医療センター・美術館入口"));
 
     auto *mincho = add(QStringLiteral("FontMode 1 (Mincho)"));
-    mincho->setFontMode(1);
+    mincho->setFontMode(controls::FontMode::Mincho);
     mincho->SetChimei(QStringLiteral("旭町三丁目"));
 
     auto *bold = add(QStringLiteral("FontMode 4, FontBold, ASCII"));
-    bold->setFontMode(4);
+    bold->setFontMode(controls::FontMode::AlphanumericGothic);
     bold->setFontBold(true);
     bold->SetChimei(QStringLiteral("ＪＲ東口ﾊﾞｽ停"));
 
