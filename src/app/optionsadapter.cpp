@@ -74,21 +74,22 @@ bool OptionsAdapter::preAnnounceSoundSync() const
 {
     return m_d.PreAnnounceSoundSync();
 }
-QColor OptionsAdapter::labelColor(int state) const
+// The dialog's backlight controls are arrays by state: OFF, ON1, ON2.
+QColor OptionsAdapter::labelColor(panel::Backlight state) const
 {
-    return m_d.SeiriLabelColor(state);
+    return m_d.SeiriLabelColor(int(state));
 }
 bool OptionsAdapter::perStatePanels() const
 {
     return m_d.IndividualPanels();
 }
-bool OptionsAdapter::userPanel(int state) const
+bool OptionsAdapter::userPanel(panel::Backlight state) const
 {
-    return m_d.UserPanelChosen(state);
+    return m_d.UserPanelChosen(int(state));
 }
-QString OptionsAdapter::userPanelPath(int state) const
+QString OptionsAdapter::userPanelPath(panel::Backlight state) const
 {
-    return m_d.UserPanelPath(state);
+    return m_d.UserPanelPath(int(state));
 }
 bool OptionsAdapter::labelsShown() const
 {
@@ -125,9 +126,9 @@ void OptionsAdapter::setLabelsShown(bool shown)
     m_d.Check1->setChecked(shown);
 }
 
-void OptionsAdapter::setLabelColor(int state, const QColor &color)
+void OptionsAdapter::setLabelColor(panel::Backlight state, const QColor &color)
 {
-    if (settings::ColorButton *b = m_d.Command5(state))
+    if (settings::ColorButton *b = m_d.Command5(int(state)))
         b->setColor(host::toWinColor(color));
 }
 

@@ -29,16 +29,16 @@ public:
     bool stepSoundSync() const override;
     bool preAnnounceSoundAlways() const override;
     bool preAnnounceSoundSync() const override;
-    QColor labelColor(int state) const override;
+    QColor labelColor(panel::Backlight state) const override;
     bool perStatePanels() const override;
-    bool userPanel(int state) const override;
-    QString userPanelPath(int state) const override;
+    bool userPanel(panel::Backlight state) const override;
+    QString userPanelPath(panel::Backlight state) const override;
     bool labelsShown() const override;
     int numberingMode() const override;
     int zeroPad() const override;
     board::BoardLook look() const override;
     void setLabelsShown(bool shown) override;
-    void setLabelColor(int state, const QColor &color) override;
+    void setLabelColor(panel::Backlight state, const QColor &color) override;
     void showModal(QWidget *owner) override;
 
 private:

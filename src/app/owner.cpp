@@ -126,7 +126,7 @@ Owner::Owner(Services s)
     panel.exitSequence = [this] { exit(); };
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
-    options.setBacklightStep([this] { panel.Option4_Click(panel.backlightIndex()); });
+    options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
 }
 
 Owner::~Owner() = default;

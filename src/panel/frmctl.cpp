@@ -305,20 +305,20 @@ void frmCtl::HScroll1_Change(int index)
     m_s.board.setScroll(HScroll1[0]->barValue(), HScroll1[1]->barValue());
 }
 
-int frmCtl::backlightIndex() const
+Backlight frmCtl::backlight() const
 {
     if (Option4[0]->isChecked())
-        return 0;
-    return Option4[1]->isChecked() ? 1 : 2;
+        return Backlight::Off;
+    return Option4[1]->isChecked() ? Backlight::On1 : Backlight::On2;
 }
 
-void frmCtl::Option4_Click(int index)
+void frmCtl::Option4_Click(Backlight state)
 {
-    if (index < 0 || index > 2)
+    if (state != Backlight::Off && state != Backlight::On1 && state != Backlight::On2)
         return;
-    const QColor labelColor = m_s.options.labelColor(index);
-    if (m_s.options.perStatePanels() && m_s.options.userPanel(index)) {
-        const QString path = m_s.options.userPanelPath(index);
+    const QColor labelColor = m_s.options.labelColor(state);
+    if (m_s.options.perStatePanels() && m_s.options.userPanel(state)) {
+        const QString path = m_s.options.userPanelPath(state);
         if (board::FileExists(path)) {
             QImage picture;
             const int code = loadUserPanel(path, picture);
@@ -329,7 +329,7 @@ void frmCtl::Option4_Click(int index)
                                host::MsgButtons::Ok);
         }
     } else {
-        m_s.board.setPanelPicture(m_s.board.builtinPanel(index));
+        m_s.board.setPanelPicture(m_s.board.builtinPanel(int(state)));
     }
     m_s.board.setLabelColor(labelColor);
 }

@@ -82,7 +82,7 @@ public:
     void Command2_Click(int index); // データ戻し / データ送り
     void Check1_Click(); // 表示消去
     void HScroll1_Change(int index);
-    void Option4_Click(int index); // backlight
+    void Option4_Click(Backlight state);
     void Command4_Click(); // 設定...
     void Command8_Click(); // ﾊﾞｰｼﾞｮﾝ
     void Check4_Click(); // >> / <<: the ticket preview area
@@ -100,8 +100,8 @@ public:
     void cmdTapeStop_Click(); // ■
     void cmdTapeSet_Click(); // 調整
 
-    // The selected backlight button: 0 OFF, else 1 ON1, else 2.
-    int backlightIndex() const;
+    // The selected backlight button: OFF, else ON1, else ON2.
+    Backlight backlight() const;
 
     // The text of the version box.
     static QString VersionText(const QString &model, int year);

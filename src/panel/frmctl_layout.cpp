@@ -311,7 +311,7 @@ void frmCtl::buildRightSide()
         b->setCheckable(true);
         paintButton(b, QColor(0xd4, 0xd0, 0xc8), lightText[i]);
         lights->addButton(b, i);
-        connect(b, &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { Option4_Click(Backlight(i)); });
         Option4[size_t(i)] = b;
     }
     Option4[0]->setChecked(true);

@@ -8,6 +8,9 @@
 
 namespace panel {
 
+// The backlight, as its three buttons on the panel set it.
+enum class Backlight { Off = 0, On1 = 1, On2 = 2 };
+
 // What the control panel reads from the options dialog, at the moment it uses
 // it. The options dialog's controls are the settings; this is the one place
 // where the panel meets them.
@@ -37,11 +40,11 @@ public:
     virtual bool preAnnounceSoundAlways() const = 0; // Option2(2)
     virtual bool preAnnounceSoundSync() const = 0; // Option7(0)
 
-    // The backlight page, by state 0 OFF, 1 ON1, 2 ON2.
-    virtual QColor labelColor(int state) const = 0; // Command5(state)
+    // The backlight page, by state.
+    virtual QColor labelColor(Backlight state) const = 0; // Command5(state)
     virtual bool perStatePanels() const = 0; // Option3(1) 個別に設定する
-    virtual bool userPanel(int state) const = 0; // Option3(6), (2), (5)
-    virtual QString userPanelPath(int state) const = 0; // txtSelectPanel(state)
+    virtual bool userPanel(Backlight state) const = 0; // Option3(6), (2), (5)
+    virtual QString userPanelPath(Backlight state) const = 0; // txtSelectPanel(state)
 
     // The apply step's reading: Check1, Combo2, Check2 and the colour, font and
     // 次は settings.
@@ -52,7 +55,7 @@ public:
 
     // The built-in defaults write these two settings of the options page.
     virtual void setLabelsShown(bool shown) = 0; // Check1
-    virtual void setLabelColor(int state, const QColor &color) = 0; // Command5(state)
+    virtual void setLabelColor(Backlight state, const QColor &color) = 0; // Command5(state)
 
     // "設定...": the dialog, modal; returns when it is closed.
     virtual void showModal(QWidget *owner) = 0;

@@ -10,7 +10,7 @@ void SetProp(const PanelOptions &options, board::BoardSurface &board, frmCtl &pa
 {
     board.setLabelsVisible(options.labelsShown());
     board.SeirikenNumSet(options.numberingMode(), options.zeroPad());
-    const int k = panel.backlightIndex();
+    const Backlight k = panel.backlight();
     board.setLabelColor(options.labelColor(k));
     // Cells, clock and the stop-name strip's colours, fonts and 次は settings.
     board.applyLook(options.look());
@@ -24,9 +24,9 @@ namespace panel {
 void SetDefaults(PanelOptions &options, board::Form1 &board, frmCtl &panel)
 {
     options.setLabelsShown(true);
-    options.setLabelColor(0, QColor(0x00, 0x80, 0x00));
-    options.setLabelColor(1, QColor(0x00, 0xC0, 0x00));
-    options.setLabelColor(2, QColor(0x00, 0xC0, 0x00));
+    options.setLabelColor(Backlight::Off, QColor(0x00, 0x80, 0x00));
+    options.setLabelColor(Backlight::On1, QColor(0x00, 0xC0, 0x00));
+    options.setLabelColor(Backlight::On2, QColor(0x00, 0xC0, 0x00));
     board.setPanelPicture(board.imgRes[0]);
     board.imgRes[1] = board.imgRes[0];
     board.imgRes[2] = board.imgRes[0];

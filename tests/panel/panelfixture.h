@@ -127,17 +127,17 @@ public:
     bool preAnnounceSoundAlways() const override { return preAlways; }
     bool preAnnounceSoundSync() const override { return preSync; }
     bool preAlways = false, preSync = false;
-    QColor labelColor(int s) const override { return colors[s]; }
+    QColor labelColor(panel::Backlight s) const override { return colors[int(s)]; }
     bool perStatePanels() const override { return perState; }
-    bool userPanel(int s) const override { return user[s]; }
-    QString userPanelPath(int s) const override { return paths[s]; }
+    bool userPanel(panel::Backlight s) const override { return user[int(s)]; }
+    QString userPanelPath(panel::Backlight s) const override { return paths[int(s)]; }
     bool labelsShown() const override { return labelsOn; }
     int numberingMode() const override { return 0; }
     int zeroPad() const override { return 0; }
     board::BoardLook look() const override { return {}; }
     bool labelsOn = false;
     void setLabelsShown(bool on) override { labelsOn = on; }
-    void setLabelColor(int s, const QColor &c) override { colors[s] = c; }
+    void setLabelColor(panel::Backlight s, const QColor &c) override { colors[int(s)] = c; }
     void showModal(QWidget *) override { ++modalShown; }
 };
 

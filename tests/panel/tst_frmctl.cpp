@@ -558,7 +558,7 @@ void TstFrmCtl::backlightBuiltIn()
     for (int i : {1, 2, 0}) {
         rig.board.picture = QImage();
         rig.click(rig.ctl->Option4[size_t(i)]);
-        QCOMPARE(rig.ctl->backlightIndex(), i);
+        QCOMPARE(rig.ctl->backlight(), panel::Backlight(i));
         QCOMPARE(rig.board.picture, rig.board.builtin[i]);
         QCOMPARE(rig.board.labelColor, rig.options.colors[i]);
     }
