@@ -269,9 +269,10 @@ void frmCtl::Command2_Click(int index)
 
     const int column = m_s.options.soundColumnIndex() + 1;
     const qint16 flag = column >= 1 && column <= route::DataColumns ? rec.col(column) : 0;
-    const int field = StepSoundField(m_s.options.stepSoundAlways(), flag);
-    if (field >= 0)
-        m_s.sound.PlaySoundFile(m_s.options.soundFile(field), QStringLiteral("S2"), m_s.options.stepSoundSync(), 0);
+    const StepSound field = StepSoundField(m_s.options.stepSoundAlways(), flag);
+    if (field != StepSound::Silent)
+        m_s.sound.PlaySoundFile(m_s.options.soundFile(int(field)), QStringLiteral("S2"), m_s.options.stepSoundSync(),
+                                0);
     ShowStop(rec, data.CurrentRow + 1, *writes);
 }
 

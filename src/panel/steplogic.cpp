@@ -52,13 +52,20 @@ std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward)
     return currentRow <= 0 ? std::nullopt : std::optional<int>(currentRow - 1);
 }
 
-int StepSoundField(bool alwaysOneSound, qint16 flag)
+StepSound StepSoundField(bool alwaysOneSound, qint16 flag)
 {
     if (alwaysOneSound)
-        return 7;
-    if (flag >= 1 && flag <= 3)
-        return 7 + flag;
-    return -1;
+        return StepSound::Always;
+    switch (flag) {
+    case 1:
+        return StepSound::Flag1;
+    case 2:
+        return StepSound::Flag2;
+    case 3:
+        return StepSound::Flag3;
+    default:
+        return StepSound::Silent;
+    }
 }
 
 } // namespace panel

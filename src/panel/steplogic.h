@@ -56,8 +56,9 @@ controls::TsugiwaMode TsugiwaModeForRow(int row, controls::TsugiwaMode chosen);
 // The row index after a step, or empty when the step goes nowhere.
 std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward);
 
-// The sound field (txtSelectSound index) of a step: 7 always, or 8…10 chosen
-// by a flag 1…3 of the stop's data; −1 for silence.
-int StepSoundField(bool alwaysOneSound, qint16 flag);
+// The sound field (txtSelectSound index) of a step: one sound always, or one
+// of three chosen by a flag 1…3 of the stop's data, or none.
+enum class StepSound { Silent = -1, Always = 7, Flag1 = 8, Flag2 = 9, Flag3 = 10 };
+StepSound StepSoundField(bool alwaysOneSound, qint16 flag);
 
 } // namespace panel

@@ -174,9 +174,10 @@ void TstStepLogic::stepSound_data()
 {
     QTest::addColumn<bool>("always");
     QTest::addColumn<int>("flag");
-    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("field"); // txtSelectSound(field), -1 for none
     QTest::newRow("always one sound") << true << 0 << 7;
     QTest::newRow("flag 1") << false << 1 << 8;
+    QTest::newRow("flag 2") << false << 2 << 9;
     QTest::newRow("flag 3") << false << 3 << 10;
     QTest::newRow("flag 0 silent") << false << 0 << -1;
     QTest::newRow("flag 4 silent") << false << 4 << -1;
@@ -188,7 +189,7 @@ void TstStepLogic::stepSound()
     QFETCH(bool, always);
     QFETCH(int, flag);
     QFETCH(int, field);
-    QCOMPARE(StepSoundField(always, qint16(flag)), field);
+    QCOMPARE(int(StepSoundField(always, qint16(flag))), field);
 }
 
 QTEST_GUILESS_MAIN(TstStepLogic)
