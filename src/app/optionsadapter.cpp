@@ -124,13 +124,12 @@ board::BoardLook OptionsAdapter::look() const
 
 void OptionsAdapter::setLabelsShown(bool shown)
 {
-    m_d.Check1->setChecked(shown);
+    m_d.setShowSeiriLabels(shown);
 }
 
 void OptionsAdapter::setLabelColor(int state, const QColor &color)
 {
-    if (settings::ColorButton *b = m_d.Command5(state))
-        b->setColor(controls::toWinColor(color));
+    m_d.setSeiriLabelColor(state, controls::toWinColor(color));
 }
 
 void OptionsAdapter::showModal(QWidget *)

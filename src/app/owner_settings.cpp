@@ -3,9 +3,7 @@
 
 #include "owner.h"
 
-#include "controls/chimeictl.h"
-#include "controls/kdegit.h"
-#include "controls/kdegitem.h"
+#include "controls/wincolor.h"
 #include "host/messagebox.h"
 #include "panel/setprop.h"
 
@@ -64,29 +62,20 @@ void Owner::LoadSettings()
         options.CustomColors()[i] = quint32(m.customColors[i]);
 
     // Every cell shows only its unlit figures until a route is set.
-    for (int i = 1; i <= settings::SettingsCellCount; ++i) {
-        controls::K_DegitEm *cell = board.Degit[size_t(i)];
-        const settings::CellDigitSettings &c = m.cells[size_t(i - 1)];
-        cell->setZeroMode(c.zeroMode);
-        cell->setShift(c.shift);
-        cell->setFillZero(c.fillZero);
-        cell->setBackColor(quint32(m.digits.back));
-        cell->setBaseForeColor(quint32(m.digits.unlit));
-        cell->setDegitForeColor(quint32(m.digits.lit));
-        cell->setValue(controls::Value(QStringLiteral(" ")));
-    }
-    for (controls::K_Degit *clock : board.TimeDegit) {
-        clock->setBackColor(quint32(m.digits.back));
-        clock->setBaseForeColor(quint32(m.digits.unlit));
-        clock->setDegitForeColor(quint32(m.digits.lit));
-    }
-    controls::ChimeiCtl_C2 *strip = board.ChimeiCtl;
-    strip->setBackColor(quint32(m.stopName.back));
-    strip->setForeColor(quint32(m.stopName.fore));
-    strip->setTsugiwaMode(m.stopName.tsugiwaMode);
-    strip->setTsugiwaColor(quint32(m.stopName.tsugiwaColor));
-    strip->setTsugiwaBold(m.stopName.tsugiwaBold != 0);
-    strip->setTsugiwaFontMode(m.stopName.tsugiwaFontMode);
+    std::array<board::Form1::CellDigits, settings::SettingsCellCount> cells;
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {m.cells[i].shift, m.cells[i].zeroMode, m.cells[i].fillZero};
+    board::BoardLook look;
+    look.cellBack = controls::fromWinColor(quint32(m.digits.back));
+    look.cellBase = controls::fromWinColor(quint32(m.digits.unlit));
+    look.cellLit = controls::fromWinColor(quint32(m.digits.lit));
+    look.chimeiBack = controls::fromWinColor(quint32(m.stopName.back));
+    look.chimeiFore = controls::fromWinColor(quint32(m.stopName.fore));
+    look.tsugiwaMode = m.stopName.tsugiwaMode;
+    look.tsugiwaColor = controls::fromWinColor(quint32(m.stopName.tsugiwaColor));
+    look.tsugiwaBold = m.stopName.tsugiwaBold != 0;
+    look.tsugiwaFontMode = m.stopName.tsugiwaFontMode;
+    board.restoreLook(cells, look);
 
     if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure) {
         settingsBox(&board, f);
@@ -106,8 +95,8 @@ void Owner::SaveSettings()
 {
     settings::SettingsImage m;
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
-        const controls::K_DegitEm *cell = board.Degit[size_t(i)];
-        m.cells[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+        const board::Form1::CellDigits cell = board.cellDigits(i);
+        m.cells[size_t(i - 1)] = {cell.shift, cell.zeroMode, cell.fillZero};
     }
     options.GetOptionInfo(m);
     panel.GetCtrlDataInfo(m.control);

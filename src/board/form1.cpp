@@ -70,6 +70,7 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     buildCells();
     buildLabels();
 
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
@@ -189,6 +190,12 @@ QImage Form1::builtinPanel(int index) const
     return index >= 0 && index <= 2 ? imgRes[size_t(index)] : QImage();
 }
 
+void Form1::setBuiltinPanel(int index, const QImage &picture)
+{
+    if (index >= 0 && index <= 2)
+        imgRes[size_t(index)] = picture;
+}
+
 void Form1::setPanelPicture(const QImage &picture)
 {
     // The same picture again (the backlight applied twice at start-up).
@@ -287,6 +294,14 @@ void Form1::setChimei(const QString &name)
     ChimeiCtl->SetChimei(name);
 }
 
+void Form1::setChimei(const QString &name, int tsugiwaMode)
+{
+    const qint16 kept = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->setTsugiwaMode(qint16(tsugiwaMode));
+    ChimeiCtl->SetChimei(name);
+    ChimeiCtl->setTsugiwaMode(kept);
+}
+
 int Form1::tsugiwaMode() const
 {
     return ChimeiCtl->TsugiwaMode();
@@ -342,6 +357,40 @@ void Form1::applyLook(const BoardLook &look)
     ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
     ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
     ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
+}
+
+Form1::CellDigits Form1::cellDigits(int cell) const
+{
+    const controls::K_DegitEm *c = Degit[size_t(cell)];
+    return {c->Shift(), c->ZeroMode(), c->FillZero()};
+}
+
+void Form1::restoreLook(const std::array<CellDigits, 24> &cells, const BoardLook &look)
+{
+    const quint32 back = controls::toWinColor(look.cellBack), base = controls::toWinColor(look.cellBase),
+                  lit = controls::toWinColor(look.cellLit);
+    for (int k = 1; k <= 24; ++k) {
+        controls::K_DegitEm *cell = Degit[size_t(k)];
+        const CellDigits &d = cells[size_t(k - 1)];
+        cell->setZeroMode(d.zeroMode);
+        cell->setShift(d.shift);
+        cell->setFillZero(d.fillZero);
+        cell->setBackColor(back);
+        cell->setBaseForeColor(base);
+        cell->setDegitForeColor(lit);
+        cell->setValue(controls::Value(QStringLiteral(" ")));
+    }
+    for (controls::K_Degit *clock : TimeDegit) {
+        clock->setBackColor(back);
+        clock->setBaseForeColor(base);
+        clock->setDegitForeColor(lit);
+    }
+    ChimeiCtl->setBackColor(controls::toWinColor(look.chimeiBack));
+    ChimeiCtl->setForeColor(controls::toWinColor(look.chimeiFore));
+    ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
+    ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
+    ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
+    ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
 }
 
 } // namespace board

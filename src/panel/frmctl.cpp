@@ -122,10 +122,7 @@ void frmCtl::Command1_Click(int index)
 
     // The notice stands on the strip, without 次は, during the lamp test.
     ++m_boardWrites;
-    SavedTsugiwaMode = qint16(m_s.board.tsugiwaMode());
-    m_s.board.setTsugiwaMode(0);
-    m_s.board.setChimei(QStringLiteral("系統設定"));
-    m_s.board.setTsugiwaMode(SavedTsugiwaMode);
+    m_s.board.setChimei(QStringLiteral("系統設定"), 0);
 
     for (int i = 1; i <= route::FareCellCount; ++i)
         m_s.board.resetCell(i, true);
@@ -150,7 +147,6 @@ void frmCtl::Command1_Click(int index)
     else
         TicketDate = m_s.options.fixedDate();
 
-    m_s.board.setTsugiwaMode(SavedTsugiwaMode);
     if (cleared) {
         ++m_boardWrites;
         m_s.board.setChimei(QString());
@@ -237,16 +233,10 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     if (mine != m_boardWrites)
         return true;
 
+    // The board keeps the options' 次は mode; the first stop is named without it.
     const int tsugiwa = m_s.options.tsugiwaIndex();
-    if (row < 2) {
-        SavedTsugiwaMode = qint16(tsugiwa);
-        m_s.board.setTsugiwaMode(TsugiwaModeForRow(row, tsugiwa));
-        m_s.board.setChimei(rec.Chimei);
-        m_s.board.setTsugiwaMode(tsugiwa);
-    } else {
-        m_s.board.setTsugiwaMode(tsugiwa);
-        m_s.board.setChimei(rec.Chimei);
-    }
+    m_s.board.setTsugiwaMode(tsugiwa);
+    m_s.board.setChimei(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
     return true;
 }
 

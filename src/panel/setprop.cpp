@@ -28,9 +28,11 @@ void SetDefaults(PanelOptions &options, board::Form1 &board, frmCtl &panel)
     options.setLabelColor(0, controls::fromWinColor(0x008000));
     options.setLabelColor(1, controls::fromWinColor(0x00C000));
     options.setLabelColor(2, controls::fromWinColor(0x00C000));
-    board.setPanelPicture(board.imgRes[0]);
-    board.imgRes[1] = board.imgRes[0];
-    board.imgRes[2] = board.imgRes[0];
+    // This model has one built-in picture for every backlight state.
+    const QImage builtin = board.builtinPanel(0);
+    board.setPanelPicture(builtin);
+    board.setBuiltinPanel(1, builtin);
+    board.setBuiltinPanel(2, builtin);
     SetProp(options, board, panel);
 }
 

@@ -138,6 +138,9 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // button the default, and Enter in any field would jump back to page 0.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
+
+    for (int i : txtSelectSound.indices())
+        connect(txtSelectSound(i), &QLineEdit::textChanged, this, &frmOption::soundFileChanged);
 }
 
 void frmOption::setVisible(bool visible)
@@ -376,6 +379,17 @@ quint32 frmOption::SeiriLabelColor(int backlight) const
 {
     const ColorButton *b = Command5(backlight);
     return b ? b->color() : 0;
+}
+
+void frmOption::setShowSeiriLabels(bool shown)
+{
+    Check1->setChecked(shown);
+}
+
+void frmOption::setSeiriLabelColor(int backlight, quint32 color)
+{
+    if (ColorButton *b = Command5(backlight))
+        b->setColor(color);
 }
 
 bool frmOption::IndividualPanels() const
