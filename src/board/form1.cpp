@@ -337,6 +337,14 @@ void Form1::startClock()
 
 void Form1::applyLook(const BoardLook &look)
 {
+    colorDigits(look);
+    ChimeiCtl->setFontMode(qint16(look.fontMode));
+    ChimeiCtl->setFontBold(look.fontBold);
+    applyStripLook(look);
+}
+
+void Form1::colorDigits(const BoardLook &look)
+{
     const quint32 back = controls::toWinColor(look.cellBack), base = controls::toWinColor(look.cellBase),
                   lit = controls::toWinColor(look.cellLit);
     for (int k = 1; k <= 24; ++k) {
@@ -349,10 +357,12 @@ void Form1::applyLook(const BoardLook &look)
         clock->setBaseForeColor(base);
         clock->setDegitForeColor(lit);
     }
+}
+
+void Form1::applyStripLook(const BoardLook &look)
+{
     ChimeiCtl->setBackColor(controls::toWinColor(look.chimeiBack));
     ChimeiCtl->setForeColor(controls::toWinColor(look.chimeiFore));
-    ChimeiCtl->setFontMode(qint16(look.fontMode));
-    ChimeiCtl->setFontBold(look.fontBold);
     ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
     ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
     ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
@@ -367,30 +377,17 @@ Form1::CellDigits Form1::cellDigits(int cell) const
 
 void Form1::restoreLook(const std::array<CellDigits, 24> &cells, const BoardLook &look)
 {
-    const quint32 back = controls::toWinColor(look.cellBack), base = controls::toWinColor(look.cellBase),
-                  lit = controls::toWinColor(look.cellLit);
     for (int k = 1; k <= 24; ++k) {
         controls::K_DegitEm *cell = Degit[size_t(k)];
         const CellDigits &d = cells[size_t(k - 1)];
         cell->setZeroMode(d.zeroMode);
         cell->setShift(d.shift);
         cell->setFillZero(d.fillZero);
-        cell->setBackColor(back);
-        cell->setBaseForeColor(base);
-        cell->setDegitForeColor(lit);
-        cell->setValue(controls::Value(QStringLiteral(" ")));
     }
-    for (controls::K_Degit *clock : TimeDegit) {
-        clock->setBackColor(back);
-        clock->setBaseForeColor(base);
-        clock->setDegitForeColor(lit);
-    }
-    ChimeiCtl->setBackColor(controls::toWinColor(look.chimeiBack));
-    ChimeiCtl->setForeColor(controls::toWinColor(look.chimeiFore));
-    ChimeiCtl->setTsugiwaMode(qint16(look.tsugiwaMode));
-    ChimeiCtl->setTsugiwaColor(controls::toWinColor(look.tsugiwaColor));
-    ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
-    ChimeiCtl->setTsugiwaFontMode(qint16(look.tsugiwaFontMode));
+    colorDigits(look);
+    for (int k = 1; k <= 24; ++k)
+        Degit[size_t(k)]->setValue(controls::Value(QStringLiteral(" ")));
+    applyStripLook(look);
 }
 
 } // namespace board

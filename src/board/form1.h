@@ -96,6 +96,9 @@ private:
     void buildCells();
     void buildLabels();
     void Degit_DblClick(int index);
+    // The colours of cells 1…24 and the clock; the strip's colours and 次は settings.
+    void colorDigits(const BoardLook &look);
+    void applyStripLook(const BoardLook &look);
 
     // The cells and labels 0…24 (0 is the hidden one), the clock cells, the
     // strip and the picture holders.
