@@ -165,7 +165,8 @@ int main(int argc, char *argv[])
         // The chime by the announcement's flag, played to its end before the words.
         control<QRadioButton>(sim.options, "Option2", 3)->setChecked(true);
         for (int k = 1; k <= 3; ++k)
-            control<QLineEdit>(sim.options, "txtSelectSound", 3 + k)->setText(examples + QStringLiteral("/sounds/tape%1.wav").arg(k));
+            control<QLineEdit>(sim.options, "txtSelectSound", 3 + k)
+                ->setText(examples + QStringLiteral("/sounds/tape%1.wav").arg(k));
     } else {
         // Route 1's fares with announcements of some twenty characters, each
         // stepping the board along, and no chime.
@@ -186,7 +187,8 @@ int main(int argc, char *argv[])
     sim.start();
     auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(panel.tape().SpeechEngineObject());
     if (!speech) {
-        std::fprintf(stderr, "bench_voice: no speech engine (%s)\n", qPrintable(control<QGroupBox>(panel, "grpK_Tape")->title()));
+        std::fprintf(stderr, "bench_voice: no speech engine (%s)\n",
+                     qPrintable(control<QGroupBox>(panel, "grpK_Tape")->title()));
         return 1;
     }
 

@@ -145,7 +145,6 @@ signals:
     void soundFileChanged(const QString &path);
 
 public:
-
     // The dialog takes its size when it is first shown (see fitToControls).
     void setVisible(bool visible) override;
 

@@ -485,7 +485,8 @@ void TstBrokenInputs::brokenPlugin()
         QCOMPARE(next.data.CurrentRow, qint16(1));
         if (accepted) {
             QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->size(), QSize(100, 50));
-            QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image().pixel(50, 25), qRgb(255, 0, 0));
+            QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image().pixel(50, 25),
+                     qRgb(255, 0, 0));
         } else {
             QImage blank(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image());
             blank.fill(Qt::white);
@@ -504,7 +505,8 @@ void TstBrokenInputs::brokenPlugin()
         QCOMPARE(properties(rig.dialog).size(), 6);
         QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->size(), QSize(100, 50));
         rig.forward();
-        QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image().pixel(50, 25), qRgb(255, 0, 0));
+        QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image().pixel(50, 25),
+                 qRgb(255, 0, 0));
         return;
     }
     QCOMPARE(rig.boxes.boxes().size(), 1);

@@ -11,10 +11,10 @@
 #include "plugin/seirikenpreview.h"
 #include "settings/settingstext.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -181,11 +181,13 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         // The information digits stay off.
         for (int i = 0; i < 4; ++i)
             QVERIFY(!control<QCheckBox>(o.options, "Check3", i)->isChecked());
-        QVERIFY(control<QRadioButton>(o.options, "Option2", 3)->isChecked()); // the chimes 「1」「2」「3」 by the announcement's flag
+        QVERIFY(control<QRadioButton>(o.options, "Option2", 3)
+                    ->isChecked()); // the chimes 「1」「2」「3」 by the announcement's flag
         // The ticket preview, open, with the full example plug-in found from examples/.
         QVERIFY(control<QCheckBox>(o.options, "chkUseSeiriPrev")->isChecked());
         QVERIFY(QFileInfo(control<QLineEdit>(o.options, "txtSeiriPlgDir")->text()).isFile());
-        QVERIFY(control<QListWidget>(o.options, "List1")->count() > 0); // what the plug-in prints, listed as it was read
+        QVERIFY(control<QListWidget>(o.options, "List1")->count()
+                > 0); // what the plug-in prints, listed as it was read
         QVERIFY(control<QPushButton>(o.panel, "Check4")->isChecked());
 
         // 系統 1 リセット, then データ送り: a chime at every key, at the route setting and at the step.

@@ -11,10 +11,10 @@
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,7 +93,8 @@ void TstOptions::okAppliesToTheBoard()
     QVERIFY(!rig.dialog.isVisible());
     QVERIFY(rig.owner.board.isEnabled());
     QVERIFY(rig.owner.panel.isEnabled());
-    QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 7)->palette().color(QPalette::WindowText), QColor(0xff, 0, 0));
+    QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 7)->palette().color(QPalette::WindowText),
+             QColor(0xff, 0, 0));
     QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 5)->DegitForeColor(), quint32(0x00FF00));
     QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 1)->text(), QStringLiteral("な し"));
     QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 2)->text(), QStringLiteral("２"));
@@ -117,7 +118,8 @@ void TstOptions::informationDigitsReachTheirCells()
     QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->Value(), controls::Value(2));
-    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 24)->Value(), controls::Value(1)); // the flag column
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 24)->Value(),
+             controls::Value(1)); // the flag column
     QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 0)->Value(), controls::Value(2));
     QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 20 + 3));
 }

@@ -9,12 +9,11 @@
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "support/choosers.h"
-#include "support/firststart.h"
+#include "support/control.h"
 #include "support/firststart.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -131,7 +130,9 @@ void changeEverything(app::Owner &o)
     control<QCheckBox>(d, "Check5")->setChecked(true);
     for (int i : support::indices(d, "txtSelectSound"))
         control<QLineEdit>(d, "txtSelectSound", i)->setText(QStringLiteral("/sounds/%1.wav").arg(i));
-    for (QRadioButton *b : {control<QRadioButton>(d, "Option6", 0), control<QRadioButton>(d, "Option2", 1), control<QRadioButton>(d, "Option7", 1), control<QRadioButton>(d, "Option2", 3), control<QRadioButton>(d, "Option4", 1)})
+    for (QRadioButton *b : {control<QRadioButton>(d, "Option6", 0), control<QRadioButton>(d, "Option2", 1),
+                            control<QRadioButton>(d, "Option7", 1), control<QRadioButton>(d, "Option2", 3),
+                            control<QRadioButton>(d, "Option4", 1)})
         b->setChecked(true);
     control<QComboBox>(d, "Combo1")->setCurrentIndex(12);
     control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
@@ -308,7 +309,8 @@ void TstSettings::unchangedControlsRunNothing()
         check3(control<QCheckBox>(o.options, "Check3", 1), &QAbstractButton::toggled),
         option3(control<QRadioButton>(o.options, "Option3", 0), &QAbstractButton::toggled),
         preview(control<QCheckBox>(o.options, "chkUseSeiriPrev"), &QAbstractButton::toggled),
-        speed(control<panel::ReversedBar>(o.panel, "HScroll1", 0), &QScrollBar::valueChanged), check4(control<QPushButton>(o.panel, "Check4"), &QAbstractButton::toggled);
+        speed(control<panel::ReversedBar>(o.panel, "HScroll1", 0), &QScrollBar::valueChanged),
+        check4(control<QPushButton>(o.panel, "Check4"), &QAbstractButton::toggled);
     QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
     QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
     for (const QSignalSpy *spy : {&check1, &check3, &option3, &preview, &speed, &check4})

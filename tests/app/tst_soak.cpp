@@ -231,8 +231,10 @@ void TstSoak::randomOperator()
                 optionsOk();
             break;
         case 14: {
-            QAbstractButton *tape[] = {control<QPushButton>(owner.panel, "cmdTapeBack"), control<QPushButton>(owner.panel, "cmdTapeNext"), control<QPushButton>(owner.panel, "cmdTapeStop"),
-                                       control<QPushButton>(owner.panel, "cmdTapeSet"),  control<QPushButton>(owner.panel, "Check4"),      control<QPushButton>(owner.panel, "Command8")};
+            QAbstractButton *tape[] = {
+                control<QPushButton>(owner.panel, "cmdTapeBack"), control<QPushButton>(owner.panel, "cmdTapeNext"),
+                control<QPushButton>(owner.panel, "cmdTapeStop"), control<QPushButton>(owner.panel, "cmdTapeSet"),
+                control<QPushButton>(owner.panel, "Check4"),      control<QPushButton>(owner.panel, "Command8")};
             QAbstractButton *b = tape[rng.bounded(6)];
             if (b)
                 click(b);
@@ -243,13 +245,15 @@ void TstSoak::randomOperator()
                 pickPlugin(plugins[int(rng.bounded(plugins.size()))]);
                 ++pluginPicks;
             } else if (control<QComboBox>(owner.panel, "Combo1")->count() > 0) {
-                control<QComboBox>(owner.panel, "Combo1")->setCurrentIndex(int(rng.bounded(control<QComboBox>(owner.panel, "Combo1")->count())));
+                control<QComboBox>(owner.panel, "Combo1")
+                    ->setCurrentIndex(int(rng.bounded(control<QComboBox>(owner.panel, "Combo1")->count())));
             }
             break;
         case 17: {
             // The announcement buttons (放送 送り/戻し/■) and the preview toggle.
-            QAbstractButton *b[] = {control<QPushButton>(owner.panel, "cmdTapeNext"), control<QPushButton>(owner.panel, "cmdTapeBack"), control<QPushButton>(owner.panel, "cmdTapeStop"),
-                                    control<QPushButton>(owner.panel, "Check4")};
+            QAbstractButton *b[] = {
+                control<QPushButton>(owner.panel, "cmdTapeNext"), control<QPushButton>(owner.panel, "cmdTapeBack"),
+                control<QPushButton>(owner.panel, "cmdTapeStop"), control<QPushButton>(owner.panel, "Check4")};
             click(b[rng.bounded(4)]);
             break;
         }

@@ -4,9 +4,9 @@
 #include "app/owner.h"
 #include "sound/engine.h"
 #include "sound/midi.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
-#include "support/control.h"
 
 #include <QFile>
 #include <QLineEdit>

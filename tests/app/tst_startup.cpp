@@ -9,10 +9,10 @@
 #include "host/fonts.h"
 #include "sound/speech.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

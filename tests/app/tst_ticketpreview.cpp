@@ -13,10 +13,10 @@
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -395,7 +395,8 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
     QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
     Rig third(first.owner.settingsPath());
     QVERIFY(third.boxes.boxes().isEmpty());
-    QCOMPARE(control<QLineEdit>(third.dialog, "txtSeiriPlgDir")->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
+    QCOMPARE(control<QLineEdit>(third.dialog, "txtSeiriPlgDir")->text(),
+             first.dir.filePath(QStringLiteral("gone.4SP")));
     QCOMPARE(control<QListWidget>(third.dialog, "List1")->count(), 0);
     QCOMPARE(control<QComboBox>(third.panel, "Combo1")->count(), 0);
 }

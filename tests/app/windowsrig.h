@@ -17,10 +17,10 @@
 #include "sound/mdlsndapi.h"
 #include "sound/speech.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "controls/kdegitem.h"
 #include "host/digitdialog.h"
 #include "host/fonts.h"
-#include "support/messagebox.h"
 #include "support/control.h"
+#include "support/messagebox.h"
 
 #include <QLabel>
 #include <QTest>
@@ -244,7 +244,8 @@ void TstForm1::clockTick()
     const QTime before = QTime::currentTime();
     f.Timer1_Timer();
     const QTime after = QTime::currentTime();
-    const auto hours = control<controls::K_Degit>(f, "TimeDegit", 0)->Value().integer(), minutes = control<controls::K_Degit>(f, "TimeDegit", 1)->Value().integer();
+    const auto hours = control<controls::K_Degit>(f, "TimeDegit", 0)->Value().integer(),
+               minutes = control<controls::K_Degit>(f, "TimeDegit", 1)->Value().integer();
     QVERIFY(hours == before.hour() || hours == after.hour());
     QVERIFY(minutes == before.minute() || minutes == after.minute());
     f.startClock();

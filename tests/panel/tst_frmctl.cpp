@@ -4,9 +4,9 @@
 #include "host/versionbox.h"
 #include "panel/frmctl.h"
 #include "panel/setprop.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
-#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -369,7 +369,8 @@ void TstFrmCtl::lateNightAndInformationDigits()
     rig.setRoute(QStringLiteral("1"), QStringLiteral(""));
     rig.options.rules.seiriNum = {true, 0}; // Check3(1) on cell 1
     rig.options.rules.rowNumber = {true, 23};
-    QTest::mouseClick(control<QCheckBox>(rig.ctl, "Check2"), Qt::LeftButton, {}, QPoint(5, control<QCheckBox>(rig.ctl, "Check2")->height() / 2));
+    QTest::mouseClick(control<QCheckBox>(rig.ctl, "Check2"), Qt::LeftButton, {},
+                      QPoint(5, control<QCheckBox>(rig.ctl, "Check2")->height() / 2));
     QVERIFY(control<QCheckBox>(rig.ctl, "Check2")->isChecked());
 
     rig.forward();
@@ -510,8 +511,10 @@ void TstFrmCtl::displayClearBlanksAndLocks()
     QVERIFY(!rig.board.clockRunning);
     for (int i = 1; i <= 24; ++i)
         QVERIFY(!rig.board.cells[i].isValid());
-    for (QWidget *w : {static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 0)), static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 1)),
-                       static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 0)), static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 1)),
+    for (QWidget *w : {static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 0)),
+                       static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 1)),
+                       static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 0)),
+                       static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 1)),
                        static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame6"))})
         QVERIFY(!w->isEnabled());
 
@@ -529,7 +532,8 @@ void TstFrmCtl::displayClearBlanksAndLocks()
 void TstFrmCtl::scrollBars()
 {
     Rig rig;
-    panel::ReversedBar *speed = control<panel::ReversedBar>(rig.ctl, "HScroll1", 0), *wait = control<panel::ReversedBar>(rig.ctl, "HScroll1", 1);
+    panel::ReversedBar *speed = control<panel::ReversedBar>(rig.ctl, "HScroll1", 0),
+                       *wait = control<panel::ReversedBar>(rig.ctl, "HScroll1", 1);
     QCOMPARE(speed->barValue(), 1);
     QCOMPARE(wait->barValue(), 0);
     QCOMPARE(control<QLabel>(rig.ctl, "Label1", 0)->text(), QStringLiteral("1"));

@@ -8,8 +8,8 @@
 
 #include "host/pause.h"
 #include "panel/frmctl.h"
-#include "support/messagebox.h"
 #include "support/control.h"
+#include "support/messagebox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -324,7 +324,8 @@ void TstMixture::randomOperator()
         } else if (a < 22) {
             const bool route = rng.bounded(2) == 0;
             const int i = int(rng.bounded(route ? 5 : 3)), digit = int(rng.bounded(10));
-            rig.pick(route ? control<QListWidget>(rig.ctl, "List2", i) : control<QListWidget>(rig.ctl, "List3", i), digit);
+            rig.pick(route ? control<QListWidget>(rig.ctl, "List2", i) : control<QListWidget>(rig.ctl, "List3", i),
+                     digit);
             what = QStringLiteral("list %1(%2) %3").arg(route ? "List2" : "List3").arg(i).arg(digit);
         } else if (a < 24) {
             rig.click(control<QPushButton>(rig.ctl, "Command1", 0));

@@ -2,9 +2,9 @@
 
 #include "panel/frmctl.h"
 #include "sound/tapefile.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
-#include "support/control.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -120,7 +120,9 @@ struct Rig
     }
     bool buttonsEnabled() const
     {
-        return control<QPushButton>(ctl, "cmdTapeNext")->isEnabled() && control<QPushButton>(ctl, "cmdTapeBack")->isEnabled() && control<QPushButton>(ctl, "cmdTapeStop")->isEnabled()
+        return control<QPushButton>(ctl, "cmdTapeNext")->isEnabled()
+            && control<QPushButton>(ctl, "cmdTapeBack")->isEnabled()
+            && control<QPushButton>(ctl, "cmdTapeStop")->isEnabled()
             && control<QPushButton>(ctl, "cmdTapeSet")->isEnabled();
     }
 };

@@ -3,9 +3,9 @@
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/shell.h"
-#include "support/control.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -57,10 +57,12 @@ struct Fixture
     void click(QWidget *w)
     {
         for (int i = 0; i < 6; ++i)
-            if (support::control<QGroupBox>(dialog, "Frame1", i)->isAncestorOf(w) && !support::control<settings::WrapPushButton>(dialog, "Option1", i)->isChecked())
+            if (support::control<QGroupBox>(dialog, "Frame1", i)->isAncestorOf(w)
+                && !support::control<settings::WrapPushButton>(dialog, "Option1", i)->isChecked())
                 QTest::mouseClick(support::control<settings::WrapPushButton>(dialog, "Option1", i), Qt::LeftButton);
         for (int i : {0, 1})
-            if (support::control<QGroupBox>(dialog, "Frame2", i)->isAncestorOf(w) && !support::control<QPushButton>(dialog, "Option5", i)->isChecked())
+            if (support::control<QGroupBox>(dialog, "Frame2", i)->isAncestorOf(w)
+                && !support::control<QPushButton>(dialog, "Option5", i)->isChecked())
                 QTest::mouseClick(support::control<QPushButton>(dialog, "Option5", i), Qt::LeftButton);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     }
@@ -255,7 +257,8 @@ void TestFrmOption::pageKeptWhenHiddenAndShown()
     QTest::mouseClick(control<settings::WrapPushButton>(f.dialog, "Option1", 3), Qt::LeftButton);
     f.dialog.hide();
     f.dialog.show();
-    QCOMPARE(control<QStackedWidget>(f.dialog, "Frame1Stack")->currentWidget(), control<QGroupBox>(f.dialog, "Frame1", 3));
+    QCOMPARE(control<QStackedWidget>(f.dialog, "Frame1Stack")->currentWidget(),
+             control<QGroupBox>(f.dialog, "Frame1", 3));
     QVERIFY(control<settings::WrapPushButton>(f.dialog, "Option1", 3)->isChecked());
 }
 
@@ -273,7 +276,8 @@ void TestFrmOption::sizeIndependentOfOptionsBeforeFirstShowing()
     unfolded.show();
     QVERIFY(QTest::qWaitForWindowExposed(&unfolded));
     QCOMPARE(unfolded.size(), plain.size());
-    QVERIFY(!control<QGroupBox>(unfolded, "Frame6", 0)->isHidden() && !control<QGroupBox>(unfolded, "Frame10")->isHidden());
+    QVERIFY(!control<QGroupBox>(unfolded, "Frame6", 0)->isHidden()
+            && !control<QGroupBox>(unfolded, "Frame10")->isHidden());
     QVERIFY(plain.width() >= 9570 / 15);
 }
 
@@ -726,7 +730,8 @@ void TestFrmOption::okAppliesThenHides()
     QVERIFY(!f.dialog.isVisible());
 
     // Shown modally, as the control panel shows it: "OK" ends the wait.
-    QTimer::singleShot(0, control<QPushButton>(f.dialog, "Command4"), [&] { QTest::mouseClick(control<QPushButton>(f.dialog, "Command4"), Qt::LeftButton); });
+    QTimer::singleShot(0, control<QPushButton>(f.dialog, "Command4"),
+                       [&] { QTest::mouseClick(control<QPushButton>(f.dialog, "Command4"), Qt::LeftButton); });
     QTimer::singleShot(5000, &f.dialog, [&] { f.dialog.done(99); }); // a stuck dialog fails, not hangs
     QVERIFY(f.dialog.exec() != 99);
     QCOMPARE(applied, 2);
@@ -782,7 +787,8 @@ void TestFrmOption::enterPressesOnlyAFocusedButton()
         QTest::keyClick(w, key);
         QVERIFY(d.isVisible());
         QCOMPARE(control<QStackedWidget>(d, "Frame1Stack")->currentWidget(), control<QGroupBox>(d, "Frame1", page));
-        QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(), control<QGroupBox>(d, "Frame2", soundFrame));
+        QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(),
+                 control<QGroupBox>(d, "Frame2", soundFrame));
     }
     QCOMPARE(int(f.choosers.calls().size()), 2 * chooserCalls);
     QCOMPARE(applied, 0);
