@@ -23,6 +23,12 @@ using support::control;
 
 namespace {
 
+// The ticket preview area of the panel.
+plugin::SeirikenPreview *previewArea(const panel::frmCtl &panel)
+{
+    return control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
+}
+
 const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
 const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
 const QString MsgSection =
@@ -441,7 +447,7 @@ void TstBrokenInputs::brokenPlugin()
     const QString commentBefore = control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText();
     QCOMPARE(propertiesBefore.size(), 10);
     QCOMPARE(companies(rig.owner.panel).size(), 3);
-    const QImage ticketBefore = control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image();
+    const QImage ticketBefore = previewArea(rig.owner.panel)->image();
     const auto before = rig.shown();
 
     QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("t")));
@@ -484,13 +490,12 @@ void TstBrokenInputs::brokenPlugin()
         QCOMPARE(next.data.RowCount, qint16(5));
         QCOMPARE(next.data.CurrentRow, qint16(1));
         if (accepted) {
-            QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->size(), QSize(100, 50));
-            QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image().pixel(50, 25),
-                     qRgb(255, 0, 0));
+            QCOMPARE(previewArea(next.panel)->size(), QSize(100, 50));
+            QCOMPARE(previewArea(next.panel)->image().pixel(50, 25), qRgb(255, 0, 0));
         } else {
-            QImage blank(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image());
+            QImage blank(previewArea(next.panel)->image());
             blank.fill(Qt::white);
-            QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->image(), blank);
+            QCOMPARE(previewArea(next.panel)->image(), blank);
         }
         QVERIFY(rig.boxes.boxes().isEmpty());
         return;
@@ -503,10 +508,9 @@ void TstBrokenInputs::brokenPlugin()
         QVERIFY(rig.boxes.boxes().isEmpty());
         QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), path);
         QCOMPARE(properties(rig.dialog).size(), 6);
-        QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->size(), QSize(100, 50));
+        QCOMPARE(previewArea(rig.owner.panel)->size(), QSize(100, 50));
         rig.forward();
-        QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image().pixel(50, 25),
-                 qRgb(255, 0, 0));
+        QCOMPARE(previewArea(rig.owner.panel)->image().pixel(50, 25), qRgb(255, 0, 0));
         return;
     }
     QCOMPARE(rig.boxes.boxes().size(), 1);
@@ -518,12 +522,12 @@ void TstBrokenInputs::brokenPlugin()
     QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), commentBefore);
     // The picker empties the company list before it checks the file.
     QCOMPARE(companies(rig.owner.panel), QStringList());
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->size(), QSize(228, 112));
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image(), ticketBefore);
+    QCOMPARE(previewArea(rig.owner.panel)->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.owner.panel)->image(), ticketBefore);
     // Stepping goes on, the previous plug-in drawing the next stop.
     rig.forward();
     QCOMPARE(rig.owner.data.CurrentRow, qint16(before.currentRow + 1));
-    QVERIFY(control<plugin::SeirikenPreview>(rig.owner.panel, "picSeirikenPrev")->image() != ticketBefore);
+    QVERIFY(previewArea(rig.owner.panel)->image() != ticketBefore);
 }
 
 QTEST_MAIN(TstBrokenInputs)

@@ -37,6 +37,12 @@ using support::control;
 
 namespace {
 
+// The ticket preview area of the panel.
+plugin::SeirikenPreview *previewArea(const panel::frmCtl &panel)
+{
+    return control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
+}
+
 const QString Full = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP");
 const QString Plain = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/plain.4SP");
 
@@ -188,8 +194,8 @@ void TstTicketPreview::pickingAValidPlugin()
     QCOMPARE(rig.properties().first(), QStringLiteral("日付の印字 ---> 可能"));
     QVERIFY(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText().startsWith(QStringLiteral("日付")));
     QCOMPARE(rig.companies(), companies);
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->size(), size);
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->image().size(), size);
+    QCOMPARE(previewArea(rig.panel)->size(), size);
+    QCOMPARE(previewArea(rig.panel)->image().size(), size);
 
     // Without companies the drawing call is told -1.
     control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
@@ -221,7 +227,7 @@ void TstTicketPreview::pickingAnInvalidFileKeepsThePrevious()
     QCOMPARE(rig.properties(), lines);
     QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), comment);
     QCOMPARE(rig.companies(), QStringList{});
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.panel)->size(), QSize(228, 112));
 }
 
 void TstTicketPreview::cancelAndClear()
@@ -240,7 +246,7 @@ void TstTicketPreview::cancelAndClear()
     QCOMPARE(control<QListWidget>(rig.dialog, "List1")->count(), 0);
     QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), QString());
     QCOMPARE(rig.companies().size(), 3);
-    QCOMPARE(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.panel)->size(), QSize(228, 112));
     // An empty or invalid path checks nothing and changes nothing.
     QCOMPARE(rig.dialog.SetPlgin(QString()), 0);
     QCOMPARE(rig.dialog.SetPlgin(rig.dir.filePath(QStringLiteral("none.4SP"))), 0);
@@ -255,13 +261,13 @@ void TstTicketPreview::toggleOpensAndClosesTheArea()
     QCOMPARE(rig.panel.width(), 353); // 5385 twips with the frame
     QCOMPARE(toggle->text(), QStringLiteral(">>"));
     QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを開きます"));
-    QVERIFY(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->x() >= rig.panel.width());
+    QVERIFY(previewArea(rig.panel)->x() >= rig.panel.width());
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(rig.panel.width(), 594); // 9000 twips with the frame
     QCOMPARE(toggle->text(), QStringLiteral("<<"));
     QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-    QVERIFY(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->geometry().right() < rig.panel.width());
+    QVERIFY(previewArea(rig.panel)->geometry().right() < rig.panel.width());
     QVERIFY(control<QComboBox>(rig.panel, "Combo1")->geometry().right() < rig.panel.width());
 
     // A change made by code (the settings file) has the same effect.
@@ -278,7 +284,7 @@ void TstTicketPreview::onlyTheRightButtonCopies()
     rig.setRoute();
     QTest::mouseClick(control<QPushButton>(rig.panel, "Check4"), Qt::LeftButton);
     rig.panel.show();
-    plugin::SeirikenPreview *area = control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev");
+    plugin::SeirikenPreview *area = previewArea(rig.panel);
 
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(10, 10));
@@ -307,7 +313,7 @@ void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
     control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(false);
     rig.setRoute();
     QVERIFY(rig.tickets.calls.isEmpty());
-    QVERIFY(allWhite(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->image()));
+    QVERIFY(allWhite(previewArea(rig.panel)->image()));
 
     control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
     QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 1), Qt::LeftButton);
@@ -323,19 +329,19 @@ void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
         QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(call.time).hasMatch());
     // Drawn though the area is not uncovered.
     QVERIFY(!control<QPushButton>(rig.panel, "Check4")->isChecked());
-    const QImage second = control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->image();
+    const QImage second = previewArea(rig.panel)->image();
     QVERIFY(!allWhite(second));
 
     control<QComboBox>(rig.panel, "Combo1")->setCurrentIndex(2);
     QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 1), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.last().company, qint16(2));
-    QVERIFY(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->image() != second);
+    QVERIFY(previewArea(rig.panel)->image() != second);
 
     // Switched off again: the next stop leaves the area white.
     control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(false);
     QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 0), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.size(), 2);
-    QVERIFY(allWhite(control<plugin::SeirikenPreview>(rig.panel, "picSeirikenPrev")->image()));
+    QVERIFY(allWhite(previewArea(rig.panel)->image()));
 }
 
 void TstTicketPreview::dateTextFollowsTheDateOption_data()
@@ -382,7 +388,7 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
         QCOMPARE(control<QLineEdit>(next.dialog, "txtSeiriPlgDir")->text(), Full);
         QCOMPARE(control<QListWidget>(next.dialog, "List1")->count(), 10);
         QCOMPARE(control<QComboBox>(next.panel, "Combo1")->count(), 3);
-        QCOMPARE(control<plugin::SeirikenPreview>(next.panel, "picSeirikenPrev")->size(), QSize(228, 112));
+        QCOMPARE(previewArea(next.panel)->size(), QSize(228, 112));
         QVERIFY(control<QPushButton>(next.panel, "Check4")->isChecked());
         QCOMPARE(next.panel.width(), 594);
         QCOMPARE(control<QPushButton>(next.panel, "Check4")->text(), QStringLiteral("<<"));

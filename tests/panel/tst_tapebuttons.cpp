@@ -68,6 +68,8 @@ struct Rig
         writeRoute(dir.path(), QStringLiteral("1"), makeRoute(6));
     }
 
+    QGroupBox *tapeFrame() const { return control<QGroupBox>(ctl, "grpK_Tape"); }
+
     void writeTape(const QString &name, const QByteArray &bytes)
     {
         QFile f(QDir(dir.path()).filePath(name));
@@ -237,49 +239,49 @@ void TstTapeButtons::frameStates()
 {
     Rig rig;
     // Available, nothing loaded: the frame is on, the buttons are not.
-    QCOMPARE(control<QGroupBox>(rig.ctl, "grpK_Tape")->title(), QStringLiteral("音合使用可"));
-    QVERIFY(control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用可"));
+    QVERIFY(rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.buttonsEnabled());
 
     rig.writeTape(QStringLiteral("1tp.csv"), sound::encodeTapeFile(tape({{0, 0}, {0, 0}})));
     rig.setRoute(QStringLiteral("1"));
-    QVERIFY(control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(rig.tapeFrame()->isEnabled());
     QVERIFY(rig.buttonsEnabled());
     QCOMPARE(rig.speech->prepared.last(), (QStringList{"放送1", "放送2"}));
 
     // 表示消去 locks the frame; releasing it gives it back.
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
-    QVERIFY(control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(rig.tapeFrame()->isEnabled());
 
     // A route without an announcement file disables the frame; releasing
     // the display clear gives it back all the same.
     writeRoute(rig.dir.path(), QStringLiteral("2"), makeRoute(3));
     rig.setRoute(QStringLiteral("2"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
-    QVERIFY(control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
-    QCOMPARE(control<QGroupBox>(rig.ctl, "grpK_Tape")->title(), QStringLiteral("音合使用可"));
+    QVERIFY(rig.tapeFrame()->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用可"));
 }
 
 void TstTapeButtons::unavailableStaysOff()
 {
     Rig rig(false);
-    QCOMPARE(control<QGroupBox>(rig.ctl, "grpK_Tape")->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.ctl->tape().SpeechAvailable());
 
     rig.writeTape(QStringLiteral("1tp.csv"), sound::encodeTapeFile(tape({{1, 1}})));
     rig.setRoute(QStringLiteral("1"));
     // The table is read, but nothing switches on.
     QCOMPARE(rig.ctl->tape().TapeCount(), 1);
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.buttonsEnabled());
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
     rig.click(control<QPushButton>(rig.ctl, "Check1"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
 }
 
 void TstTapeButtons::failedLoadKeepsTable()
@@ -292,7 +294,7 @@ void TstTapeButtons::failedLoadKeepsTable()
     // Route 3 has fares but no announcements: its old table goes on.
     writeRoute(rig.dir.path(), QStringLiteral("3"), makeRoute(3));
     rig.setRoute(QStringLiteral("3"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QCOMPARE(rig.ctl->tape().TapeCount(), 2);
     QCOMPARE(rig.ctl->tape().TapeData(1).TapeText, QStringLiteral("放送1"));
 
@@ -305,7 +307,7 @@ void TstTapeButtons::failedLoadKeepsTable()
     writeRoute(rig.dir.path(), QStringLiteral("4"), makeRoute(3));
     rig.writeTape(QStringLiteral("4tp.csv"), "a,0,0\r\nb,x,0\r\n");
     rig.setRoute(QStringLiteral("4"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
 }
 
 void TstTapeButtons::emptyFileLeavesCountZero()
@@ -316,7 +318,7 @@ void TstTapeButtons::emptyFileLeavesCountZero()
     writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(3));
     rig.writeTape(QStringLiteral("5tp.csv"), QByteArray());
     rig.setRoute(QStringLiteral("5"));
-    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QCOMPARE(rig.ctl->tape().TapeCount(), 0);
 
     // 送り stays at 0, 戻し goes to 1; nothing is spoken, nothing steps,
