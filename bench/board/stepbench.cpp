@@ -133,6 +133,9 @@ int main(int argc, char *argv[])
     sim.start();
     board::Form1 &board = sim.board;
     panel::frmCtl &panel = sim.panel;
+    // Found once, so that the timed steps hold no search for them.
+    QPushButton *const steps[2] = {control<QPushButton>(panel, "Command2", 0),
+                                   control<QPushButton>(panel, "Command2", 1)};
     PaintCounter counter(board);
     flushPaints(counter);
 
@@ -175,7 +178,7 @@ int main(int argc, char *argv[])
         int paintsPerStep = 0;
         const Spread step = spreadNs([&] {
             const int before = counter.paints;
-            QTest::mouseClick(control<QPushButton>(panel, "Command2", forward ? 1 : 0), Qt::LeftButton);
+            QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
             flushPaints(counter);
             paintsPerStep = counter.paints - before;
             forward = !forward;
@@ -192,7 +195,7 @@ int main(int argc, char *argv[])
         control<QLineEdit>(sim.options, "txtSelectSound", 7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
         const double chimeNs = bench::medianNs(
             [&] {
-                QTest::mouseClick(control<QPushButton>(panel, "Command2", forward ? 1 : 0), Qt::LeftButton);
+                QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
                 flushPaints(counter);
                 forward = !forward;
             },

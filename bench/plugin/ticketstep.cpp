@@ -57,10 +57,14 @@ int main(int argc, char *argv[])
     }
 
     bool forward = true;
+    // Found once, so that the timed steps hold no search for them.
+    QPushButton *const steps[2] = {control<QPushButton>(panel, "Command2", 0),
+                                   control<QPushButton>(panel, "Command2", 1)};
+    plugin::SeirikenPreview *const area = control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
     auto step = [&] {
-        QTest::mouseClick(control<QPushButton>(panel, "Command2", forward ? 1 : 0), Qt::LeftButton);
+        QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
         board.repaint();
-        control<plugin::SeirikenPreview>(panel, "picSeirikenPrev")->repaint();
+        area->repaint();
         forward = !forward;
     };
     // Warmed up first, so that neither side pays for the first glyphs drawn.

@@ -116,9 +116,10 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 
 double pressUntilSamples(sound::OpenJTalkEngine &e, panel::frmCtl &panel)
 {
+    QPushButton *const next = control<QPushButton>(panel, "cmdTapeNext");
     const auto before = e.lastTiming().firstSamples;
     const auto t0 = Clock::now();
-    click(control<QPushButton>(panel, "cmdTapeNext"));
+    click(next);
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < 30000) {
