@@ -8,10 +8,13 @@
 #include "controls/chimeictl.h"
 #include "host/fonts.h"
 #include "host/qttexts.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+
+using support::control;
 
 int main(int argc, char *argv[])
 {
@@ -25,7 +28,8 @@ int main(int argc, char *argv[])
     app::Owner sim(std::move(services));
     sim.start();
     QTimer::singleShot(0, [&sim] {
-        sim.board.ChimeiCtl->SetChimei(QStringLiteral("市役所前・中央図書館・市民病院・総合運動公園入口"));
+        control<controls::ChimeiCtl_C2>(sim.board, "ChimeiCtl")
+            ->SetChimei(QStringLiteral("市役所前・中央図書館・市民病院・総合運動公園入口"));
     });
     return qapp.exec();
 }

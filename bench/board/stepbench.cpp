@@ -10,6 +10,7 @@
 #include "app/owner.h"
 #include "host/fonts.h"
 #include "route/dataio.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+using support::control;
 
 namespace {
 
@@ -126,10 +129,13 @@ int main(int argc, char *argv[])
     QTemporaryDir noSettings; // no settings file: every start a first start
     quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_step.in4"));
     app::Owner sim(std::move(quiet));
-    sim.options.Text2(0)->setText(data.path());
+    control<QLineEdit>(sim.options, "Text2", 0)->setText(data.path());
     sim.start();
     board::Form1 &board = sim.board;
     panel::frmCtl &panel = sim.panel;
+    // Found once, so that the timed steps hold no search for them.
+    QPushButton *const steps[2] = {control<QPushButton>(panel, "Command2", 0),
+                                   control<QPushButton>(panel, "Command2", 1)};
     PaintCounter counter(board);
     flushPaints(counter);
 
@@ -156,10 +162,10 @@ int main(int argc, char *argv[])
     const Route routes[] = {
         {"1", "example route 1, short names"}, {"16", "16-character names"}, {"30", "30-character names"}};
     for (const Route &r : routes) {
-        QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
         for (const char *d = r.number; *d; ++d)
-            QTest::mouseClick(panel.CommandButton1[size_t(*d - '0')], Qt::LeftButton);
-        QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
+            QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", *d - '0'), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(panel, "Command1", 1), Qt::LeftButton); // includes the 3 s lamp test
         flushPaints(counter);
         if (sim.data.RowCount < 3) {
             std::fprintf(stderr, "bench_step: route %s did not load\n", r.number);
@@ -172,7 +178,7 @@ int main(int argc, char *argv[])
         int paintsPerStep = 0;
         const Spread step = spreadNs([&] {
             const int before = counter.paints;
-            QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+            QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
             flushPaints(counter);
             paintsPerStep = counter.paints - before;
             forward = !forward;
@@ -186,10 +192,10 @@ int main(int argc, char *argv[])
             continue;
         // The same with the step chime configured, played while the fares
         // change (asynchronously; decoded once, then from the cache).
-        sim.options.txtSelectSound(7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
+        control<QLineEdit>(sim.options, "txtSelectSound", 7)->setText(examples + QStringLiteral("/sounds/pinpon.wav"));
         const double chimeNs = bench::medianNs(
             [&] {
-                QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+                QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
                 flushPaints(counter);
                 forward = !forward;
             },

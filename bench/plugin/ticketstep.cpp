@@ -10,6 +10,7 @@
 #include "host/fonts.h"
 #include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <cstdio>
+
+using support::control;
 
 int main(int argc, char *argv[])
 {
@@ -33,7 +36,7 @@ int main(int argc, char *argv[])
     QTemporaryDir noSettings; // no settings file: every start a first start
     quiet.settingsPath = noSettings.filePath(QStringLiteral("bench_ticket_step.in4"));
     app::Owner sim(std::move(quiet));
-    sim.options.Text2(0)->setText(examples);
+    control<QLineEdit>(sim.options, "Text2", 0)->setText(examples);
     sim.start();
     board::Form1 &board = sim.board;
     panel::frmCtl &panel = sim.panel;
@@ -42,30 +45,34 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_ticket_step: %s is not a valid plug-in\n", qPrintable(plugin));
         return 1;
     }
-    sim.options.txtSeiriPlgDir->setText(plugin);
-    QTest::mouseClick(panel.Check4, Qt::LeftButton); // the preview area uncovered
+    control<QLineEdit>(sim.options, "txtSeiriPlgDir")->setText(plugin);
+    QTest::mouseClick(control<QPushButton>(panel, "Check4"), Qt::LeftButton); // the preview area uncovered
 
-    QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
-    QTest::mouseClick(panel.CommandButton1[1], Qt::LeftButton);
-    QTest::mouseClick(panel.Command1[1], Qt::LeftButton); // includes the 3 s lamp test
+    QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 1), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(panel, "Command1", 1), Qt::LeftButton); // includes the 3 s lamp test
     if (sim.data.RowCount < 3) {
         std::fprintf(stderr, "bench_ticket_step: route 1 did not load\n");
         return 1;
     }
 
     bool forward = true;
+    // Found once, so that the timed steps hold no search for them.
+    QPushButton *const steps[2] = {control<QPushButton>(panel, "Command2", 0),
+                                   control<QPushButton>(panel, "Command2", 1)};
+    plugin::SeirikenPreview *const area = control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
     auto step = [&] {
-        QTest::mouseClick(panel.Command2[forward ? 1 : 0], Qt::LeftButton);
+        QTest::mouseClick(steps[forward ? 1 : 0], Qt::LeftButton);
         board.repaint();
-        panel.picSeirikenPrev->repaint();
+        area->repaint();
         forward = !forward;
     };
     // Warmed up first, so that neither side pays for the first glyphs drawn.
-    sim.options.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(sim.options, "chkUseSeiriPrev")->setChecked(true);
     bench::medianNs(step, 5);
-    sim.options.chkUseSeiriPrev->setChecked(false);
+    control<QCheckBox>(sim.options, "chkUseSeiriPrev")->setChecked(false);
     const double offNs = bench::medianNs(step);
-    sim.options.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(sim.options, "chkUseSeiriPrev")->setChecked(true);
     const double onNs = bench::medianNs(step);
     const int parses = sim.tickets.parseCount();
 

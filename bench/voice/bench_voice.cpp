@@ -14,6 +14,7 @@
 #include "host/fonts.h"
 #include "sound/openjtalk.h"
 #include "sound/tapefile.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,8 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+using support::control;
 
 using Clock = std::chrono::steady_clock;
 
@@ -95,9 +98,9 @@ void click(QAbstractButton *b)
 
 void setRoute(panel::frmCtl &panel, int digit)
 {
-    click(panel.CommandButton1[10]);
-    click(panel.CommandButton1[size_t(digit)]);
-    click(panel.Command1[1]);
+    click(control<QPushButton>(panel, "CommandButton1", 10));
+    click(control<QPushButton>(panel, "CommandButton1", digit));
+    click(control<QPushButton>(panel, "Command1", 1));
 }
 
 // 送り, then the event loop until the first samples are pushed; the time
@@ -113,9 +116,10 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 
 double pressUntilSamples(sound::OpenJTalkEngine &e, panel::frmCtl &panel)
 {
+    QPushButton *const next = control<QPushButton>(panel, "cmdTapeNext");
     const auto before = e.lastTiming().firstSamples;
     const auto t0 = Clock::now();
-    click(panel.cmdTapeNext);
+    click(next);
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < 30000) {
@@ -157,12 +161,13 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     if (demo) {
-        sim.options.Text2(0)->setText(examples);
-        sim.options.Text2(1)->setText(examples);
+        control<QLineEdit>(sim.options, "Text2", 0)->setText(examples);
+        control<QLineEdit>(sim.options, "Text2", 1)->setText(examples);
         // The chime by the announcement's flag, played to its end before the words.
-        sim.options.Option2(3)->setChecked(true);
+        control<QRadioButton>(sim.options, "Option2", 3)->setChecked(true);
         for (int k = 1; k <= 3; ++k)
-            sim.options.txtSelectSound(3 + k)->setText(examples + QStringLiteral("/sounds/tape%1.wav").arg(k));
+            control<QLineEdit>(sim.options, "txtSelectSound", 3 + k)
+                ->setText(examples + QStringLiteral("/sounds/tape%1.wav").arg(k));
     } else {
         // Route 1's fares with announcements of some twenty characters, each
         // stepping the board along, and no chime.
@@ -177,13 +182,14 @@ int main(int argc, char *argv[])
         f.open(QIODevice::WriteOnly);
         f.write(sound::encodeTapeFile(tape));
         f.close();
-        sim.options.Text2(0)->setText(dir.path());
-        sim.options.Text2(1)->setText(dir.path());
+        control<QLineEdit>(sim.options, "Text2", 0)->setText(dir.path());
+        control<QLineEdit>(sim.options, "Text2", 1)->setText(dir.path());
     }
     sim.start();
     auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(panel.tape().SpeechEngineObject());
     if (!speech) {
-        std::fprintf(stderr, "bench_voice: no speech engine (%s)\n", qPrintable(panel.grpK_Tape->title()));
+        std::fprintf(stderr, "bench_voice: no speech engine (%s)\n",
+                     qPrintable(control<QGroupBox>(panel, "grpK_Tape")->title()));
         return 1;
     }
 
@@ -199,7 +205,7 @@ int main(int argc, char *argv[])
         while (!speech->isPrepared(panel.tape().TapeData(1).TapeText) && t.elapsed() < 30000)
             QTest::qWait(10);
         const std::int64_t before = sim.soundEngine()->framesMixed();
-        click(panel.cmdTapeNext);
+        click(control<QPushButton>(panel, "cmdTapeNext"));
         QTest::qWait(50);
         while (speech->isSpeaking())
             QTest::qWait(20);
@@ -238,7 +244,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 6; ++i) {
         const QString text = panel.tape().TapeData(panel.tape().TapeIndex() + 1).TapeText;
         if (speech->isPrepared(text)) {
-            click(panel.cmdTapeNext);
+            click(control<QPushButton>(panel, "cmdTapeNext"));
             continue;
         }
         QTest::qWait(200); // the earlier synthesis and speech settle
@@ -248,7 +254,7 @@ int main(int argc, char *argv[])
             synthesisMs(*speech, sound::splitForSynthesis(text, 600).first(), dir.filePath(QStringLiteral("b.wav"))));
         chars = int(sound::splitForSynthesis(text, 600).first().size());
     }
-    panel.cmdTapeStop->click();
+    control<QPushButton>(panel, "cmdTapeStop")->click();
 
     std::printf("送り → first speech samples, prepared     : median %6.1f ms, worst %6.1f ms (target <= 30)\n",
                 median(prepared), *std::max_element(prepared.begin(), prepared.end()));

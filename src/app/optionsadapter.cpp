@@ -1,6 +1,5 @@
 #include "optionsadapter.h"
 
-#include "host/wincolor.h"
 #include "settings/frmoption.h"
 
 #include <QCheckBox>
@@ -123,13 +122,12 @@ board::BoardLook OptionsAdapter::look() const
 
 void OptionsAdapter::setLabelsShown(bool shown)
 {
-    m_d.Check1->setChecked(shown);
+    m_d.setShowSeiriLabels(shown);
 }
 
 void OptionsAdapter::setLabelColor(panel::Backlight state, const QColor &color)
 {
-    if (settings::ColorButton *b = m_d.Command5(int(state)))
-        b->setColor(host::toWinColor(color));
+    m_d.setSeiriLabelColor(int(state), color);
 }
 
 void OptionsAdapter::showModal(QWidget *)

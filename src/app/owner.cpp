@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -138,13 +137,10 @@ void Owner::prepareNamedSounds(sound::Engine &engine)
     // loader once the windows have had their turn: its first play then
     // never waits for them. By its name, so that a start with a dozen chimes
     // named opens none of them early.
-    for (int i : options.txtSelectSound.indices()) {
-        QLineEdit *field = options.txtSelectSound(i);
-        QObject::connect(field, &QLineEdit::textChanged, field, [&engine, field](const QString &path) {
-            if (sound::mdlSndAPI::deviceFor(path) == sound::mdlSndAPI::Device::Sequencer)
-                QTimer::singleShot(0, field, [&engine, path] { engine.prepare(path); });
-        });
-    }
+    QObject::connect(&options, &settings::frmOption::soundFileChanged, &options, [this, &engine](const QString &path) {
+        if (sound::mdlSndAPI::deviceFor(path) == sound::mdlSndAPI::Device::Sequencer)
+            QTimer::singleShot(0, &options, [&engine, path] { engine.prepare(path); });
+    });
 }
 
 sound::Engine *Owner::soundEngine()

@@ -3,9 +3,6 @@
 
 #include "owner.h"
 
-#include "controls/chimeictl.h"
-#include "controls/kdegit.h"
-#include "controls/kdegitem.h"
 #include "host/messagebox.h"
 #include "host/wincolor.h"
 #include "panel/setprop.h"
@@ -65,31 +62,20 @@ void Owner::LoadSettings()
         options.CustomColors()[i] = quint32(m.customColors[i]);
 
     // Every cell shows only its unlit figures until a route is set.
-    const QColor back = host::fromWinColor(quint32(m.digits.back)), unlit = host::fromWinColor(quint32(m.digits.unlit)),
-                 lit = host::fromWinColor(quint32(m.digits.lit));
-    for (int i = 1; i <= settings::SettingsCellCount; ++i) {
-        controls::K_DegitEm *cell = board.Degit[size_t(i)];
-        const settings::CellDigitSettings &c = m.cells[size_t(i - 1)];
-        cell->setZeroMode(controls::ZeroMode(c.zeroMode));
-        cell->setShift(c.shift);
-        cell->setFillZero(c.fillZero);
-        cell->setBackColor(back);
-        cell->setBaseForeColor(unlit);
-        cell->setDegitForeColor(lit);
-        cell->setValue(controls::Value(QStringLiteral(" ")));
-    }
-    for (controls::K_Degit *clock : board.TimeDegit) {
-        clock->setBackColor(back);
-        clock->setBaseForeColor(unlit);
-        clock->setDegitForeColor(lit);
-    }
-    controls::ChimeiCtl_C2 *strip = board.ChimeiCtl;
-    strip->setBackColor(host::fromWinColor(quint32(m.stopName.back)));
-    strip->setForeColor(host::fromWinColor(quint32(m.stopName.fore)));
-    strip->setTsugiwaMode(controls::TsugiwaMode(m.stopName.tsugiwaMode));
-    strip->setTsugiwaColor(host::fromWinColor(quint32(m.stopName.tsugiwaColor)));
-    strip->setTsugiwaBold(m.stopName.tsugiwaBold != 0);
-    strip->setTsugiwaFontMode(controls::TsugiwaFontMode(m.stopName.tsugiwaFontMode));
+    std::array<board::Form1::CellDigits, settings::SettingsCellCount> cells;
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {m.cells[i].shift, controls::ZeroMode(m.cells[i].zeroMode), m.cells[i].fillZero};
+    board::BoardLook look;
+    look.cellBack = host::fromWinColor(quint32(m.digits.back));
+    look.cellBase = host::fromWinColor(quint32(m.digits.unlit));
+    look.cellLit = host::fromWinColor(quint32(m.digits.lit));
+    look.chimeiBack = host::fromWinColor(quint32(m.stopName.back));
+    look.chimeiFore = host::fromWinColor(quint32(m.stopName.fore));
+    look.tsugiwaMode = controls::TsugiwaMode(m.stopName.tsugiwaMode);
+    look.tsugiwaColor = host::fromWinColor(quint32(m.stopName.tsugiwaColor));
+    look.tsugiwaBold = m.stopName.tsugiwaBold != 0;
+    look.tsugiwaFontMode = controls::TsugiwaFontMode(m.stopName.tsugiwaFontMode);
+    board.restoreLook(cells, look);
 
     if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure) {
         settingsBox(&board, f);
@@ -109,8 +95,8 @@ void Owner::SaveSettings()
 {
     settings::SettingsImage m;
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
-        const controls::K_DegitEm *cell = board.Degit[size_t(i)];
-        m.cells[size_t(i - 1)] = {cell->Shift(), qint16(cell->ZeroMode()), cell->FillZero()};
+        const board::Form1::CellDigits cell = board.cellDigits(i);
+        m.cells[size_t(i - 1)] = {cell.shift, qint16(cell.zeroMode), cell.fillZero};
     }
     options.GetOptionInfo(m);
     panel.GetCtrlDataInfo(m.control);

@@ -39,7 +39,10 @@ public:
     // Degit(cell).ResetDegit: all positions lit as 8, or all blank.
     virtual void resetCell(int cell, bool lit) = 0;
 
+    // The stop name, with the board's 次は mode or with `tsugiwaMode` for this
+    // name only (the board keeps its own mode).
     virtual void setChimei(const QString &name) = 0;
+    virtual void setChimei(const QString &name, controls::TsugiwaMode tsugiwaMode) = 0;
     virtual controls::TsugiwaMode tsugiwaMode() const = 0;
     virtual void setTsugiwaMode(controls::TsugiwaMode mode) = 0;
     // The strip's Speed and ScrollStartWait.

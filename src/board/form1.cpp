@@ -69,6 +69,7 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     buildCells();
     buildLabels();
 
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
@@ -188,6 +189,12 @@ QImage Form1::builtinPanel(int index) const
     return index >= 0 && index <= 2 ? imgRes[size_t(index)] : QImage();
 }
 
+void Form1::setBuiltinPanel(int index, const QImage &picture)
+{
+    if (index >= 0 && index <= 2)
+        imgRes[size_t(index)] = picture;
+}
+
 void Form1::setPanelPicture(const QImage &picture)
 {
     // The same picture again (the backlight applied twice at start-up).
@@ -287,6 +294,14 @@ void Form1::setChimei(const QString &name)
     ChimeiCtl->SetChimei(name);
 }
 
+void Form1::setChimei(const QString &name, controls::TsugiwaMode tsugiwaMode)
+{
+    const controls::TsugiwaMode kept = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->setTsugiwaMode(tsugiwaMode);
+    ChimeiCtl->SetChimei(name);
+    ChimeiCtl->setTsugiwaMode(kept);
+}
+
 controls::TsugiwaMode Form1::tsugiwaMode() const
 {
     return ChimeiCtl->TsugiwaMode();
@@ -322,6 +337,14 @@ void Form1::startClock()
 
 void Form1::applyLook(const BoardLook &look)
 {
+    colorDigits(look);
+    ChimeiCtl->setFontMode(look.fontMode);
+    ChimeiCtl->setFontBold(look.fontBold);
+    applyStripLook(look);
+}
+
+void Form1::colorDigits(const BoardLook &look)
+{
     for (int k = 1; k <= 24; ++k) {
         Degit[size_t(k)]->setBackColor(look.cellBack);
         Degit[size_t(k)]->setBaseForeColor(look.cellBase);
@@ -332,14 +355,37 @@ void Form1::applyLook(const BoardLook &look)
         clock->setBaseForeColor(look.cellBase);
         clock->setDegitForeColor(look.cellLit);
     }
+}
+
+void Form1::applyStripLook(const BoardLook &look)
+{
     ChimeiCtl->setBackColor(look.chimeiBack);
     ChimeiCtl->setForeColor(look.chimeiFore);
-    ChimeiCtl->setFontMode(look.fontMode);
-    ChimeiCtl->setFontBold(look.fontBold);
     ChimeiCtl->setTsugiwaMode(look.tsugiwaMode);
     ChimeiCtl->setTsugiwaColor(look.tsugiwaColor);
     ChimeiCtl->setTsugiwaFontMode(look.tsugiwaFontMode);
     ChimeiCtl->setTsugiwaBold(look.tsugiwaBold);
+}
+
+Form1::CellDigits Form1::cellDigits(int cell) const
+{
+    const controls::K_DegitEm *c = Degit[size_t(cell)];
+    return {c->Shift(), c->ZeroMode(), c->FillZero()};
+}
+
+void Form1::restoreLook(const std::array<CellDigits, 24> &cells, const BoardLook &look)
+{
+    for (int k = 1; k <= 24; ++k) {
+        controls::K_DegitEm *cell = Degit[size_t(k)];
+        const CellDigits &d = cells[size_t(k - 1)];
+        cell->setZeroMode(d.zeroMode);
+        cell->setShift(d.shift);
+        cell->setFillZero(d.fillZero);
+    }
+    colorDigits(look);
+    for (int k = 1; k <= 24; ++k)
+        Degit[size_t(k)]->setValue(controls::Value(QStringLiteral(" ")));
+    applyStripLook(look);
 }
 
 } // namespace board

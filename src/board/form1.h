@@ -50,20 +50,29 @@ public:
     // The clock tick: hours and minutes into the clock cells.
     void Timer1_Timer();
 
-    // The cells and labels 0…24 (0 is the hidden one), the clock cells, the
-    // strip and the picture holders.
-    std::array<controls::K_DegitEm *, 25> Degit{};
-    std::array<QLabel *, 25> lblSeiriNum{};
-    std::array<controls::K_Degit *, 2> TimeDegit{};
-    controls::ChimeiCtl_C2 *ChimeiCtl = nullptr;
-    std::array<QImage, 3> imgRes;
-    QTimer Timer1;
+    // What the settings file keeps of a fare cell 1…24.
+    struct CellDigits
+    {
+        qint16 shift = 0;
+        controls::ZeroMode zeroMode = controls::ZeroMode::ZeroBlank;
+        qint16 fillZero = 0;
+    };
+    CellDigits cellDigits(int cell) const;
+    // The look the settings file restores before the options apply theirs:
+    // cells 1…24 take their digit settings and show only their unlit
+    // figures; cells, clock and strip take their colours, the strip its 次は
+    // settings. The strip's own font waits for the options.
+    void restoreLook(const std::array<CellDigits, 24> &cells, const BoardLook &look);
+
+    // Built-in panel picture `index` (0…2) becomes `picture`.
+    void setBuiltinPanel(int index, const QImage &picture);
 
     // BoardSurface
     QWidget *window() override { return this; }
     void setCellValue(int cell, const QVariant &value) override;
     void resetCell(int cell, bool lit) override;
     void setChimei(const QString &name) override;
+    void setChimei(const QString &name, controls::TsugiwaMode tsugiwaMode) override;
     controls::TsugiwaMode tsugiwaMode() const override;
     void setTsugiwaMode(controls::TsugiwaMode mode) override;
     void setScroll(int speed, int startWait) override;
@@ -89,6 +98,18 @@ private:
     void buildCells();
     void buildLabels();
     void Degit_DblClick(int index);
+    // The colours of cells 1…24 and the clock; the strip's colours and 次は settings.
+    void colorDigits(const BoardLook &look);
+    void applyStripLook(const BoardLook &look);
+
+    // The cells and labels 0…24 (0 is the hidden one), the clock cells, the
+    // strip and the picture holders.
+    std::array<controls::K_DegitEm *, 25> Degit{};
+    std::array<QLabel *, 25> lblSeiriNum{};
+    std::array<controls::K_Degit *, 2> TimeDegit{};
+    controls::ChimeiCtl_C2 *ChimeiCtl = nullptr;
+    std::array<QImage, 3> imgRes;
+    QTimer Timer1{this};
 
     host::MessageBoxService &m_boxes;
     QWidget *m_panelWindow = nullptr;

@@ -121,10 +121,7 @@ void frmCtl::Command1_Click(int index)
 
     // The notice stands on the strip, without 次は, during the lamp test.
     ++m_boardWrites;
-    SavedTsugiwaMode = m_s.board.tsugiwaMode();
-    m_s.board.setTsugiwaMode(controls::TsugiwaMode::None);
-    m_s.board.setChimei(QStringLiteral("系統設定"));
-    m_s.board.setTsugiwaMode(SavedTsugiwaMode);
+    m_s.board.setChimei(QStringLiteral("系統設定"), controls::TsugiwaMode::None);
 
     for (int i = 1; i <= route::FareCellCount; ++i)
         m_s.board.resetCell(i, true);
@@ -149,7 +146,6 @@ void frmCtl::Command1_Click(int index)
     else
         TicketDate = m_s.options.fixedDate();
 
-    m_s.board.setTsugiwaMode(SavedTsugiwaMode);
     if (cleared) {
         ++m_boardWrites;
         m_s.board.setChimei(QString());
@@ -236,16 +232,10 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     if (mine != m_boardWrites)
         return true;
 
+    // The board keeps the options' 次は mode; the first stop is named without it.
     const controls::TsugiwaMode tsugiwa = m_s.options.tsugiwaMode();
-    if (row < 2) {
-        SavedTsugiwaMode = tsugiwa;
-        m_s.board.setTsugiwaMode(TsugiwaModeForRow(row, tsugiwa));
-        m_s.board.setChimei(rec.Chimei);
-        m_s.board.setTsugiwaMode(tsugiwa);
-    } else {
-        m_s.board.setTsugiwaMode(tsugiwa);
-        m_s.board.setChimei(rec.Chimei);
-    }
+    m_s.board.setTsugiwaMode(tsugiwa);
+    m_s.board.setChimei(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
     return true;
 }
 

@@ -122,6 +122,15 @@ public:
     // The announcements of the route and the speech engine.
     sound::mdlK_Tape &tape() { return m_tape; }
 
+    // The date that route setting keeps for the tickets, "MM-dd-yyyy" or the fixed one.
+    QString ticketDate() const { return TicketDate; }
+    void keepTicketDate(const QString &date) { TicketDate = date; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // The controls, under their names.
     std::array<QFrame *, 2> Frame1{};
     std::array<QListWidget *, 5> List2{};
@@ -153,13 +162,7 @@ public:
     bool KeypadRouteMode = false;
     qint16 BackPanel = 0;
     QString TicketDate;
-    controls::TsugiwaMode SavedTsugiwaMode = controls::TsugiwaMode::None;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildListPanel(QFrame *f);
     void buildKeypadPanel(QFrame *f);
     void buildRightSide();

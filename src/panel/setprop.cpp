@@ -27,9 +27,11 @@ void SetDefaults(PanelOptions &options, board::Form1 &board, frmCtl &panel)
     options.setLabelColor(Backlight::Off, QColor(0x00, 0x80, 0x00));
     options.setLabelColor(Backlight::On1, QColor(0x00, 0xC0, 0x00));
     options.setLabelColor(Backlight::On2, QColor(0x00, 0xC0, 0x00));
-    board.setPanelPicture(board.imgRes[0]);
-    board.imgRes[1] = board.imgRes[0];
-    board.imgRes[2] = board.imgRes[0];
+    // This model has one built-in picture for every backlight state.
+    const QImage builtin = board.builtinPanel(0);
+    board.setPanelPicture(builtin);
+    board.setBuiltinPanel(1, builtin);
+    board.setBuiltinPanel(2, builtin);
     SetProp(options, board, panel);
 }
 

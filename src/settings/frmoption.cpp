@@ -139,6 +139,9 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // button the default, and Enter in any field would jump back to page 0.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
+
+    for (int i : txtSelectSound.indices())
+        connect(txtSelectSound(i), &QLineEdit::textChanged, this, &frmOption::soundFileChanged);
 }
 
 void frmOption::setVisible(bool visible)
@@ -377,6 +380,17 @@ QColor frmOption::SeiriLabelColor(int backlight) const
 {
     const ColorButton *b = Command5(backlight);
     return host::fromWinColor(b ? b->color() : 0);
+}
+
+void frmOption::setShowSeiriLabels(bool shown)
+{
+    Check1->setChecked(shown);
+}
+
+void frmOption::setSeiriLabelColor(int backlight, const QColor &color)
+{
+    if (ColorButton *b = Command5(backlight))
+        b->setColor(host::toWinColor(color));
 }
 
 bool frmOption::IndividualPanels() const

@@ -136,8 +136,28 @@ public:
     controls::TsugiwaFontMode TsugiwaFontMode() const; // Combo5 index, -1 for none
     bool TsugiwaBold() const; // Check5
 
-    // The controls, under their names. Windows outside this folder use the
-    // accessors above; the settings file and the tests use the controls.
+    // Typed writers, as the user would set them.
+    void setShowSeiriLabels(bool shown); // Check1
+    void setSeiriLabelColor(int backlight, const QColor &color); // Command5(0 … 2)
+
+signals:
+    // A sound field txtSelectSound(i) has a new path, the user's or the settings file's.
+    void soundFileChanged(const QString &path);
+
+public:
+    // The dialog takes its size when it is first shown (see fitToControls).
+    void setVisible(bool visible) override;
+
+public slots:
+    // No Cancel: Escape and the window manager's close leave the dialog open.
+    void reject() override { }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    // The controls, under their names.
     ControlArray<WrapPushButton> Option1;
     QStackedWidget *pageStack;
     ControlArray<QGroupBox> Frame1;
@@ -202,18 +222,6 @@ public:
     QLabel *Label10;
     QPushButton *Command7;
 
-    // The dialog takes its size when it is first shown (see fitToControls).
-    void setVisible(bool visible) override;
-
-public slots:
-    // No Cancel: Escape and the window manager's close leave the dialog open.
-    void reject() override { }
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-
-private:
     QGroupBox *addPage(int index, const QString &title);
     QWidget *buildPage0();
     QWidget *buildPage1();

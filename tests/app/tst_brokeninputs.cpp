@@ -7,6 +7,7 @@
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
+#include "support/control.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -18,7 +19,15 @@
 
 #include <sys/stat.h>
 
+using support::control;
+
 namespace {
+
+// The ticket preview area of the panel.
+plugin::SeirikenPreview *previewArea(const panel::frmCtl &panel)
+{
+    return control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
+}
 
 const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
 const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
@@ -275,12 +284,12 @@ void TstBrokenInputs::brokenFile()
     }
 
     if (reader == int(Reader::Sound)) {
-        rig.optionsOk([&] { rig.dialog.txtSelectSound(0)->setText(path); });
+        rig.optionsOk([&] { control<QLineEdit>(rig.dialog, "txtSelectSound", 0)->setText(path); });
     } else if (reader == int(Reader::Picture)) {
         rig.optionsOk([&] {
-            rig.dialog.Option3(1)->setChecked(true);
-            rig.dialog.Option3(2)->setChecked(true);
-            rig.dialog.txtSelectPanel(1)->setText(path);
+            control<QRadioButton>(rig.dialog, "Option3", 1)->setChecked(true);
+            control<QRadioButton>(rig.dialog, "Option3", 2)->setChecked(true);
+            control<QLineEdit>(rig.dialog, "txtSelectPanel", 1)->setText(path);
         });
     }
     const auto before = rig.shown();
@@ -298,7 +307,7 @@ void TstBrokenInputs::brokenFile()
         rig.setRoute(QStringLiteral("2"));
         break;
     case Reader::Picture:
-        rig.click(rig.owner.panel.Option4[1]);
+        rig.click(control<QPushButton>(rig.owner.panel, "Option4", 1));
         break;
     case Reader::Settings:
         rig.owner.LoadSettings();
@@ -329,13 +338,13 @@ void TstBrokenInputs::brokenFile()
             // Stepping goes on within the route loaded before.
             rig.forward();
             QCOMPARE(rig.owner.data.CurrentRow, qint16(2));
-            QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 30 + 3));
+            QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 30 + 3));
         }
         break;
     case Reader::Sound:
         // Route 2 is set whatever its sound did.
         QCOMPARE(rig.owner.data.RowCount, qint16(4));
-        QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
+        QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 10 + 3));
         // A sound played without waiting is decoded on the engine's loader.
         rig.engine.waitForLoads();
         QCOMPARE(rig.engine.isOpen(QStringLiteral("274S1")), accepted);
@@ -350,18 +359,18 @@ void TstBrokenInputs::brokenFile()
             QVERIFY(rig.shown() == before);
         }
         // The windows go on: a route sets as ever.
-        rig.dialog.Text2(0)->setText(rig.dir.path());
+        control<QLineEdit>(rig.dialog, "Text2", 0)->setText(rig.dir.path());
         rig.setRoute(QStringLiteral("2"));
         QCOMPARE(rig.owner.data.RowCount, qint16(4));
-        QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
+        QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 10 + 3));
         break;
     case Reader::Tape:
         QCOMPARE(rig.owner.data.RowCount, qint16(4));
-        QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 10 + 3));
-        QCOMPARE(rig.owner.panel.grpK_Tape->isEnabled(), accepted);
+        QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 10 + 3));
+        QCOMPARE(control<QGroupBox>(rig.owner.panel, "grpK_Tape")->isEnabled(), accepted);
         if (accepted) {
             QCOMPARE(rig.owner.panel.tape().TapeCount(), bytes.count("\r\n"));
-            rig.click(rig.owner.panel.cmdTapeNext);
+            rig.click(control<QPushButton>(rig.owner.panel, "cmdTapeNext"));
             QCOMPARE(rig.spoken, 1);
         }
         break;
@@ -416,29 +425,29 @@ void TstBrokenInputs::brokenPlugin()
 
     WindowsRig rig;
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
-    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
     rig.choosers.scriptFiles({FullPlugin});
-    rig.click(rig.dialog.Command1);
+    rig.click(control<QPushButton>(rig.dialog, "Command1"));
     rig.setRoute(QStringLiteral("1"));
     rig.forward();
     QVERIFY(rig.boxes.boxes().isEmpty());
     auto properties = [](const settings::frmOption &d) {
         QStringList out;
-        for (int i = 0; i < d.List1->count(); ++i)
-            out << d.List1->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(d, "List1")->count(); ++i)
+            out << control<QListWidget>(d, "List1")->item(i)->text();
         return out;
     };
     auto companies = [](const panel::frmCtl &p) {
         QStringList out;
-        for (int i = 0; i < p.Combo1->count(); ++i)
-            out << p.Combo1->itemText(i);
+        for (int i = 0; i < control<QComboBox>(p, "Combo1")->count(); ++i)
+            out << control<QComboBox>(p, "Combo1")->itemText(i);
         return out;
     };
     const QStringList propertiesBefore = properties(rig.dialog);
-    const QString commentBefore = rig.dialog.txtPlginComment->toPlainText();
+    const QString commentBefore = control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText();
     QCOMPARE(propertiesBefore.size(), 10);
     QCOMPARE(companies(rig.owner.panel).size(), 3);
-    const QImage ticketBefore = rig.owner.panel.picSeirikenPrev->image();
+    const QImage ticketBefore = previewArea(rig.owner.panel)->image();
     const auto before = rig.shown();
 
     QVERIFY(QDir(rig.dir.path()).mkdir(QStringLiteral("t")));
@@ -452,7 +461,7 @@ void TstBrokenInputs::brokenPlugin()
 
     if (fromSettings) {
         // A path typed by hand is checked at the next start.
-        rig.dialog.txtSeiriPlgDir->setText(path);
+        control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->setText(path);
         rig.owner.SaveSettings();
         app::Owner next({.boxes = &rig.boxes,
                          .pause = &rig.pause,
@@ -465,60 +474,60 @@ void TstBrokenInputs::brokenPlugin()
                          .speech = [&rig] { return std::make_unique<SilentSpeech>(&rig.spoken); }});
         next.start();
         QVERIFY(rig.boxes.boxes().isEmpty());
-        QCOMPARE(next.options.txtSeiriPlgDir->text(), path);
+        QCOMPARE(control<QLineEdit>(next.options, "txtSeiriPlgDir")->text(), path);
         QCOMPARE(properties(next.options).size(), accepted ? 6 : 0);
         QCOMPARE(companies(next.panel), QStringList());
         if (!accepted)
-            QCOMPARE(next.options.txtPlginComment->toPlainText(), QString());
+            QCOMPARE(control<QPlainTextEdit>(next.options, "txtPlginComment")->toPlainText(), QString());
         // Route setting and stepping go on, the ticket drawn or left blank.
-        auto key = [&](int k) { rig.click(next.panel.CommandButton1[size_t(k)]); };
+        auto key = [&](int k) { rig.click(control<QPushButton>(next.panel, "CommandButton1", k)); };
         key(10);
         key(1);
         key(11);
         key(1);
-        rig.click(next.panel.Command1[1]);
-        rig.click(next.panel.Command2[1]);
+        rig.click(control<QPushButton>(next.panel, "Command1", 1));
+        rig.click(control<QPushButton>(next.panel, "Command2", 1));
         QCOMPARE(next.data.RowCount, qint16(5));
         QCOMPARE(next.data.CurrentRow, qint16(1));
         if (accepted) {
-            QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(100, 50));
-            QCOMPARE(next.panel.picSeirikenPrev->image().pixel(50, 25), qRgb(255, 0, 0));
+            QCOMPARE(previewArea(next.panel)->size(), QSize(100, 50));
+            QCOMPARE(previewArea(next.panel)->image().pixel(50, 25), qRgb(255, 0, 0));
         } else {
-            QImage blank(next.panel.picSeirikenPrev->image());
+            QImage blank(previewArea(next.panel)->image());
             blank.fill(Qt::white);
-            QCOMPARE(next.panel.picSeirikenPrev->image(), blank);
+            QCOMPARE(previewArea(next.panel)->image(), blank);
         }
         QVERIFY(rig.boxes.boxes().isEmpty());
         return;
     }
 
     rig.choosers.scriptFiles({path});
-    rig.click(rig.dialog.Command1);
+    rig.click(control<QPushButton>(rig.dialog, "Command1"));
     QVERIFY(rig.shown() == before);
     if (accepted) {
         QVERIFY(rig.boxes.boxes().isEmpty());
-        QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), path);
+        QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), path);
         QCOMPARE(properties(rig.dialog).size(), 6);
-        QCOMPARE(rig.owner.panel.picSeirikenPrev->size(), QSize(100, 50));
+        QCOMPARE(previewArea(rig.owner.panel)->size(), QSize(100, 50));
         rig.forward();
-        QCOMPARE(rig.owner.panel.picSeirikenPrev->image().pixel(50, 25), qRgb(255, 0, 0));
+        QCOMPARE(previewArea(rig.owner.panel)->image().pixel(50, 25), qRgb(255, 0, 0));
         return;
     }
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().text, MsgNoPlugin);
     QCOMPARE(rig.boxes.last().title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Error);
-    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), FullPlugin);
+    QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), FullPlugin);
     QCOMPARE(properties(rig.dialog), propertiesBefore);
-    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), commentBefore);
+    QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), commentBefore);
     // The picker empties the company list before it checks the file.
     QCOMPARE(companies(rig.owner.panel), QStringList());
-    QCOMPARE(rig.owner.panel.picSeirikenPrev->size(), QSize(228, 112));
-    QCOMPARE(rig.owner.panel.picSeirikenPrev->image(), ticketBefore);
+    QCOMPARE(previewArea(rig.owner.panel)->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.owner.panel)->image(), ticketBefore);
     // Stepping goes on, the previous plug-in drawing the next stop.
     rig.forward();
     QCOMPARE(rig.owner.data.CurrentRow, qint16(before.currentRow + 1));
-    QVERIFY(rig.owner.panel.picSeirikenPrev->image() != ticketBefore);
+    QVERIFY(previewArea(rig.owner.panel)->image() != ticketBefore);
 }
 
 QTEST_MAIN(TstBrokenInputs)

@@ -11,6 +11,7 @@
 #include "plugin/seirikenpreview.h"
 #include "settings/settingstext.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -28,6 +29,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+using support::control;
 
 namespace {
 
@@ -170,20 +173,22 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         Run run(path);
         app::Owner &o = run.owner;
         QCOMPARE(run.boxes.boxes().size(), 0);
-        for (int i : o.options.txtSelectSound.indices()) {
-            const QString file = o.options.txtSelectSound(i)->text();
+        for (int i : support::indices(o.options, "txtSelectSound")) {
+            const QString file = control<QLineEdit>(o.options, "txtSelectSound", i)->text();
             if (!file.isEmpty())
                 QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
         }
         // The information digits stay off.
         for (int i = 0; i < 4; ++i)
-            QVERIFY(!o.options.Check3(i)->isChecked());
-        QVERIFY(o.options.Option2(3)->isChecked()); // the chimes 「1」「2」「3」 by the announcement's flag
+            QVERIFY(!control<QCheckBox>(o.options, "Check3", i)->isChecked());
+        QVERIFY(control<QRadioButton>(o.options, "Option2", 3)
+                    ->isChecked()); // the chimes 「1」「2」「3」 by the announcement's flag
         // The ticket preview, open, with the full example plug-in found from examples/.
-        QVERIFY(o.options.chkUseSeiriPrev->isChecked());
-        QVERIFY(QFileInfo(o.options.txtSeiriPlgDir->text()).isFile());
-        QVERIFY(o.options.List1->count() > 0); // what the plug-in prints, listed as it was read
-        QVERIFY(o.panel.Check4->isChecked());
+        QVERIFY(control<QCheckBox>(o.options, "chkUseSeiriPrev")->isChecked());
+        QVERIFY(QFileInfo(control<QLineEdit>(o.options, "txtSeiriPlgDir")->text()).isFile());
+        QVERIFY(control<QListWidget>(o.options, "List1")->count()
+                > 0); // what the plug-in prints, listed as it was read
+        QVERIFY(control<QPushButton>(o.panel, "Check4")->isChecked());
 
         // 系統 1 リセット, then データ送り: a chime at every key, at the route setting and at the step.
         o.panel.CommandButton1_Click(10);
@@ -192,7 +197,7 @@ void TstDemo::loadsWithoutABoxAndItsSoundsAreFound()
         QCOMPARE(run.boxes.boxes().size(), 0);
         o.panel.Command2_Click(1);
         // The stop's ticket is drawn: the preview is no longer blank white.
-        const QImage ticket = o.panel.picSeirikenPrev->image();
+        const QImage ticket = control<plugin::SeirikenPreview>(o.panel, "picSeirikenPrev")->image();
         QVERIFY(!ticket.isNull());
         int inked = 0;
         for (int y = 0; y < ticket.height(); ++y)

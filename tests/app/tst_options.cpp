@@ -11,6 +11,7 @@
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using support::control;
 
 namespace {
 
@@ -44,7 +47,7 @@ struct Rig
     Rig()
     {
         owner.start();
-        dialog.Text2(0)->setText(dir.path());
+        control<QLineEdit>(dialog, "Text2", 0)->setText(dir.path());
     }
 
     // "設定...", then "OK" in the dialog once it shows.
@@ -55,9 +58,9 @@ struct Rig
             QVERIFY(!owner.board.isEnabled());
             if (edit)
                 edit();
-            QTest::mouseClick(dialog.Command4, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
         });
-        QTest::mouseClick(owner.panel.Command4, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(owner.panel, "Command4"), Qt::LeftButton);
     }
 };
 
@@ -77,60 +80,62 @@ private slots:
 void TstOptions::okAppliesToTheBoard()
 {
     Rig rig;
-    rig.dialog.Command5(1)->setColor(0x0000FF); // ON1 labels red
-    QTest::mouseClick(rig.owner.panel.Option4[1], Qt::LeftButton);
-    const QColor litBefore = rig.owner.board.Degit[5]->DegitForeColor();
+    control<settings::ColorButton>(rig.dialog, "Command5", 1)->setColor(0x0000FF); // ON1 labels red
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Option4", 1), Qt::LeftButton);
+    const QColor litBefore = control<controls::K_DegitEm>(rig.owner.board, "Degit", 5)->DegitForeColor();
 
     rig.optionsOk([&rig, litBefore] {
-        rig.dialog.Command8(2)->setColor(0x00FF00);
-        rig.dialog.Combo2->setCurrentIndex(3);
+        control<settings::ColorButton>(rig.dialog, "Command8", 2)->setColor(0x00FF00);
+        control<QComboBox>(rig.dialog, "Combo2")->setCurrentIndex(3);
         // The board changes only at OK.
-        QCOMPARE(rig.owner.board.Degit[5]->DegitForeColor(), litBefore);
+        QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 5)->DegitForeColor(), litBefore);
     });
     QVERIFY(!rig.dialog.isVisible());
     QVERIFY(rig.owner.board.isEnabled());
     QVERIFY(rig.owner.panel.isEnabled());
-    QCOMPARE(rig.owner.board.lblSeiriNum[7]->palette().color(QPalette::WindowText), QColor(0xff, 0, 0));
-    QCOMPARE(rig.owner.board.Degit[5]->DegitForeColor(), QColor(0, 0xff, 0));
-    QCOMPARE(rig.owner.board.lblSeiriNum[1]->text(), QStringLiteral("な し"));
-    QCOMPARE(rig.owner.board.lblSeiriNum[2]->text(), QStringLiteral("２"));
+    QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 7)->palette().color(QPalette::WindowText),
+             QColor(0xff, 0, 0));
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 5)->DegitForeColor(), QColor(0, 0xff, 0));
+    QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 1)->text(), QStringLiteral("な し"));
+    QCOMPARE(control<QLabel>(rig.owner.board, "lblSeiriNum", 2)->text(), QStringLiteral("２"));
 }
 
 void TstOptions::informationDigitsReachTheirCells()
 {
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(5));
-    rig.dialog.Check3(1)->setChecked(true); // 整理券 number in cell 1
-    rig.dialog.Combo4(1)->setCurrentIndex(0);
-    rig.dialog.Check3(3)->setChecked(true); // data column 30 in cell 24
-    rig.dialog.Combo4(4)->setCurrentIndex(29);
-    rig.dialog.Combo4(3)->setCurrentIndex(23);
-    rig.dialog.Check3(0)->setChecked(true); // the row number with no cell chosen
-    rig.dialog.Combo4(0)->setCurrentIndex(-1);
+    control<QCheckBox>(rig.dialog, "Check3", 1)->setChecked(true); // 整理券 number in cell 1
+    control<QComboBox>(rig.dialog, "Combo4", 1)->setCurrentIndex(0);
+    control<QCheckBox>(rig.dialog, "Check3", 3)->setChecked(true); // data column 30 in cell 24
+    control<QComboBox>(rig.dialog, "Combo4", 4)->setCurrentIndex(29);
+    control<QComboBox>(rig.dialog, "Combo4", 3)->setCurrentIndex(23);
+    control<QCheckBox>(rig.dialog, "Check3", 0)->setChecked(true); // the row number with no cell chosen
+    control<QComboBox>(rig.dialog, "Combo4", 0)->setCurrentIndex(-1);
 
-    QTest::mouseClick(rig.owner.panel.CommandButton1[10], Qt::LeftButton);
-    QTest::mouseClick(rig.owner.panel.CommandButton1[1], Qt::LeftButton);
-    QTest::mouseClick(rig.owner.panel.Command1[1], Qt::LeftButton);
-    QTest::mouseClick(rig.owner.panel.Command2[1], Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 10), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 1), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command1", 1), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);
     QVERIFY(rig.boxes.boxes().isEmpty());
-    QCOMPARE(rig.owner.board.Degit[1]->Value(), controls::Value(2));
-    QCOMPARE(rig.owner.board.Degit[24]->Value(), controls::Value(1)); // the flag column
-    QCOMPARE(rig.owner.board.Degit[0]->Value(), controls::Value(2));
-    QCOMPARE(rig.owner.board.Degit[3]->Value(), controls::Value(100 + 20 + 3));
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->Value(), controls::Value(2));
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 24)->Value(),
+             controls::Value(1)); // the flag column
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 0)->Value(), controls::Value(2));
+    QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 3)->Value(), controls::Value(100 + 20 + 3));
 }
 
 void TstOptions::routeFolderAndTsugiwaFromTheDialog()
 {
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
-    rig.dialog.Combo6->setCurrentIndex(2);
-    QTest::mouseClick(rig.owner.panel.CommandButton1[10], Qt::LeftButton);
-    QTest::mouseClick(rig.owner.panel.CommandButton1[1], Qt::LeftButton);
-    QTest::mouseClick(rig.owner.panel.Command1[1], Qt::LeftButton);
+    control<QComboBox>(rig.dialog, "Combo6")->setCurrentIndex(2);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 10), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 1), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command1", 1), Qt::LeftButton);
     QVERIFY(rig.boxes.boxes().isEmpty());
-    QCOMPARE(int(rig.owner.board.ChimeiCtl->TsugiwaMode()), 2);
-    QTest::mouseClick(rig.owner.panel.Command2[1], Qt::LeftButton);
-    QCOMPARE(int(rig.owner.board.ChimeiCtl->TsugiwaMode()), 2);
+    QCOMPARE(int(control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl")->TsugiwaMode()), 2);
+    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);
+    QCOMPARE(int(control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl")->TsugiwaMode()), 2);
     QCOMPARE(rig.sound.played.last().channel, QStringLiteral("S2"));
     QCOMPARE(rig.sound.played.last().path, rig.dialog.SoundFile(7));
 }

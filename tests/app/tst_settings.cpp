@@ -10,7 +10,7 @@
 #include "host/fonts.h"
 #include "host/wincolor.h"
 #include "support/choosers.h"
-#include "support/firststart.h"
+#include "support/control.h"
 #include "support/firststart.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
@@ -33,6 +33,8 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+
+using support::control;
 
 using settings::SettingsImage;
 
@@ -104,53 +106,55 @@ QByteArray encode(const SettingsImage &m)
 void changeEverything(app::Owner &o)
 {
     settings::frmOption &d = o.options;
-    d.Text2(0)->setText(QStringLiteral("/運賃/データ"));
-    d.Text2(1)->setText(QStringLiteral("/放送"));
-    d.Check1->setChecked(false);
-    d.Combo2->setCurrentIndex(5);
-    d.Check2->setChecked(true);
+    control<QLineEdit>(d, "Text2", 0)->setText(QStringLiteral("/運賃/データ"));
+    control<QLineEdit>(d, "Text2", 1)->setText(QStringLiteral("/放送"));
+    control<QCheckBox>(d, "Check1")->setChecked(false);
+    control<QComboBox>(d, "Combo2")->setCurrentIndex(5);
+    control<QCheckBox>(d, "Check2")->setChecked(true);
     for (int i = 0; i < 3; ++i) {
-        d.Command5(i)->setColor(0x010101u * quint32(i + 1));
-        d.txtSelectPanel(i)->setText(QStringLiteral("/pictures/panel%1.png").arg(i));
-        d.Command8(i)->setColor(0x102030u + quint32(i));
-        d.Command9(i)->setColor(0x405060u + quint32(i));
+        control<settings::ColorButton>(d, "Command5", i)->setColor(0x010101u * quint32(i + 1));
+        control<QLineEdit>(d, "txtSelectPanel", i)->setText(QStringLiteral("/pictures/panel%1.png").arg(i));
+        control<settings::ColorButton>(d, "Command8", i)->setColor(0x102030u + quint32(i));
+        control<settings::ColorButton>(d, "Command9", i)->setColor(0x405060u + quint32(i));
     }
     for (int i : {1, 6, 2, 5})
-        d.Option3(i)->setChecked(true);
+        control<QRadioButton>(d, "Option3", i)->setChecked(true);
     for (int i = 0; i < 5; ++i)
-        d.Check3(i)->setChecked(true);
+        control<QCheckBox>(d, "Check3", i)->setChecked(true);
     for (int i = 0; i < 4; ++i)
-        d.Combo4(i)->setCurrentIndex(3 + i);
-    d.Combo4(4)->setCurrentIndex(77);
-    d.Combo3->setCurrentIndex(2);
-    d.Check4->setChecked(true);
-    d.Combo6->setCurrentIndex(1);
-    d.Combo5->setCurrentIndex(2);
-    d.Check5->setChecked(true);
-    for (int i : d.txtSelectSound.indices())
-        d.txtSelectSound(i)->setText(QStringLiteral("/sounds/%1.wav").arg(i));
-    for (QRadioButton *b : {d.Option6(0), d.Option2(1), d.Option7(1), d.Option2(3), d.Option4(1)})
+        control<QComboBox>(d, "Combo4", i)->setCurrentIndex(3 + i);
+    control<QComboBox>(d, "Combo4", 4)->setCurrentIndex(77);
+    control<QComboBox>(d, "Combo3")->setCurrentIndex(2);
+    control<QCheckBox>(d, "Check4")->setChecked(true);
+    control<QComboBox>(d, "Combo6")->setCurrentIndex(1);
+    control<QComboBox>(d, "Combo5")->setCurrentIndex(2);
+    control<QCheckBox>(d, "Check5")->setChecked(true);
+    for (int i : support::indices(d, "txtSelectSound"))
+        control<QLineEdit>(d, "txtSelectSound", i)->setText(QStringLiteral("/sounds/%1.wav").arg(i));
+    for (QRadioButton *b : {control<QRadioButton>(d, "Option6", 0), control<QRadioButton>(d, "Option2", 1),
+                            control<QRadioButton>(d, "Option7", 1), control<QRadioButton>(d, "Option2", 3),
+                            control<QRadioButton>(d, "Option4", 1)})
         b->setChecked(true);
-    d.Combo1->setCurrentIndex(12);
-    d.chkUseSeiriPrev->setChecked(true);
-    d.txtSeiriPlgDir->setText(QStringLiteral("/plugins/full.4SP"));
-    d.Label10->setText(QStringLiteral("2001/02/03"));
+    control<QComboBox>(d, "Combo1")->setCurrentIndex(12);
+    control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
+    control<QLineEdit>(d, "txtSeiriPlgDir")->setText(QStringLiteral("/plugins/full.4SP"));
+    control<QLabel>(d, "Label10")->setText(QStringLiteral("2001/02/03"));
     o.options.CustomColors().fill(0x123456);
 
-    o.panel.HScroll1[0]->setBarValue(1234);
-    o.panel.HScroll1[1]->setBarValue(2500);
+    control<panel::ReversedBar>(o.panel, "HScroll1", 0)->setBarValue(1234);
+    control<panel::ReversedBar>(o.panel, "HScroll1", 1)->setBarValue(2500);
     o.panel.Frame1_DblClick(1);
-    o.panel.Check2->setChecked(true);
-    o.panel.Check4->setChecked(true);
+    control<QCheckBox>(o.panel, "Check2")->setChecked(true);
+    control<QPushButton>(o.panel, "Check4")->setChecked(true);
     o.panel.move(100, 200);
     o.board.move(30, 40);
     for (int i = 1; i <= 24; ++i) {
-        o.board.Degit[size_t(i)]->setShift(1);
-        o.board.Degit[size_t(i)]->setZeroMode(controls::ZeroMode::ZeroShown);
-        o.board.Degit[size_t(i)]->setFillZero(1);
+        control<controls::K_DegitEm>(o.board, "Degit", i)->setShift(1);
+        control<controls::K_DegitEm>(o.board, "Degit", i)->setZeroMode(controls::ZeroMode::ZeroShown);
+        control<controls::K_DegitEm>(o.board, "Degit", i)->setFillZero(1);
     }
     // Not kept: every run starts with the backlight OFF.
-    QTest::mouseClick(o.panel.Option4[1], Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(o.panel, "Option4", 1), Qt::LeftButton);
 }
 
 // A key that types `text`, as an input method hands it over.
@@ -192,7 +196,7 @@ void TstSettings::firstStartFile()
     const QByteArray file = readFile(path);
     QCOMPARE(file.left(98).toHex(' '), FirstStartHead().toHex(' '));
     // Every string empty but today's date in Label10.
-    const QByteArray today = run.owner.options.Label10->text().toLatin1();
+    const QByteArray today = control<QLabel>(run.owner.options, "Label10")->text().toLatin1();
     QCOMPARE(today.size(), 10);
     QCOMPARE(file.size(), 392 + today.size());
     QCOMPARE(file.mid(246 + today.size(), 2), QByteArray::fromHex("1800"));
@@ -243,34 +247,37 @@ void TstSettings::everyFieldComesBack()
     QCOMPARE(o.board.pos(), QPoint(30, 40));
     QCOMPARE(o.panel.pos(), QPoint(100, 200));
     for (int i : {1, 13, 24}) {
-        const controls::K_DegitEm *cell = o.board.Degit[size_t(i)];
+        const controls::K_DegitEm *cell = control<controls::K_DegitEm>(o.board, "Degit", i);
         QCOMPARE(QList<int>({cell->Shift(), int(cell->ZeroMode()), cell->FillZero()}), QList<int>({1, 1, 1}));
         QCOMPARE(cell->Value(), controls::Value(QStringLiteral(" ")));
         QCOMPARE(cell->BackColor(), host::fromWinColor(0x102030u));
         QCOMPARE(cell->DegitForeColor(), host::fromWinColor(0x102032u));
     }
-    QCOMPARE(o.panel.HScroll1[0]->barValue(), 1234);
-    QCOMPARE(o.panel.HScroll1[1]->barValue(), 2500);
-    QCOMPARE(o.panel.Label1[0]->text(), QStringLiteral("1234"));
-    QCOMPARE(o.panel.Label1[1]->text(), QStringLiteral("2500"));
-    QCOMPARE(int(o.board.ChimeiCtl->Speed()), 1234);
-    QCOMPARE(int(o.board.ChimeiCtl->ScrollStartWait()), 2500);
-    QCOMPARE(o.board.ChimeiCtl->BackColor(), host::fromWinColor(0x405060u));
-    QCOMPARE(o.board.ChimeiCtl->ForeColor(), host::fromWinColor(0x405061u));
-    QCOMPARE(o.board.ChimeiCtl->TsugiwaColor(), host::fromWinColor(0x405062u));
-    QVERIFY(o.board.ChimeiCtl->TsugiwaBold());
-    QCOMPARE(int(o.panel.BackPanel), 1);
-    QVERIFY(o.panel.Check4->isChecked());
-    QVERIFY(o.panel.Check2->isChecked());
+    QCOMPARE(control<panel::ReversedBar>(o.panel, "HScroll1", 0)->barValue(), 1234);
+    QCOMPARE(control<panel::ReversedBar>(o.panel, "HScroll1", 1)->barValue(), 2500);
+    QCOMPARE(control<QLabel>(o.panel, "Label1", 0)->text(), QStringLiteral("1234"));
+    QCOMPARE(control<QLabel>(o.panel, "Label1", 1)->text(), QStringLiteral("2500"));
+    const controls::ChimeiCtl_C2 *strip = control<controls::ChimeiCtl_C2>(o.board, "ChimeiCtl");
+    QCOMPARE(int(strip->Speed()), 1234);
+    QCOMPARE(int(strip->ScrollStartWait()), 2500);
+    QCOMPARE(strip->BackColor(), host::fromWinColor(0x405060u));
+    QCOMPARE(strip->ForeColor(), host::fromWinColor(0x405061u));
+    QCOMPARE(strip->TsugiwaColor(), host::fromWinColor(0x405062u));
+    QVERIFY(strip->TsugiwaBold());
+    settings::ControlPanelState panelState;
+    o.panel.GetCtrlDataInfo(panelState);
+    QCOMPARE(int(panelState.backPanel), 1);
+    QVERIFY(control<QPushButton>(o.panel, "Check4")->isChecked());
+    QVERIFY(control<QCheckBox>(o.panel, "Check2")->isChecked());
     // The restored choices act as clicks: the enabling rules follow them.
-    QVERIFY(!o.options.Frame3->isEnabled());
-    QVERIFY(o.options.Frame6(0)->isEnabled());
-    QVERIFY(o.options.Combo4(3)->isEnabled());
-    QVERIFY(o.options.Frame10->isEnabled());
-    QCOMPARE(o.options.K_Degit1->BackColor(), host::fromWinColor(0x102030u));
+    QVERIFY(!control<QGroupBox>(o.options, "Frame3")->isEnabled());
+    QVERIFY(control<QGroupBox>(o.options, "Frame6", 0)->isEnabled());
+    QVERIFY(control<QComboBox>(o.options, "Combo4", 3)->isEnabled());
+    QVERIFY(control<QGroupBox>(o.options, "Frame10")->isEnabled());
+    QCOMPARE(control<controls::K_Degit>(o.options, "K_Degit1")->BackColor(), host::fromWinColor(0x102030u));
     // The backlight comes back OFF, with the OFF label colour.
-    QVERIFY(o.panel.Option4[0]->isChecked());
-    QCOMPARE(o.board.lblSeiriNum[3]->isVisibleTo(&o.board), false);
+    QVERIFY(control<QPushButton>(o.panel, "Option4", 0)->isChecked());
+    QCOMPARE(control<QLabel>(o.board, "lblSeiriNum", 3)->isVisibleTo(&o.board), false);
 
     o.SaveSettings();
     QCOMPARE(readFile(path).toHex(' '), changed.toHex(' '));
@@ -281,14 +288,14 @@ void TstSettings::japanesePathAsCp932()
     const QString path = m_dir.filePath(QStringLiteral("japanese.in4"));
     {
         Run run(path);
-        run.owner.options.Text2(0)->setText(QStringLiteral("/運賃/データ"));
+        control<QLineEdit>(run.owner.options, "Text2", 0)->setText(QStringLiteral("/運賃/データ"));
         run.owner.SaveSettings();
     }
     QCOMPARE(readFile(path).left(14),
              QByteArray::fromHex("0c00"
                                  "2f895e92c02f8366815b835e"));
     Run again(path);
-    QCOMPARE(again.owner.options.Text2(0)->text(), QStringLiteral("/運賃/データ"));
+    QCOMPARE(control<QLineEdit>(again.owner.options, "Text2", 0)->text(), QStringLiteral("/運賃/データ"));
 }
 
 void TstSettings::unchangedControlsRunNothing()
@@ -296,15 +303,16 @@ void TstSettings::unchangedControlsRunNothing()
     // Restoring what the controls already hold clicks nothing and moves no bar.
     Run run(m_dir.filePath(QStringLiteral("unchanged.in4")));
     app::Owner &o = run.owner;
-    o.options.Check3(1)->setChecked(true);
+    control<QCheckBox>(o.options, "Check3", 1)->setChecked(true);
     SettingsImage m;
     o.options.GetOptionInfo(m);
     o.panel.GetCtrlDataInfo(m.control);
-    QSignalSpy check1(o.options.Check1, &QAbstractButton::toggled),
-        check3(o.options.Check3(1), &QAbstractButton::toggled),
-        option3(o.options.Option3(0), &QAbstractButton::toggled),
-        preview(o.options.chkUseSeiriPrev, &QAbstractButton::toggled),
-        speed(o.panel.HScroll1[0], &QScrollBar::valueChanged), check4(o.panel.Check4, &QAbstractButton::toggled);
+    QSignalSpy check1(control<QCheckBox>(o.options, "Check1"), &QAbstractButton::toggled),
+        check3(control<QCheckBox>(o.options, "Check3", 1), &QAbstractButton::toggled),
+        option3(control<QRadioButton>(o.options, "Option3", 0), &QAbstractButton::toggled),
+        preview(control<QCheckBox>(o.options, "chkUseSeiriPrev"), &QAbstractButton::toggled),
+        speed(control<panel::ReversedBar>(o.panel, "HScroll1", 0), &QScrollBar::valueChanged),
+        check4(control<QPushButton>(o.panel, "Check4"), &QAbstractButton::toggled);
     QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
     QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
     for (const QSignalSpy *spy : {&check1, &check3, &option3, &preview, &speed, &check4})
@@ -316,10 +324,10 @@ void TstSettings::unchangedControlsRunNothing()
     QCOMPARE(o.options.SetOptionInfo(m), settings::SettingsFailure::NoFailure);
     QCOMPARE(o.panel.SetCtrlDataInfo(m.control), settings::SettingsFailure::NoFailure);
     QCOMPARE(check3.count(), 1);
-    QVERIFY(!o.options.Combo4(1)->isEnabled());
+    QVERIFY(!control<QComboBox>(o.options, "Combo4", 1)->isEnabled());
     QCOMPARE(speed.count(), 1);
-    QCOMPARE(o.panel.Label1[0]->text(), QStringLiteral("700"));
-    QCOMPARE(int(o.board.ChimeiCtl->Speed()), 700);
+    QCOMPARE(control<QLabel>(o.panel, "Label1", 0)->text(), QStringLiteral("700"));
+    QCOMPARE(int(control<controls::ChimeiCtl_C2>(o.board, "ChimeiCtl")->Speed()), 700);
 }
 
 void TstSettings::refusedValues_data()
@@ -333,8 +341,8 @@ void TstSettings::refusedValues_data()
     SettingsImage base;
     {
         Run run(m_dir.filePath(QStringLiteral("base.in4")));
-        run.owner.options.Text2(0)->setText(QStringLiteral("/before"));
-        run.owner.panel.Check2->setChecked(true);
+        control<QLineEdit>(run.owner.options, "Text2", 0)->setText(QStringLiteral("/before"));
+        control<QCheckBox>(run.owner.panel, "Check2")->setChecked(true);
         run.owner.board.move(30, 40);
         run.owner.SaveSettings();
         base = decode(readFile(run.owner.settingsPath()));
@@ -379,8 +387,8 @@ void TstSettings::refusedValues()
         QCOMPARE(run.boxes.last().icon, host::MsgIcon::None);
         QCOMPARE(run.boxes.last().buttons, host::MsgButtons::Ok);
     }
-    QCOMPARE(run.owner.options.Text2(0)->text(), fareFolder);
-    QCOMPARE(run.owner.panel.Check2->isChecked(), lateNight);
+    QCOMPARE(control<QLineEdit>(run.owner.options, "Text2", 0)->text(), fareFolder);
+    QCOMPARE(control<QCheckBox>(run.owner.panel, "Check2")->isChecked(), lateNight);
     QCOMPARE(run.owner.board.pos(), board);
     // The windows work on: the options' OK still applies.
     QVERIFY(run.owner.board.isVisible());
@@ -422,12 +430,12 @@ void TstSettings::failedSaveKeepsThePreviousFile()
     QByteArray before;
     {
         Run run(path);
-        run.owner.options.Text2(0)->setText(QStringLiteral("/kept"));
+        control<QLineEdit>(run.owner.options, "Text2", 0)->setText(QStringLiteral("/kept"));
         run.owner.SaveSettings();
         before = readFile(path);
     }
     Run run(path);
-    run.owner.options.Text2(0)->setText(QStringLiteral("/lost"));
+    control<QLineEdit>(run.owner.options, "Text2", 0)->setText(QStringLiteral("/lost"));
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -461,20 +469,20 @@ void TstSettings::textsCp932CannotHold()
     Run run(m_dir.filePath(QStringLiteral("cp932.in4")));
     settings::frmOption &d = run.owner.options;
     d.show();
-    d.Text2(0)->setText(QStringLiteral("/データ"));
+    control<QLineEdit>(d, "Text2", 0)->setText(QStringLiteral("/データ"));
     run.choosers.scriptFolders({QStringLiteral("/tmp/\U0001F68C")});
-    QTest::mouseClick(d.Command3(0), Qt::LeftButton);
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/データ"));
+    QTest::mouseClick(control<QPushButton>(d, "Command3", 0), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(d, "Text2", 0)->text(), QStringLiteral("/データ"));
     QCOMPARE(run.boxes.boxes().size(), 1);
     QVERIFY(run.boxes.last().text.contains(QStringLiteral("Shift_JIS")));
 
-    QLineEdit *field = d.txtSelectSound(7);
+    QLineEdit *field = control<QLineEdit>(d, "txtSelectSound", 7);
     for (const QString &typed : {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("b")})
         type(field, typed); // é has no code page 932 form
     QCOMPARE(field->text(), QStringLiteral("ab"));
     QCOMPARE(run.boxes.boxes().size(), 2);
     type(field, QStringLiteral("停"));
-    QCOMPARE(d.txtSelectSound(7)->text(), QStringLiteral("ab停"));
+    QCOMPARE(control<QLineEdit>(d, "txtSelectSound", 7)->text(), QStringLiteral("ab停"));
     QCOMPARE(run.boxes.boxes().size(), 2);
 }
 

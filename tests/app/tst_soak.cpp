@@ -11,6 +11,7 @@
 
 #include "host/cp932.h"
 #include "host/fonts.h"
+#include "support/control.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -31,6 +32,8 @@
 // From the sanitizer's allocator interface (gcc installs no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
+
+using support::control;
 
 namespace {
 
@@ -133,12 +136,12 @@ void TstSoak::randomOperator()
     const QStringList plugins = {QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP"),
                                  QStringLiteral(FAREBOARD_EXAMPLES "/tickets/plain.4SP"), brokenPlugin};
     auto pickPlugin = [&](const QString &path) {
-        dialog.chkUseSeiriPrev->setChecked(true);
+        control<QCheckBox>(dialog, "chkUseSeiriPrev")->setChecked(true);
         rig.choosers.scriptFiles({path});
-        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     };
     pickPlugin(plugins[0]);
-    QCOMPARE(owner.panel.Combo1->count(), 3);
+    QCOMPARE(control<QComboBox>(owner.panel, "Combo1")->count(), 3);
 
     int clicks = 0, loads = 0, steps = 0, pluginPicks = 0;
     auto click = [&clicks](QAbstractButton *b) {
@@ -159,27 +162,27 @@ void TstSoak::randomOperator()
                                 QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("00001")};
     auto keyRoute = [&] {
         const QString route = routes[int(rng.bounded(routes.size()))];
-        click(owner.panel.CommandButton1[10]);
+        click(control<QPushButton>(owner.panel, "CommandButton1", 10));
         for (QChar c : route)
-            click(owner.panel.CommandButton1[size_t(c.digitValue())]);
-        click(owner.panel.CommandButton1[11]);
-        click(owner.panel.CommandButton1[size_t(1 + rng.bounded(3))]);
-        click(owner.panel.Command1[1]);
+            click(control<QPushButton>(owner.panel, "CommandButton1", c.digitValue()));
+        click(control<QPushButton>(owner.panel, "CommandButton1", 11));
+        click(control<QPushButton>(owner.panel, "CommandButton1", 1 + rng.bounded(3)));
+        click(control<QPushButton>(owner.panel, "Command1", 1));
     };
     auto optionsOk = [&] {
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.txtSelectSound(0)->setText(rng.bounded(2) ? tone : missingSound);
-            dialog.txtSelectSound(7)->setText(rng.bounded(2) ? tone : QString());
-            dialog.chkUseSeiriPrev->setChecked(rng.bounded(4) != 0);
+            control<QLineEdit>(dialog, "txtSelectSound", 0)->setText(rng.bounded(2) ? tone : missingSound);
+            control<QLineEdit>(dialog, "txtSelectSound", 7)->setText(rng.bounded(2) ? tone : QString());
+            control<QCheckBox>(dialog, "chkUseSeiriPrev")->setChecked(rng.bounded(4) != 0);
             const auto combos = dialog.findChildren<QComboBox *>();
             if (!combos.isEmpty()) {
                 QComboBox *c = combos[int(rng.bounded(combos.size()))];
                 if (c->count() > 0 && c->isEnabled())
                     c->setCurrentIndex(int(rng.bounded(c->count())));
             }
-            QTest::mouseClick(dialog.Command4, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
         });
-        click(owner.panel.Command4);
+        click(control<QPushButton>(owner.panel, "Command4"));
     };
 
     QElapsedTimer clock;
@@ -192,44 +195,46 @@ void TstSoak::randomOperator()
         switch (rng.bounded(18)) {
         case 0:
         case 1:
-            click(owner.panel.CommandButton1[size_t(rng.bounded(12))]);
+            click(control<QPushButton>(owner.panel, "CommandButton1", rng.bounded(12)));
             break;
         case 2:
-            pick(owner.panel.List2[size_t(rng.bounded(5))]);
+            pick(control<QListWidget>(owner.panel, "List2", rng.bounded(5)));
             break;
         case 3:
-            pick(owner.panel.List3[size_t(rng.bounded(3))]);
+            pick(control<QListWidget>(owner.panel, "List3", rng.bounded(3)));
             break;
         case 4:
             keyRoute();
             break;
         case 5:
-            click(owner.panel.Command1[0]);
+            click(control<QPushButton>(owner.panel, "Command1", 0));
             break;
         case 6:
         case 7:
         case 8:
-            click(owner.panel.Command2[1]);
+            click(control<QPushButton>(owner.panel, "Command2", 1));
             break;
         case 9:
-            click(owner.panel.Command2[0]);
+            click(control<QPushButton>(owner.panel, "Command2", 0));
             break;
         case 10:
-            click(owner.panel.Check1);
+            click(control<QPushButton>(owner.panel, "Check1"));
             break;
         case 11:
-            click(owner.panel.Option4[size_t(rng.bounded(3))]);
+            click(control<QPushButton>(owner.panel, "Option4", rng.bounded(3)));
             break;
         case 12:
-            owner.panel.Check2->click();
+            control<QCheckBox>(owner.panel, "Check2")->click();
             break;
         case 13:
             if (rng.bounded(8) == 0)
                 optionsOk();
             break;
         case 14: {
-            QAbstractButton *tape[] = {owner.panel.cmdTapeBack, owner.panel.cmdTapeNext, owner.panel.cmdTapeStop,
-                                       owner.panel.cmdTapeSet,  owner.panel.Check4,      owner.panel.Command8};
+            QAbstractButton *tape[] = {
+                control<QPushButton>(owner.panel, "cmdTapeBack"), control<QPushButton>(owner.panel, "cmdTapeNext"),
+                control<QPushButton>(owner.panel, "cmdTapeStop"), control<QPushButton>(owner.panel, "cmdTapeSet"),
+                control<QPushButton>(owner.panel, "Check4"),      control<QPushButton>(owner.panel, "Command8")};
             QAbstractButton *b = tape[rng.bounded(6)];
             if (b)
                 click(b);
@@ -239,19 +244,21 @@ void TstSoak::randomOperator()
             if (rng.bounded(4) == 0) {
                 pickPlugin(plugins[int(rng.bounded(plugins.size()))]);
                 ++pluginPicks;
-            } else if (owner.panel.Combo1->count() > 0) {
-                owner.panel.Combo1->setCurrentIndex(int(rng.bounded(owner.panel.Combo1->count())));
+            } else if (control<QComboBox>(owner.panel, "Combo1")->count() > 0) {
+                control<QComboBox>(owner.panel, "Combo1")
+                    ->setCurrentIndex(int(rng.bounded(control<QComboBox>(owner.panel, "Combo1")->count())));
             }
             break;
         case 17: {
             // The announcement buttons (放送 送り/戻し/■) and the preview toggle.
-            QAbstractButton *b[] = {owner.panel.cmdTapeNext, owner.panel.cmdTapeBack, owner.panel.cmdTapeStop,
-                                    owner.panel.Check4};
+            QAbstractButton *b[] = {
+                control<QPushButton>(owner.panel, "cmdTapeNext"), control<QPushButton>(owner.panel, "cmdTapeBack"),
+                control<QPushButton>(owner.panel, "cmdTapeStop"), control<QPushButton>(owner.panel, "Check4")};
             click(b[rng.bounded(4)]);
             break;
         }
         case 15: {
-            panel::ReversedBar *bar = owner.panel.HScroll1[size_t(rng.bounded(2))];
+            panel::ReversedBar *bar = control<panel::ReversedBar>(owner.panel, "HScroll1", rng.bounded(2));
             bar->setValue(bar->minimum() + int(rng.bounded(quint32(bar->maximum() - bar->minimum() + 1))));
             break;
         }

@@ -4,6 +4,7 @@
 #include "app/owner.h"
 #include "sound/engine.h"
 #include "sound/midi.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <dlfcn.h>
+
+using support::control;
 
 namespace {
 
@@ -63,12 +66,12 @@ private slots:
         QVERIFY(engine);
 
         // In the options as the settings file or the user puts them there.
-        owner.options.txtSelectSound(7)->setText(wav);
+        control<QLineEdit>(owner.options, "txtSelectSound", 7)->setText(wav);
         QCoreApplication::processEvents();
         engine->waitForLoads();
         QVERIFY(!synthesiserLoaded());
 
-        owner.options.txtSelectSound(8)->setText(mid);
+        control<QLineEdit>(owner.options, "txtSelectSound", 8)->setText(mid);
         QCoreApplication::processEvents();
         engine->waitForLoads();
         QVERIFY(synthesiserLoaded());

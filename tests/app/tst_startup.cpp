@@ -9,6 +9,7 @@
 #include "host/fonts.h"
 #include "sound/speech.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+
+using support::control;
 
 namespace {
 
@@ -96,14 +99,14 @@ void TstStartup::windowsComeUpWithDefaults()
 
     // The defaults: labels shown in the OFF colour, numbered 1…24, the
     // built-in panel in every state, the cells blank.
-    QVERIFY(owner.options.Check1->isChecked());
-    QVERIFY(owner.board.lblSeiriNum[24]->isVisibleTo(&owner.board));
-    QCOMPARE(owner.board.lblSeiriNum[1]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
-    QCOMPARE(owner.board.lblSeiriNum[1]->text(), QStringLiteral("１"));
-    QCOMPARE(owner.board.panelPicture(), owner.board.imgRes[0]);
-    QCOMPARE(owner.board.imgRes[2], owner.board.imgRes[0]);
+    QVERIFY(control<QCheckBox>(owner.options, "Check1")->isChecked());
+    QVERIFY(control<QLabel>(owner.board, "lblSeiriNum", 24)->isVisibleTo(&owner.board));
+    QCOMPARE(control<QLabel>(owner.board, "lblSeiriNum", 1)->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    QCOMPARE(control<QLabel>(owner.board, "lblSeiriNum", 1)->text(), QStringLiteral("１"));
+    QCOMPARE(owner.board.panelPicture(), owner.board.builtinPanel(0));
+    QCOMPARE(owner.board.builtinPanel(2), owner.board.builtinPanel(0));
     for (int k : {1, 24})
-        QCOMPARE(owner.board.Degit[k]->Value(), controls::Value(QString()));
+        QCOMPARE(control<controls::K_DegitEm>(owner.board, "Degit", k)->Value(), controls::Value(QString()));
     // No settings file: no message, and none written.
     QVERIFY(rig.boxes.boxes().isEmpty());
     QVERIFY(!QFileInfo::exists(owner.settingsPath()));
@@ -120,11 +123,11 @@ void TstStartup::readOutsGovernTheStrip()
     // On a first start the strip scrolls as ｽｸﾛｰﾙ速度 and ｽｸﾛｰﾙ間隔 read.
     Rig rig;
     rig.owner.start();
-    const controls::ChimeiCtl_C2 *strip = rig.owner.board.ChimeiCtl;
-    QCOMPARE(int(strip->Speed()), rig.owner.panel.HScroll1[0]->barValue());
-    QCOMPARE(int(strip->ScrollStartWait()), rig.owner.panel.HScroll1[1]->barValue());
-    QCOMPARE(rig.owner.panel.Label1[0]->text(), QString::number(strip->Speed()));
-    QCOMPARE(rig.owner.panel.Label1[1]->text(), QString::number(strip->ScrollStartWait()));
+    const controls::ChimeiCtl_C2 *strip = control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl");
+    QCOMPARE(int(strip->Speed()), control<panel::ReversedBar>(rig.owner.panel, "HScroll1", 0)->barValue());
+    QCOMPARE(int(strip->ScrollStartWait()), control<panel::ReversedBar>(rig.owner.panel, "HScroll1", 1)->barValue());
+    QCOMPARE(control<QLabel>(rig.owner.panel, "Label1", 0)->text(), QString::number(strip->Speed()));
+    QCOMPARE(control<QLabel>(rig.owner.panel, "Label1", 1)->text(), QString::number(strip->ScrollStartWait()));
 }
 
 void TstStartup::exitSequence()
@@ -144,7 +147,7 @@ void TstStartup::exitSequence()
     QCOMPARE(rig.log,
              (QStringList{QStringLiteral("CloseAllSounds"), QStringLiteral("ReleaseSpeech"),
                           QStringLiteral("End, file written")}));
-    QVERIFY(!rig.owner.board.ChimeiCtl->isScrolling());
+    QVERIFY(!control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl")->isScrolling());
     QCOMPARE(QFileInfo(rig.owner.settingsPath()).size(), 392 + 10); // the date of today in Label10
     QCOMPARE(rig.boxes.boxes().size(), 2);
 }

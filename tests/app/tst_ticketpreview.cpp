@@ -13,6 +13,7 @@
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -32,7 +33,15 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using support::control;
+
 namespace {
+
+// The ticket preview area of the panel.
+plugin::SeirikenPreview *previewArea(const panel::frmCtl &panel)
+{
+    return control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
+}
 
 const QString Full = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/full.4SP");
 const QString Plain = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/plain.4SP");
@@ -82,40 +91,40 @@ struct Rig
                  .settingsPath = settingsPath.isEmpty() ? dir.filePath(QStringLiteral("274.in4")) : settingsPath}}
     {
         owner.start();
-        dialog.Text2(0)->setText(dir.path());
+        control<QLineEdit>(dialog, "Text2", 0)->setText(dir.path());
     }
 
     // The picker, on the preview page with the preview in use (it is
     // disabled otherwise).
     void pick(const QString &path)
     {
-        dialog.chkUseSeiriPrev->setChecked(true);
+        control<QCheckBox>(dialog, "chkUseSeiriPrev")->setChecked(true);
         choosers.scriptFiles({path});
-        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(dialog, "Command1"), Qt::LeftButton);
     }
 
     // Route 00012 from section 1, five stops.
     void setRoute()
     {
         writeRoute(dir.path(), QStringLiteral("12"), makeRoute(5));
-        QTest::mouseClick(panel.CommandButton1[10], Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
         for (int d : {0, 0, 0, 1, 2})
-            QTest::mouseClick(panel.CommandButton1[size_t(d)], Qt::LeftButton);
-        QTest::mouseClick(panel.Command1[1], Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", d), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(panel, "Command1", 1), Qt::LeftButton);
     }
 
     QStringList properties() const
     {
         QStringList out;
-        for (int i = 0; i < dialog.List1->count(); ++i)
-            out << dialog.List1->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(dialog, "List1")->count(); ++i)
+            out << control<QListWidget>(dialog, "List1")->item(i)->text();
         return out;
     }
     QStringList companies() const
     {
         QStringList out;
-        for (int i = 0; i < panel.Combo1->count(); ++i)
-            out << panel.Combo1->itemText(i);
+        for (int i = 0; i < control<QComboBox>(panel, "Combo1")->count(); ++i)
+            out << control<QComboBox>(panel, "Combo1")->itemText(i);
         return out;
     }
 };
@@ -180,16 +189,16 @@ void TstTicketPreview::pickingAValidPlugin()
              QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
     QCOMPARE(call.title, QStringLiteral("プラグインの選択"));
     QVERIFY(rig.boxes.boxes().isEmpty());
-    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), file);
+    QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), file);
     QCOMPARE(rig.properties().size(), lines);
     QCOMPARE(rig.properties().first(), QStringLiteral("日付の印字 ---> 可能"));
-    QVERIFY(rig.dialog.txtPlginComment->toPlainText().startsWith(QStringLiteral("日付")));
+    QVERIFY(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText().startsWith(QStringLiteral("日付")));
     QCOMPARE(rig.companies(), companies);
-    QCOMPARE(rig.panel.picSeirikenPrev->size(), size);
-    QCOMPARE(rig.panel.picSeirikenPrev->image().size(), size);
+    QCOMPARE(previewArea(rig.panel)->size(), size);
+    QCOMPARE(previewArea(rig.panel)->image().size(), size);
 
     // Without companies the drawing call is told -1.
-    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
     rig.setRoute();
     QCOMPARE(rig.tickets.calls.size(), 1);
     QCOMPARE(rig.tickets.calls.last().company, qint16(companies.isEmpty() ? -1 : 0));
@@ -199,7 +208,7 @@ void TstTicketPreview::pickingAnInvalidFileKeepsThePrevious()
 {
     Rig rig;
     rig.pick(Full);
-    const QString comment = rig.dialog.txtPlginComment->toPlainText();
+    const QString comment = control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText();
     const QStringList lines = rig.properties();
     const QString broken = rig.dir.filePath(QStringLiteral("broken.4SP"));
     QFile f(broken);
@@ -214,11 +223,11 @@ void TstTicketPreview::pickingAnInvalidFileKeepsThePrevious()
     QCOMPARE(box.title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(box.icon, host::MsgIcon::Error);
     QCOMPARE(box.buttons, host::MsgButtons::Ok);
-    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), Full);
     QCOMPARE(rig.properties(), lines);
-    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), comment);
+    QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), comment);
     QCOMPARE(rig.companies(), QStringList{});
-    QCOMPARE(rig.panel.picSeirikenPrev->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.panel)->size(), QSize(228, 112));
 }
 
 void TstTicketPreview::cancelAndClear()
@@ -227,39 +236,39 @@ void TstTicketPreview::cancelAndClear()
     rig.pick(Full);
     rig.pick(QString()); // cancelled
     QVERIFY(rig.boxes.boxes().isEmpty());
-    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), Full);
+    QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), Full);
     QCOMPARE(rig.properties().size(), 10);
     QCOMPARE(rig.companies().size(), 3);
 
-    QCOMPARE(rig.dialog.Command11->text(), QStringLiteral("×"));
-    QTest::mouseClick(rig.dialog.Command11, Qt::LeftButton);
-    QCOMPARE(rig.dialog.txtSeiriPlgDir->text(), QString());
-    QCOMPARE(rig.dialog.List1->count(), 0);
-    QCOMPARE(rig.dialog.txtPlginComment->toPlainText(), QString());
+    QCOMPARE(control<QPushButton>(rig.dialog, "Command11")->text(), QStringLiteral("×"));
+    QTest::mouseClick(control<QPushButton>(rig.dialog, "Command11"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), QString());
+    QCOMPARE(control<QListWidget>(rig.dialog, "List1")->count(), 0);
+    QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), QString());
     QCOMPARE(rig.companies().size(), 3);
-    QCOMPARE(rig.panel.picSeirikenPrev->size(), QSize(228, 112));
+    QCOMPARE(previewArea(rig.panel)->size(), QSize(228, 112));
     // An empty or invalid path checks nothing and changes nothing.
     QCOMPARE(rig.dialog.SetPlgin(QString()), 0);
     QCOMPARE(rig.dialog.SetPlgin(rig.dir.filePath(QStringLiteral("none.4SP"))), 0);
-    QCOMPARE(rig.dialog.List1->count(), 0);
+    QCOMPARE(control<QListWidget>(rig.dialog, "List1")->count(), 0);
     QVERIFY(rig.boxes.boxes().isEmpty());
 }
 
 void TstTicketPreview::toggleOpensAndClosesTheArea()
 {
     Rig rig;
-    QPushButton *toggle = rig.panel.Check4;
+    QPushButton *toggle = control<QPushButton>(rig.panel, "Check4");
     QCOMPARE(rig.panel.width(), 353); // 5385 twips with the frame
     QCOMPARE(toggle->text(), QStringLiteral(">>"));
     QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを開きます"));
-    QVERIFY(rig.panel.picSeirikenPrev->x() >= rig.panel.width());
+    QVERIFY(previewArea(rig.panel)->x() >= rig.panel.width());
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(rig.panel.width(), 594); // 9000 twips with the frame
     QCOMPARE(toggle->text(), QStringLiteral("<<"));
     QCOMPARE(toggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-    QVERIFY(rig.panel.picSeirikenPrev->geometry().right() < rig.panel.width());
-    QVERIFY(rig.panel.Combo1->geometry().right() < rig.panel.width());
+    QVERIFY(previewArea(rig.panel)->geometry().right() < rig.panel.width());
+    QVERIFY(control<QComboBox>(rig.panel, "Combo1")->geometry().right() < rig.panel.width());
 
     // A change made by code (the settings file) has the same effect.
     toggle->setChecked(false);
@@ -271,26 +280,26 @@ void TstTicketPreview::onlyTheRightButtonCopies()
 {
     Rig rig;
     rig.pick(Full);
-    rig.dialog.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
     rig.setRoute();
-    QTest::mouseClick(rig.panel.Check4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Check4"), Qt::LeftButton);
     rig.panel.show();
-    plugin::SeirikenPreview *area = rig.panel.picSeirikenPrev;
+    plugin::SeirikenPreview *area = previewArea(rig.panel);
 
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(!rig.panel.MnuHide->isVisible());
+    QVERIFY(!control<QMenu>(rig.panel, "MnuHide")->isVisible());
     QTest::mousePress(area, Qt::MiddleButton, {}, QPoint(10, 10));
-    QVERIFY(!rig.panel.MnuHide->isVisible());
+    QVERIFY(!control<QMenu>(rig.panel, "MnuHide")->isVisible());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::mousePress(area, Qt::RightButton, {}, QPoint(10, 10));
-    QVERIFY(rig.panel.MnuHide->isVisible());
-    const QList<QAction *> items = rig.panel.MnuHide->actions();
+    QVERIFY(control<QMenu>(rig.panel, "MnuHide")->isVisible());
+    const QList<QAction *> items = control<QMenu>(rig.panel, "MnuHide")->actions();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.first()->text(), QStringLiteral("コピー(&C)"));
     items.first()->trigger();
-    rig.panel.MnuHide->hide();
+    control<QMenu>(rig.panel, "MnuHide")->hide();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(228, 112));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), area->image());
@@ -301,13 +310,13 @@ void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
 {
     Rig rig;
     rig.pick(Full);
-    rig.dialog.chkUseSeiriPrev->setChecked(false);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(false);
     rig.setRoute();
     QVERIFY(rig.tickets.calls.isEmpty());
-    QVERIFY(allWhite(rig.panel.picSeirikenPrev->image()));
+    QVERIFY(allWhite(previewArea(rig.panel)->image()));
 
-    rig.dialog.chkUseSeiriPrev->setChecked(true);
-    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 1), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.size(), 1);
     const auto call = rig.tickets.calls.last();
     QCOMPARE(call.path, Full);
@@ -319,20 +328,20 @@ void TstTicketPreview::drawsEveryStopOrLeavesItBlank()
     QVERIFY(
         QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(call.time).hasMatch());
     // Drawn though the area is not uncovered.
-    QVERIFY(!rig.panel.Check4->isChecked());
-    const QImage second = rig.panel.picSeirikenPrev->image();
+    QVERIFY(!control<QPushButton>(rig.panel, "Check4")->isChecked());
+    const QImage second = previewArea(rig.panel)->image();
     QVERIFY(!allWhite(second));
 
-    rig.panel.Combo1->setCurrentIndex(2);
-    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    control<QComboBox>(rig.panel, "Combo1")->setCurrentIndex(2);
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 1), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.last().company, qint16(2));
-    QVERIFY(rig.panel.picSeirikenPrev->image() != second);
+    QVERIFY(previewArea(rig.panel)->image() != second);
 
     // Switched off again: the next stop leaves the area white.
-    rig.dialog.chkUseSeiriPrev->setChecked(false);
-    QTest::mouseClick(rig.panel.Command2[0], Qt::LeftButton);
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(false);
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 0), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.size(), 2);
-    QVERIFY(allWhite(rig.panel.picSeirikenPrev->image()));
+    QVERIFY(allWhite(previewArea(rig.panel)->image()));
 }
 
 void TstTicketPreview::dateTextFollowsTheDateOption_data()
@@ -350,17 +359,17 @@ void TstTicketPreview::dateTextFollowsTheDateOption()
     QFETCH(QString, expected);
     Rig rig;
     rig.pick(Plain);
-    rig.dialog.chkUseSeiriPrev->setChecked(true);
-    rig.dialog.Option4(option)->setChecked(true);
-    rig.dialog.Label10->setText(QStringLiteral("2009/03/05"));
+    control<QCheckBox>(rig.dialog, "chkUseSeiriPrev")->setChecked(true);
+    control<QRadioButton>(rig.dialog, "Option4", option)->setChecked(true);
+    control<QLabel>(rig.dialog, "Label10")->setText(QStringLiteral("2009/03/05"));
     rig.setRoute();
     const QString atRouteSetting =
         option == 2 ? QStringLiteral("2009/03/05") : QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
-    QCOMPARE(rig.panel.TicketDate, atRouteSetting);
+    QCOMPARE(rig.panel.ticketDate(), atRouteSetting);
     QCOMPARE(rig.tickets.calls.last().date, option == 1 ? atRouteSetting : expected);
     // What route setting kept is what the kept-date option prints later.
-    rig.panel.TicketDate = QStringLiteral("01-02-2003");
-    QTest::mouseClick(rig.panel.Command2[1], Qt::LeftButton);
+    rig.panel.keepTicketDate(QStringLiteral("01-02-2003"));
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Command2", 1), Qt::LeftButton);
     QCOMPARE(rig.tickets.calls.last().date, expected);
 }
 
@@ -368,7 +377,7 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
 {
     Rig first;
     first.pick(Full);
-    QTest::mouseClick(first.panel.Check4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(first.panel, "Check4"), Qt::LeftButton);
     first.owner.SaveSettings();
 
     // The next start checks the plug-in again: its properties, its company
@@ -376,13 +385,13 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
     {
         Rig next(first.owner.settingsPath());
         QVERIFY(next.boxes.boxes().isEmpty());
-        QCOMPARE(next.dialog.txtSeiriPlgDir->text(), Full);
-        QCOMPARE(next.dialog.List1->count(), 10);
-        QCOMPARE(next.panel.Combo1->count(), 3);
-        QCOMPARE(next.panel.picSeirikenPrev->size(), QSize(228, 112));
-        QVERIFY(next.panel.Check4->isChecked());
+        QCOMPARE(control<QLineEdit>(next.dialog, "txtSeiriPlgDir")->text(), Full);
+        QCOMPARE(control<QListWidget>(next.dialog, "List1")->count(), 10);
+        QCOMPARE(control<QComboBox>(next.panel, "Combo1")->count(), 3);
+        QCOMPARE(previewArea(next.panel)->size(), QSize(228, 112));
+        QVERIFY(control<QPushButton>(next.panel, "Check4")->isChecked());
         QCOMPARE(next.panel.width(), 594);
-        QCOMPARE(next.panel.Check4->text(), QStringLiteral("<<"));
+        QCOMPARE(control<QPushButton>(next.panel, "Check4")->text(), QStringLiteral("<<"));
     }
 
     // A plug-in gone since leaves the lists as a first start has them.
@@ -392,9 +401,10 @@ void TstTicketPreview::settingsFileBringsThePluginBack()
     QFile::remove(first.dir.filePath(QStringLiteral("gone.4SP")));
     Rig third(first.owner.settingsPath());
     QVERIFY(third.boxes.boxes().isEmpty());
-    QCOMPARE(third.dialog.txtSeiriPlgDir->text(), first.dir.filePath(QStringLiteral("gone.4SP")));
-    QCOMPARE(third.dialog.List1->count(), 0);
-    QCOMPARE(third.panel.Combo1->count(), 0);
+    QCOMPARE(control<QLineEdit>(third.dialog, "txtSeiriPlgDir")->text(),
+             first.dir.filePath(QStringLiteral("gone.4SP")));
+    QCOMPARE(control<QListWidget>(third.dialog, "List1")->count(), 0);
+    QCOMPARE(control<QComboBox>(third.panel, "Combo1")->count(), 0);
 }
 
 void TstTicketPreview::routeNumberIsItsLeadingDigits_data()

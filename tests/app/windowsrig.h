@@ -17,6 +17,7 @@
 #include "sound/mdlsndapi.h"
 #include "sound/speech.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -88,13 +89,13 @@ struct WindowsRig
                  .speech = [this] { return std::make_unique<SilentSpeech>(&spoken); }})
     {
         owner.start();
-        dialog.Text2(0)->setText(dir.path());
-        dialog.Text2(1)->setText(dir.path());
+        support::control<QLineEdit>(dialog, "Text2", 0)->setText(dir.path());
+        support::control<QLineEdit>(dialog, "Text2", 1)->setText(dir.path());
     }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void key(int k) { click(owner.panel.CommandButton1[size_t(k)]); }
+    void key(int k) { click(support::control<QPushButton>(owner.panel, "CommandButton1", k)); }
     // Route and section on the keypad, then リセット.
     void setRoute(const QString &route, const QString &section = QStringLiteral("1"))
     {
@@ -104,10 +105,10 @@ struct WindowsRig
         key(11);
         for (QChar c : section)
             key(c.digitValue());
-        click(owner.panel.Command1[1]);
+        click(support::control<QPushButton>(owner.panel, "Command1", 1));
     }
-    void forward() { click(owner.panel.Command2[1]); }
-    void back() { click(owner.panel.Command2[0]); }
+    void forward() { click(support::control<QPushButton>(owner.panel, "Command2", 1)); }
+    void back() { click(support::control<QPushButton>(owner.panel, "Command2", 0)); }
 
     // "設定...", then "OK" in the dialog once it shows.
     void optionsOk(const std::function<void()> &edit = {})
@@ -115,9 +116,9 @@ struct WindowsRig
         QTimer::singleShot(0, &dialog, [this, edit] {
             if (edit)
                 edit();
-            QTest::mouseClick(dialog.Command4, Qt::LeftButton);
+            QTest::mouseClick(support::control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
         });
-        click(owner.panel.Command4);
+        click(support::control<QPushButton>(owner.panel, "Command4"));
     }
 
     // What the board shows: the 24 cells and the stop-name strip as drawn.
@@ -132,8 +133,8 @@ struct WindowsRig
     {
         Shown s;
         for (int i = 1; i <= route::FareCellCount; ++i)
-            s.cells << owner.board.Degit[i]->Value();
-        s.strip = owner.board.ChimeiCtl->grab().toImage();
+            s.cells << support::control<controls::K_DegitEm>(owner.board, "Degit", i)->Value();
+        s.strip = support::control<controls::ChimeiCtl_C2>(owner.board, "ChimeiCtl")->grab().toImage();
         s.rowCount = owner.data.RowCount;
         s.currentRow = owner.data.CurrentRow;
         return s;

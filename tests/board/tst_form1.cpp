@@ -6,10 +6,13 @@
 #include "controls/kdegitem.h"
 #include "host/digitdialog.h"
 #include "host/fonts.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 
 #include <QLabel>
 #include <QTest>
+
+using support::control;
 
 using board::Form1;
 
@@ -58,11 +61,11 @@ void TstForm1::labelsAtTheirPlaces()
     host::RecordingMessageBoxService boxes;
     Form1 f(boxes);
     QCOMPARE(f.size(), QSize(507, 281));
-    QCOMPARE(f.lblSeiriNum[1]->geometry(), QRect(52, 118, 52, 16));
-    QCOMPARE(f.lblSeiriNum[9]->geometry(), QRect(52, 166, 52, 16));
-    QCOMPARE(f.lblSeiriNum[24]->geometry(), QRect(433, 214, 52, 16));
-    QVERIFY(f.lblSeiriNum[0]->isHidden());
-    QCOMPARE(f.lblSeiriNum[5]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->geometry(), QRect(52, 118, 52, 16));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 9)->geometry(), QRect(52, 166, 52, 16));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 24)->geometry(), QRect(433, 214, 52, 16));
+    QVERIFY(control<QLabel>(f, "lblSeiriNum", 0)->isHidden());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 5)->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 }
 
 void TstForm1::numberingOnTheLabels()
@@ -70,23 +73,23 @@ void TstForm1::numberingOnTheLabels()
     host::RecordingMessageBoxService boxes;
     Form1 f(boxes);
     f.SeirikenNumSet(3, 0);
-    QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("な し"));
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::PGothicFace).family());
-    QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("２"));
-    QCOMPARE(f.lblSeiriNum[2]->font().family(), host::faceFont(board::CalberoFace).family());
-    QCOMPARE(f.lblSeiriNum[24]->text(), QStringLiteral("２４"));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->text(), QStringLiteral("な し"));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->font().family(), host::faceFont(board::PGothicFace).family());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 2)->text(), QStringLiteral("２"));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 2)->font().family(), host::faceFont(board::CalberoFace).family());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 24)->text(), QStringLiteral("２４"));
 
     f.SeirikenNumSet(0, 1);
-    QCOMPARE(f.lblSeiriNum[1]->text(), QStringLiteral("０１"));
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::CalberoFace).family());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->text(), QStringLiteral("０１"));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->font().family(), host::faceFont(board::CalberoFace).family());
 
     // No row selected: only label 1's face goes back.
     f.SeirikenNumSet(10, 0);
-    QCOMPARE(f.lblSeiriNum[1]->text(), QString());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->text(), QString());
     f.SeirikenNumSet(-1, 0);
-    QCOMPARE(f.lblSeiriNum[1]->font().family(), host::faceFont(board::CalberoFace).family());
-    QCOMPARE(f.lblSeiriNum[1]->text(), QString());
-    QCOMPARE(f.lblSeiriNum[2]->text(), QStringLiteral("１"));
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->font().family(), host::faceFont(board::CalberoFace).family());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 1)->text(), QString());
+    QCOMPARE(control<QLabel>(f, "lblSeiriNum", 2)->text(), QStringLiteral("１"));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -198,20 +201,20 @@ void TstForm1::cellSettingsCopiedToAll()
     ScriptedDialog dialog;
     dialog.answer = answer;
     dialog.panel = &panel;
-    f.Degit[7]->setSettingsDialog(&dialog);
+    control<controls::K_DegitEm>(f, "Degit", 7)->setSettingsDialog(&dialog);
     for (int k = 1; k <= 24; ++k)
         f.setCellValue(k, k == 3 ? -1 : 100 + k);
     f.show();
 
-    QTest::mouseDClick(f.Degit[7], Qt::LeftButton);
+    QTest::mouseDClick(control<controls::K_DegitEm>(f, "Degit", 7), Qt::LeftButton);
     QVERIFY(!dialog.panelWasEnabled);
     QVERIFY(panel.isEnabled());
     // The dialog's values stay on cell 7 whatever the answer; the others follow only on OK.
-    QCOMPARE(int(f.Degit[7]->ZeroMode()), 2);
+    QCOMPARE(int(control<controls::K_DegitEm>(f, "Degit", 7)->ZeroMode()), 2);
     for (int k : {1, 3, 24}) {
-        QCOMPARE(int(f.Degit[k]->ZeroMode()), answer == 1 ? 2 : 0);
-        QCOMPARE(int(f.Degit[k]->Shift()), answer == 1 ? 1 : 0);
-        QCOMPARE(f.Degit[k]->Value(), controls::Value(k == 3 ? -1 : 100 + k));
+        QCOMPARE(int(control<controls::K_DegitEm>(f, "Degit", k)->ZeroMode()), answer == 1 ? 2 : 0);
+        QCOMPARE(int(control<controls::K_DegitEm>(f, "Degit", k)->Shift()), answer == 1 ? 1 : 0);
+        QCOMPARE(control<controls::K_DegitEm>(f, "Degit", k)->Value(), controls::Value(k == 3 ? -1 : 100 + k));
     }
     QVERIFY(boxes.boxes().isEmpty());
 }
@@ -222,13 +225,13 @@ void TstForm1::cellsShowValuesAndBlank()
     Form1 f(boxes);
     f.setCellValue(1, 170);
     f.setCellValue(0, QStringLiteral("00012"));
-    QCOMPARE(f.Degit[1]->Value(), controls::Value(170));
-    QCOMPARE(f.Degit[0]->Value(), controls::Value(QStringLiteral("00012")));
-    const QImage shown = f.Degit[1]->image();
+    QCOMPARE(control<controls::K_DegitEm>(f, "Degit", 1)->Value(), controls::Value(170));
+    QCOMPARE(control<controls::K_DegitEm>(f, "Degit", 0)->Value(), controls::Value(QStringLiteral("00012")));
+    const QImage shown = control<controls::K_DegitEm>(f, "Degit", 1)->image();
     board::ResetAllCells(f);
-    QVERIFY(f.Degit[1]->image() != shown);
+    QVERIFY(control<controls::K_DegitEm>(f, "Degit", 1)->image() != shown);
     f.setCellValue(1, 170);
-    QCOMPARE(f.Degit[1]->image(), shown);
+    QCOMPARE(control<controls::K_DegitEm>(f, "Degit", 1)->image(), shown);
 }
 
 void TstForm1::clockTick()
@@ -236,19 +239,20 @@ void TstForm1::clockTick()
     host::RecordingMessageBoxService boxes;
     Form1 f(boxes);
     QVERIFY(!f.clockVisible());
-    QVERIFY(!f.Timer1.isActive());
-    QCOMPARE(f.Timer1.interval(), 1000);
+    QVERIFY(!control<QTimer>(f, "Timer1")->isActive());
+    QCOMPARE(control<QTimer>(f, "Timer1")->interval(), 1000);
     const QTime before = QTime::currentTime();
     f.Timer1_Timer();
     const QTime after = QTime::currentTime();
-    const auto hours = f.TimeDegit[0]->Value().integer(), minutes = f.TimeDegit[1]->Value().integer();
+    const auto hours = control<controls::K_Degit>(f, "TimeDegit", 0)->Value().integer(),
+               minutes = control<controls::K_Degit>(f, "TimeDegit", 1)->Value().integer();
     QVERIFY(hours == before.hour() || hours == after.hour());
     QVERIFY(minutes == before.minute() || minutes == after.minute());
     f.startClock();
-    QVERIFY(f.Timer1.isActive());
+    QVERIFY(control<QTimer>(f, "Timer1")->isActive());
     f.stopClock();
-    QVERIFY(!f.Timer1.isActive());
-    QCOMPARE(f.TimeDegit[0]->Value(), controls::Value(QString()));
+    QVERIFY(!control<QTimer>(f, "Timer1")->isActive());
+    QCOMPARE(control<controls::K_Degit>(f, "TimeDegit", 0)->Value(), controls::Value(QString()));
 }
 
 QTEST_MAIN(TstForm1)

@@ -17,7 +17,7 @@
 struct ChimeiSet
 {
     QString name;
-    int tsugiwaMode; // the mode in force when the name was set
+    int tsugiwaMode; // the 次は mode the name was drawn with
 };
 
 class RecordingBoard : public board::BoardSurface
@@ -62,9 +62,10 @@ public:
         if (log)
             *log << (lit ? QStringLiteral("ResetDegit(True)") : QStringLiteral("ResetDegit(False)"));
     }
-    void setChimei(const QString &name) override
+    void setChimei(const QString &name) override { setChimei(name, controls::TsugiwaMode(tsugiwa)); }
+    void setChimei(const QString &name, controls::TsugiwaMode mode) override
     {
-        names.append({name, tsugiwa});
+        names.append({name, int(mode)});
         if (log)
             *log << QStringLiteral("SetChimei(%1)").arg(name);
     }

@@ -4,6 +4,7 @@
 #include "host/versionbox.h"
 #include "panel/frmctl.h"
 #include "panel/setprop.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using support::control;
 
 using panel::frmCtl;
 
@@ -70,7 +73,7 @@ struct Rig
     }
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void key(int k) { click(ctl->CommandButton1[size_t(k)]); }
+    void key(int k) { click(control<QPushButton>(ctl, "CommandButton1", k)); }
     void keyRoute(const QString &route, const QString &section)
     {
         key(10);
@@ -84,7 +87,7 @@ struct Rig
     void setRoute(const QString &route, const QString &section)
     {
         keyRoute(route, section);
-        click(ctl->Command1[1]);
+        click(control<QPushButton>(ctl, "Command1", 1));
         sound.played.clear();
         board.names.clear();
     }
@@ -94,8 +97,15 @@ struct Rig
         list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
-    void forward() { click(ctl->Command2[1]); }
-    void back() { click(ctl->Command2[0]); }
+    // The entry panel sent back, as the settings file keeps it.
+    int backPanel() const
+    {
+        settings::ControlPanelState state;
+        ctl->GetCtrlDataInfo(state);
+        return state.backPanel;
+    }
+    void forward() { click(control<QPushButton>(ctl, "Command2", 1)); }
+    void back() { click(control<QPushButton>(ctl, "Command2", 0)); }
 };
 
 } // namespace
@@ -142,23 +152,23 @@ void TstFrmCtl::keypadReadOuts()
     Rig rig;
     // Before the first 系統 key, digits go to the section read-out.
     rig.key(4);
-    QCOMPARE(rig.ctl->Label2[2]->text(), QStringLiteral("4"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 2)->text(), QStringLiteral("4"));
     rig.keyRoute(QStringLiteral("123456"), QStringLiteral("007"));
-    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("12345"));
-    QCOMPARE(rig.ctl->Label2[1]->text(), QStringLiteral("-"));
-    QCOMPARE(rig.ctl->Label2[2]->text(), QStringLiteral("007"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 0)->text(), QStringLiteral("12345"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 1)->text(), QStringLiteral("-"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 2)->text(), QStringLiteral("007"));
     // 区間 again empties only the section.
     rig.key(11);
-    QCOMPARE(rig.ctl->Label2[2]->text(), QString());
-    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("12345"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 2)->text(), QString());
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 0)->text(), QStringLiteral("12345"));
 }
 
 void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
 {
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("12"), makeRoute(20));
-    QVERIFY(!rig.ctl->Command2[1]->isEnabled());
-    QVERIFY(!rig.ctl->Check1->isEnabled());
+    QVERIFY(!control<QPushButton>(rig.ctl, "Command2", 1)->isEnabled());
+    QVERIFY(!control<QPushButton>(rig.ctl, "Check1")->isEnabled());
 
     rig.keyRoute(QStringLiteral("00012"), QStringLiteral("1"));
     rig.sound.played.clear();
@@ -166,7 +176,7 @@ void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
     QStringList log;
     rig.board.log = &log;
     rig.pause.log = &log;
-    rig.click(rig.ctl->Command1[1]);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 1));
     // Notice, lamp test, the wait, the cells to 0, then the first stop.
     QCOMPARE(folded(log),
              (QStringList{"SetChimei(系統設定)", "ResetDegit(True)", "Pause(3000)", "Value", "SetChimei(停留所1)"}));
@@ -190,11 +200,11 @@ void TstFrmCtl::routeSettingRunsLampTestThenFirstStop()
     QCOMPARE(rig.board.tsugiwa, rig.options.tsugiwaIdx);
     QCOMPARE(rig.board.cells[1], QVariant(111));
     QCOMPARE(rig.board.cells[24], QVariant(134));
-    QVERIFY(rig.ctl->Command2[0]->isEnabled());
-    QVERIFY(rig.ctl->Command2[1]->isEnabled());
-    QVERIFY(rig.ctl->Check1->isEnabled());
+    QVERIFY(control<QPushButton>(rig.ctl, "Command2", 0)->isEnabled());
+    QVERIFY(control<QPushButton>(rig.ctl, "Command2", 1)->isEnabled());
+    QVERIFY(control<QPushButton>(rig.ctl, "Check1")->isEnabled());
     // The read-outs keep their text.
-    QCOMPARE(rig.ctl->Label2[0]->text(), QStringLiteral("00012"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label2", 0)->text(), QStringLiteral("00012"));
 }
 
 void TstFrmCtl::ticketDateKeptAtRouteSetting_data()
@@ -223,9 +233,9 @@ void TstFrmCtl::ticketDateKeptAtRouteSetting()
     rig.setRoute(QStringLiteral("1"), QString());
     const QString after = mmddyyyy();
     if (choice == 2)
-        QCOMPARE(rig.ctl->TicketDate, rig.options.fixedDate());
+        QCOMPARE(rig.ctl->ticketDate(), rig.options.fixedDate());
     else
-        QVERIFY2(rig.ctl->TicketDate == before || rig.ctl->TicketDate == after, qPrintable(rig.ctl->TicketDate));
+        QVERIFY2(rig.ctl->ticketDate() == before || rig.ctl->ticketDate() == after, qPrintable(rig.ctl->ticketDate()));
 }
 
 void TstFrmCtl::sectionFromKeypad_data()
@@ -247,7 +257,7 @@ void TstFrmCtl::sectionFromKeypad()
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(20));
     rig.keyRoute(QStringLiteral("5"), section);
-    rig.click(rig.ctl->Command1[1]);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 1));
     if (loads) {
         QCOMPARE(int(rig.data.SectionNo), sectionNo);
         QVERIFY(rig.boxes.boxes().isEmpty());
@@ -267,7 +277,7 @@ void TstFrmCtl::listsWithoutSelectionRead0()
 {
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("0"), makeRoute(3));
-    rig.click(rig.ctl->Command1[0]);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 0));
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(rig.data.RouteNo, QString());
     QCOMPARE(int(rig.data.SectionNo), 1);
@@ -279,11 +289,11 @@ void TstFrmCtl::listsJoinDigits()
 {
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("103"), makeRoute(10));
-    rig.pick(rig.ctl->List2[2], 1);
-    rig.pick(rig.ctl->List2[3], 0);
-    rig.pick(rig.ctl->List2[4], 3);
-    rig.pick(rig.ctl->List3[2], 4);
-    rig.click(rig.ctl->Command1[0]);
+    rig.pick(control<QListWidget>(rig.ctl, "List2", 2), 1);
+    rig.pick(control<QListWidget>(rig.ctl, "List2", 3), 0);
+    rig.pick(control<QListWidget>(rig.ctl, "List2", 4), 3);
+    rig.pick(control<QListWidget>(rig.ctl, "List3", 2), 4);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 0));
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(rig.data.RouteNo, QStringLiteral("103"));
     QCOMPARE(int(rig.data.SectionNo), 4);
@@ -301,7 +311,7 @@ void TstFrmCtl::missingRouteSkipsLampTest()
     const int lit = rig.board.litCount;
 
     rig.keyRoute(QStringLiteral("777"), QStringLiteral("5"));
-    rig.click(rig.ctl->Command1[1]);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 1));
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().text, QStringLiteral("指定した系統のデータがありません..."));
     QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
@@ -324,8 +334,8 @@ void TstFrmCtl::keyAndListSounds()
     Rig rig;
     rig.key(10);
     rig.key(3);
-    rig.pick(rig.ctl->List2[0], 2);
-    rig.pick(rig.ctl->List3[0], 5);
+    rig.pick(control<QListWidget>(rig.ctl, "List2", 0), 2);
+    rig.pick(control<QListWidget>(rig.ctl, "List3", 0), 5);
     QStringList paths;
     for (const auto &s : rig.sound.played) {
         QCOMPARE(s.channel, QStringLiteral("S1"));
@@ -359,8 +369,9 @@ void TstFrmCtl::lateNightAndInformationDigits()
     rig.setRoute(QStringLiteral("1"), QStringLiteral(""));
     rig.options.rules.seiriNum = {true, 0}; // Check3(1) on cell 1
     rig.options.rules.rowNumber = {true, 23};
-    QTest::mouseClick(rig.ctl->Check2, Qt::LeftButton, {}, QPoint(5, rig.ctl->Check2->height() / 2));
-    QVERIFY(rig.ctl->Check2->isChecked());
+    QTest::mouseClick(control<QCheckBox>(rig.ctl, "Check2"), Qt::LeftButton, {},
+                      QPoint(5, control<QCheckBox>(rig.ctl, "Check2")->height() / 2));
+    QVERIFY(control<QCheckBox>(rig.ctl, "Check2")->isChecked());
 
     rig.forward();
     QCOMPARE(rig.board.cells[1], QVariant(2)); // the ticket number, not the doubled fare 420
@@ -387,7 +398,9 @@ void TstFrmCtl::tsugiwaFromSecondStop()
     QCOMPARE(rig.board.names.last().name, QStringLiteral("停留所1"));
     QCOMPARE(rig.board.names.last().tsugiwaMode, 0);
     QCOMPARE(rig.board.tsugiwa, 2);
-    QCOMPARE(int(rig.ctl->SavedTsugiwaMode), 2);
+    // The mode is still in force for the next stop.
+    rig.forward();
+    QCOMPARE(rig.board.names.last().tsugiwaMode, 2);
 }
 
 void TstFrmCtl::stepsStopAtBothEnds()
@@ -449,7 +462,7 @@ void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
     recs[1].Cols[9] = 20000;
     writeRoute(rig.dir.path(), QStringLiteral("1"), recs);
     rig.setRoute(QStringLiteral("1"), QString());
-    rig.ctl->Check2->setChecked(true);
+    control<QCheckBox>(rig.ctl, "Check2")->setChecked(true);
     const QVariant before = rig.board.cells[10];
 
     rig.forward();
@@ -470,9 +483,9 @@ void TstFrmCtl::lateNightOverflowOnStepKeepsBoard()
     first.setRoute(QStringLiteral("2"), QString());
     first.forward();
     first.board.litCount = 0;
-    first.ctl->Check2->setChecked(true);
+    control<QCheckBox>(first.ctl, "Check2")->setChecked(true);
     first.keyRoute(QStringLiteral("1"), QString());
-    first.click(first.ctl->Command1[1]);
+    first.click(control<QPushButton>(first.ctl, "Command1", 1));
     QCOMPARE(first.boxes.boxes().size(), 1);
     QCOMPARE(first.boxes.last().text, QStringLiteral("オーバーフローしました。"));
     QCOMPARE(first.boxes.last().title, QStringLiteral("コルネアVav4"));
@@ -491,24 +504,26 @@ void TstFrmCtl::displayClearBlanksAndLocks()
     rig.forward();
     rig.board.clockRunning = true;
 
-    rig.click(rig.ctl->Check1);
-    QVERIFY(rig.ctl->Check1->isChecked());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(control<QPushButton>(rig.ctl, "Check1")->isChecked());
     QCOMPARE(rig.board.blankCount, 24);
     QCOMPARE(rig.board.lastName(), QString());
     QVERIFY(!rig.board.clockRunning);
     for (int i = 1; i <= 24; ++i)
         QVERIFY(!rig.board.cells[i].isValid());
-    for (QWidget *w : {static_cast<QWidget *>(rig.ctl->Frame1[0]), static_cast<QWidget *>(rig.ctl->Frame1[1]),
-                       static_cast<QWidget *>(rig.ctl->Command2[0]), static_cast<QWidget *>(rig.ctl->Command2[1]),
-                       static_cast<QWidget *>(rig.ctl->Frame6)})
+    for (QWidget *w : {static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 0)),
+                       static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame1", 1)),
+                       static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 0)),
+                       static_cast<QWidget *>(control<QPushButton>(rig.ctl, "Command2", 1)),
+                       static_cast<QWidget *>(control<QFrame>(rig.ctl, "Frame6"))})
         QVERIFY(!w->isEnabled());
 
-    rig.click(rig.ctl->Check1);
-    QVERIFY(!rig.ctl->Check1->isChecked());
-    QVERIFY(rig.ctl->Command2[1]->isEnabled());
-    QVERIFY(rig.ctl->Frame1[1]->isEnabled());
-    QVERIFY(rig.ctl->Frame6->isEnabled());
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(!control<QPushButton>(rig.ctl, "Check1")->isChecked());
+    QVERIFY(control<QPushButton>(rig.ctl, "Command2", 1)->isEnabled());
+    QVERIFY(control<QFrame>(rig.ctl, "Frame1", 1)->isEnabled());
+    QVERIFY(control<QFrame>(rig.ctl, "Frame6")->isEnabled());
+    QVERIFY(!control<QGroupBox>(rig.ctl, "grpK_Tape")->isEnabled());
     QVERIFY(!rig.board.clockRunning); // the clock cells are hidden
     QCOMPARE(rig.board.lastName(), QStringLiteral("停留所2"));
     QCOMPARE(rig.board.cells[1], QVariant(121));
@@ -517,19 +532,20 @@ void TstFrmCtl::displayClearBlanksAndLocks()
 void TstFrmCtl::scrollBars()
 {
     Rig rig;
-    panel::ReversedBar *speed = rig.ctl->HScroll1[0], *wait = rig.ctl->HScroll1[1];
+    panel::ReversedBar *speed = control<panel::ReversedBar>(rig.ctl, "HScroll1", 0),
+                       *wait = control<panel::ReversedBar>(rig.ctl, "HScroll1", 1);
     QCOMPARE(speed->barValue(), 1);
     QCOMPARE(wait->barValue(), 0);
-    QCOMPARE(rig.ctl->Label1[0]->text(), QStringLiteral("1"));
-    QCOMPARE(rig.ctl->Label1[1]->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label1", 0)->text(), QStringLiteral("1"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label1", 1)->text(), QStringLiteral("0"));
     // The left end is the largest value.
     QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(speed->width() / 4, speed->height() / 2));
     QVERIFY(speed->barValue() > 1);
-    QCOMPARE(rig.ctl->Label1[0]->text(), QString::number(speed->barValue()));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label1", 0)->text(), QString::number(speed->barValue()));
     QCOMPARE(rig.board.speed, speed->barValue());
     QCOMPARE(rig.board.startWait, 0);
     wait->setBarValue(2500);
-    QCOMPARE(rig.ctl->Label1[1]->text(), QStringLiteral("2500"));
+    QCOMPARE(control<QLabel>(rig.ctl, "Label1", 1)->text(), QStringLiteral("2500"));
     QCOMPARE(rig.board.speed, speed->barValue());
     QCOMPARE(rig.board.startWait, 2500);
 }
@@ -537,19 +553,19 @@ void TstFrmCtl::scrollBars()
 void TstFrmCtl::panelFlip()
 {
     Rig rig;
-    auto front = [&rig] { return rig.ctl->childAt(rig.ctl->Frame1[0]->geometry().center()); };
+    auto front = [&rig] { return rig.ctl->childAt(control<QFrame>(rig.ctl, "Frame1", 0)->geometry().center()); };
     auto inPanel = [&rig](QWidget *w, int i) {
-        return w == rig.ctl->Frame1[size_t(i)] || rig.ctl->Frame1[size_t(i)]->isAncestorOf(w);
+        return w == control<QFrame>(rig.ctl, "Frame1", i) || control<QFrame>(rig.ctl, "Frame1", i)->isAncestorOf(w);
     };
     QVERIFY(inPanel(front(), 1));
-    QTest::mouseDClick(rig.ctl->Frame1[1], Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(int(rig.ctl->BackPanel), 1);
+    QTest::mouseDClick(control<QFrame>(rig.ctl, "Frame1", 1), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(rig.backPanel(), 1);
     QVERIFY(inPanel(front(), 0));
-    QTest::mouseDClick(rig.ctl->Frame1[0], Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(int(rig.ctl->BackPanel), 0);
+    QTest::mouseDClick(control<QFrame>(rig.ctl, "Frame1", 0), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(rig.backPanel(), 0);
     QVERIFY(inPanel(front(), 1));
     rig.ctl->Frame1_DblClick(2);
-    QCOMPARE(int(rig.ctl->BackPanel), 0);
+    QCOMPARE(rig.backPanel(), 0);
 }
 
 void TstFrmCtl::backlightBuiltIn()
@@ -557,7 +573,7 @@ void TstFrmCtl::backlightBuiltIn()
     Rig rig;
     for (int i : {1, 2, 0}) {
         rig.board.picture = QImage();
-        rig.click(rig.ctl->Option4[size_t(i)]);
+        rig.click(control<QPushButton>(rig.ctl, "Option4", i));
         QCOMPARE(rig.ctl->backlight(), panel::Backlight(i));
         QCOMPARE(rig.board.picture, rig.board.builtin[i]);
         QCOMPARE(rig.board.labelColor, rig.options.colors[i]);
@@ -565,7 +581,7 @@ void TstFrmCtl::backlightBuiltIn()
     // 個別に設定する with 内蔵 for a state: the built-in panel too.
     rig.options.perState = true;
     rig.board.picture = QImage();
-    rig.click(rig.ctl->Option4[2]);
+    rig.click(control<QPushButton>(rig.ctl, "Option4", 2));
     QCOMPARE(rig.board.picture, rig.board.builtin[2]);
     QVERIFY(rig.boxes.boxes().isEmpty());
 }
@@ -577,7 +593,7 @@ void TstFrmCtl::backlightUserPanels()
     rig.options.user[1] = rig.options.user[2] = true;
     rig.board.picture = RecordingBoard::solid(Qt::red);
     // ON1 with an empty path keeps the panel, silently.
-    rig.click(rig.ctl->Option4[1]);
+    rig.click(control<QPushButton>(rig.ctl, "Option4", 1));
     QCOMPARE(rig.board.picture, RecordingBoard::solid(Qt::red));
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(rig.board.labelColor, rig.options.colors[1]);
@@ -589,7 +605,7 @@ void TstFrmCtl::backlightUserPanels()
     f.write("not a picture at all");
     f.close();
     rig.options.paths[2] = junk;
-    rig.click(rig.ctl->Option4[2]);
+    rig.click(control<QPushButton>(rig.ctl, "Option4", 2));
     QCOMPARE(rig.boxes.boxes().size(), 1);
     QCOMPARE(rig.boxes.last().title, QStringLiteral("エラー"));
     QCOMPARE(rig.boxes.last().icon, host::MsgIcon::Error);
@@ -603,14 +619,14 @@ void TstFrmCtl::backlightUserPanels()
     const QString good = rig.dir.filePath(QStringLiteral("good.png"));
     QVERIFY(RecordingBoard::solid(Qt::blue).save(good));
     rig.options.paths[2] = good;
-    rig.click(rig.ctl->Option4[2]);
+    rig.click(control<QPushButton>(rig.ctl, "Option4", 2));
     QCOMPARE(rig.board.picture.pixelColor(0, 0), QColor(Qt::blue));
 }
 
 void TstFrmCtl::setPropAppliesCurrentState()
 {
     Rig rig;
-    rig.click(rig.ctl->Option4[1]);
+    rig.click(control<QPushButton>(rig.ctl, "Option4", 1));
     rig.board.picture = QImage();
     rig.board.labelColor = QColor();
     rig.options.labelsOn = true;
@@ -624,7 +640,7 @@ void TstFrmCtl::setPropAppliesCurrentState()
 void TstFrmCtl::optionsButtonRedrawsName()
 {
     Rig rig;
-    rig.click(rig.ctl->Command4);
+    rig.click(control<QPushButton>(rig.ctl, "Command4"));
     QCOMPARE(rig.options.modalShown, 1);
     QVERIFY(rig.ctl->isEnabled());
     QVERIFY(rig.board.win.isEnabled());
@@ -634,15 +650,15 @@ void TstFrmCtl::optionsButtonRedrawsName()
 
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
     rig.setRoute(QStringLiteral("1"), QStringLiteral("2"));
-    rig.click(rig.ctl->Command4);
+    rig.click(control<QPushButton>(rig.ctl, "Command4"));
     QCOMPARE(rig.board.names.size(), 2);
     QCOMPARE(rig.board.names[0].name, QString());
     QCOMPARE(rig.board.names[1].name, QStringLiteral("停留所2"));
 
     // A cleared board keeps no name over its blank cells.
-    rig.click(rig.ctl->Check1);
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
     rig.board.names.clear();
-    rig.click(rig.ctl->Command4);
+    rig.click(control<QPushButton>(rig.ctl, "Command4"));
     QCOMPARE(rig.board.names.size(), 1);
     QCOMPARE(rig.board.lastName(), QString());
 }
@@ -659,7 +675,7 @@ void TstFrmCtl::versionBox()
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     QCOMPARE(lines.size(), 6);
 
-    rig.click(rig.ctl->Command8);
+    rig.click(control<QPushButton>(rig.ctl, "Command8"));
     QVERIFY(rig.versionText.startsWith(host::toCp932(QStringLiteral("機種：tst_frmctl\r\n"))));
     QVERIFY(rig.board.win.isEnabled());
 
@@ -737,7 +753,7 @@ void turnWheel(QListWidget *list, int delta)
 void TstFrmCtl::disabledCaptionsDimmed()
 {
     Rig rig;
-    QPushButton *clear = rig.ctl->Check1; // 表示消去, disabled before a route is set
+    QPushButton *clear = control<QPushButton>(rig.ctl, "Check1"); // 表示消去, disabled before a route is set
     QVERIFY(!clear->isEnabled());
     const int dimmed = darkestCaptionInk(clear);
     clear->setEnabled(true);
@@ -747,17 +763,17 @@ void TstFrmCtl::disabledCaptionsDimmed()
     QVERIFY2(dimmed >= 0x70 && dimmed <= 0x90, qPrintable(QString::number(dimmed)));
 
     // ■ in the speech frame and the yellow step buttons dim the same way.
-    QVERIFY(!rig.ctl->cmdTapeStop->isEnabled());
-    QVERIFY(darkestCaptionInk(rig.ctl->cmdTapeStop) >= 0x70);
-    QVERIFY(!rig.ctl->Command2[1]->isEnabled());
-    QVERIFY(darkestCaptionInk(rig.ctl->Command2[1]) >= 0x70);
+    QVERIFY(!control<QPushButton>(rig.ctl, "cmdTapeStop")->isEnabled());
+    QVERIFY(darkestCaptionInk(control<QPushButton>(rig.ctl, "cmdTapeStop")) >= 0x70);
+    QVERIFY(!control<QPushButton>(rig.ctl, "Command2", 1)->isEnabled());
+    QVERIFY(darkestCaptionInk(control<QPushButton>(rig.ctl, "Command2", 1)) >= 0x70);
 }
 
 void TstFrmCtl::wheelMovesOneDigitPerNotch()
 {
     Rig rig;
     rig.ctl->Frame1_DblClick(1); // the list panel to the front
-    for (QListWidget *list : {rig.ctl->List2[0], rig.ctl->List3[2]}) {
+    for (QListWidget *list : {control<QListWidget>(rig.ctl, "List2", 0), control<QListWidget>(rig.ctl, "List3", 2)}) {
         QCOMPARE(shownDigit(list), 0);
         turnWheel(list, -120);
         QCOMPARE(shownDigit(list), 1);
@@ -774,7 +790,7 @@ void TstFrmCtl::wheelMovesOneDigitPerNotch()
         QCOMPARE(shownDigit(list), 9);
     }
     // Turning the wheel chooses nothing.
-    QVERIFY(rig.ctl->List2[0]->selectedItems().isEmpty());
+    QVERIFY(control<QListWidget>(rig.ctl, "List2", 0)->selectedItems().isEmpty());
     QVERIFY(rig.sound.played.isEmpty());
 }
 
@@ -782,7 +798,7 @@ void TstFrmCtl::arrowKeysChooseTheNextDigit()
 {
     Rig rig;
     rig.ctl->Frame1_DblClick(1);
-    QListWidget *list = rig.ctl->List2[4];
+    QListWidget *list = control<QListWidget>(rig.ctl, "List2", 4);
     rig.pick(list, 2);
     rig.sound.played.clear();
     QTest::keyClick(list, Qt::Key_Down);
@@ -802,7 +818,7 @@ void TstFrmCtl::arrowKeysChooseTheNextDigit()
     QCOMPARE(rig.sound.played.size(), 4);
 
     writeRoute(rig.dir.path(), QStringLiteral("0"), makeRoute(3));
-    rig.click(rig.ctl->Command1[0]);
+    rig.click(control<QPushButton>(rig.ctl, "Command1", 0));
     QCOMPARE(rig.data.RouteNo, QStringLiteral("0"));
 }
 
@@ -810,9 +826,9 @@ void TstFrmCtl::separatorAtMidHeightOfTheDigits()
 {
     Rig rig;
     rig.keyRoute(QStringLiteral("12"), QStringLiteral("38"));
-    const QImage keypad = rig.ctl->Frame1[1]->grab().toImage();
+    const QImage keypad = control<QFrame>(rig.ctl, "Frame1", 1)->grab().toImage();
     // The rows of orange ink of a read-out, within its columns.
-    const int frameBottom = rig.ctl->Label9->geometry().bottom();
+    const int frameBottom = control<QLabel>(rig.ctl, "Label9")->geometry().bottom();
     auto inkRows = [&keypad, frameBottom](QLabel *label) {
         const QRect r = label->geometry();
         int top = -1, bottom = -1;
@@ -828,8 +844,8 @@ void TstFrmCtl::separatorAtMidHeightOfTheDigits()
             }
         return std::pair{top, bottom};
     };
-    const auto [digitTop, digitBottom] = inkRows(rig.ctl->Label2[0]);
-    const auto [dashTop, dashBottom] = inkRows(rig.ctl->Label2[1]);
+    const auto [digitTop, digitBottom] = inkRows(control<QLabel>(rig.ctl, "Label2", 0));
+    const auto [dashTop, dashBottom] = inkRows(control<QLabel>(rig.ctl, "Label2", 1));
     QVERIFY(digitTop >= 0 && dashTop >= 0);
     QVERIFY2(dashTop > digitTop + 3 && dashBottom < digitBottom - 3, "the dash sits at an edge of the digits");
     QVERIFY2(

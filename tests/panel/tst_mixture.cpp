@@ -8,6 +8,7 @@
 
 #include "host/pause.h"
 #include "panel/frmctl.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+
+using support::control;
 
 using panel::frmCtl;
 
@@ -91,12 +94,12 @@ struct Rig
     void held(const std::function<void()> &click) { QMetaObject::invokeMethod(qApp, click, Qt::QueuedConnection); }
     void keyRoute(const QString &route, const QString &section)
     {
-        click(ctl->CommandButton1[10]);
+        click(control<QPushButton>(ctl, "CommandButton1", 10));
         for (QChar c : route)
-            click(ctl->CommandButton1[size_t(c.digitValue())]);
-        click(ctl->CommandButton1[11]);
+            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
+        click(control<QPushButton>(ctl, "CommandButton1", 11));
         for (QChar c : section)
-            click(ctl->CommandButton1[size_t(c.digitValue())]);
+            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
     }
     void pick(QListWidget *list, int digit)
     {
@@ -111,11 +114,11 @@ struct Rig
     {
         const QString name = board.lastName();
         auto blank = [this](int i) { return !board.cells[i].isValid(); };
-        if (ctl->Check1->isChecked() || data.RowCount == 0) {
+        if (control<QPushButton>(ctl, "Check1")->isChecked() || data.RowCount == 0) {
             if (!name.isEmpty())
                 return QStringLiteral("name %1 on a blank board").arg(name);
             for (int i = 1; i <= 24; ++i)
-                if (!blank(i) && ctl->Check1->isChecked())
+                if (!blank(i) && control<QPushButton>(ctl, "Check1")->isChecked())
                     return QStringLiteral("cell %1 holds %2 on a cleared board").arg(i).arg(board.cells[i].toString());
             return {};
         }
@@ -154,11 +157,11 @@ void run(Rig &rig, const QString &word)
     auto button = [&rig](QChar c) -> QAbstractButton * {
         switch (c.toLower().unicode()) {
         case 'f':
-            return rig.ctl->Command2[1];
+            return control<QPushButton>(rig.ctl, "Command2", 1);
         case 'b':
-            return rig.ctl->Command2[0];
+            return control<QPushButton>(rig.ctl, "Command2", 0);
         default:
-            return rig.ctl->Check1;
+            return control<QPushButton>(rig.ctl, "Check1");
         }
     };
     if (word == QLatin1String("*")) {
@@ -173,7 +176,7 @@ void run(Rig &rig, const QString &word)
                 rig.pause.during << [&rig, w] { run(rig, w.startsWith(QLatin1Char('R')) ? w : w.toLower()); };
         }
         rig.keyRoute(rs.value(0), rs.value(1));
-        rig.click(rig.ctl->Command1[1]);
+        rig.click(control<QPushButton>(rig.ctl, "Command1", 1));
     } else if (word.size() == 1 && word[0].isUpper()) {
         QAbstractButton *b = button(word[0]);
         rig.held([&rig, b] { rig.click(b); });
@@ -316,15 +319,16 @@ void TstMixture::randomOperator()
         QString what;
         if (a < 15) {
             const int key = int(rng.bounded(12));
-            rig.click(rig.ctl->CommandButton1[size_t(key)]);
+            rig.click(control<QPushButton>(rig.ctl, "CommandButton1", key));
             what = QStringLiteral("key %1").arg(key);
         } else if (a < 22) {
             const bool route = rng.bounded(2) == 0;
             const int i = int(rng.bounded(route ? 5 : 3)), digit = int(rng.bounded(10));
-            rig.pick(route ? rig.ctl->List2[size_t(i)] : rig.ctl->List3[size_t(i)], digit);
+            rig.pick(route ? control<QListWidget>(rig.ctl, "List2", i) : control<QListWidget>(rig.ctl, "List3", i),
+                     digit);
             what = QStringLiteral("list %1(%2) %3").arg(route ? "List2" : "List3").arg(i).arg(digit);
         } else if (a < 24) {
-            rig.click(rig.ctl->Command1[0]);
+            rig.click(control<QPushButton>(rig.ctl, "Command1", 0));
             what = QStringLiteral("リセット of the lists");
         } else if (a < 32) {
             const QStringList rs = pickRoute();
@@ -346,10 +350,10 @@ void TstMixture::randomOperator()
             what = QStringLiteral("表示消去 %1").arg(w);
         } else if (a < 70) {
             const int state = int(rng.bounded(3));
-            rig.click(rig.ctl->Option4[size_t(state)]);
+            rig.click(control<QPushButton>(rig.ctl, "Option4", state));
             what = QStringLiteral("backlight %1").arg(state);
         } else if (a < 78) {
-            rig.click(rig.ctl->Check2);
+            rig.click(control<QCheckBox>(rig.ctl, "Check2"));
             what = QStringLiteral("深夜料金");
         } else if (a < 83) {
             const QStringList rs = pickRoute();

@@ -2,6 +2,7 @@
 
 #include "panel/frmctl.h"
 #include "sound/tapefile.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <memory>
+
+using support::control;
 
 using panel::frmCtl;
 using sound::TapeRecord;
@@ -65,6 +68,8 @@ struct Rig
         writeRoute(dir.path(), QStringLiteral("1"), makeRoute(6));
     }
 
+    QGroupBox *tapeFrame() const { return control<QGroupBox>(ctl, "grpK_Tape"); }
+
     void writeTape(const QString &name, const QByteArray &bytes)
     {
         QFile f(QDir(dir.path()).filePath(name));
@@ -75,12 +80,12 @@ struct Rig
     // Sets route `route`, section 1, with the keypad, and forgets what it did.
     void setRoute(const QString &route)
     {
-        click(ctl->CommandButton1[10]);
+        click(control<QPushButton>(ctl, "CommandButton1", 10));
         for (QChar c : route)
-            click(ctl->CommandButton1[size_t(c.digitValue())]);
-        click(ctl->CommandButton1[11]);
-        click(ctl->CommandButton1[1]);
-        click(ctl->Command1[1]);
+            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
+        click(control<QPushButton>(ctl, "CommandButton1", 11));
+        click(control<QPushButton>(ctl, "CommandButton1", 1));
+        click(control<QPushButton>(ctl, "Command1", 1));
         sound.played.clear();
         log.clear();
     }
@@ -90,9 +95,9 @@ struct Rig
     {
         for (QChar c : steps) {
             if (c == QLatin1Char('N'))
-                click(ctl->cmdTapeNext);
+                click(control<QPushButton>(ctl, "cmdTapeNext"));
             else if (c == QLatin1Char('B'))
-                click(ctl->cmdTapeBack);
+                click(control<QPushButton>(ctl, "cmdTapeBack"));
             else if (c == QLatin1Char('n'))
                 ctl->cmdTapeNext_Click();
             else if (c == QLatin1Char('b'))
@@ -117,8 +122,10 @@ struct Rig
     }
     bool buttonsEnabled() const
     {
-        return ctl->cmdTapeNext->isEnabled() && ctl->cmdTapeBack->isEnabled() && ctl->cmdTapeStop->isEnabled()
-            && ctl->cmdTapeSet->isEnabled();
+        return control<QPushButton>(ctl, "cmdTapeNext")->isEnabled()
+            && control<QPushButton>(ctl, "cmdTapeBack")->isEnabled()
+            && control<QPushButton>(ctl, "cmdTapeStop")->isEnabled()
+            && control<QPushButton>(ctl, "cmdTapeSet")->isEnabled();
     }
 };
 
@@ -232,49 +239,49 @@ void TstTapeButtons::frameStates()
 {
     Rig rig;
     // Available, nothing loaded: the frame is on, the buttons are not.
-    QCOMPARE(rig.ctl->grpK_Tape->title(), QStringLiteral("音合使用可"));
-    QVERIFY(rig.ctl->grpK_Tape->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用可"));
+    QVERIFY(rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.buttonsEnabled());
 
     rig.writeTape(QStringLiteral("1tp.csv"), sound::encodeTapeFile(tape({{0, 0}, {0, 0}})));
     rig.setRoute(QStringLiteral("1"));
-    QVERIFY(rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(rig.tapeFrame()->isEnabled());
     QVERIFY(rig.buttonsEnabled());
     QCOMPARE(rig.speech->prepared.last(), (QStringList{"放送1", "放送2"}));
 
     // 表示消去 locks the frame; releasing it gives it back.
-    rig.click(rig.ctl->Check1);
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
-    rig.click(rig.ctl->Check1);
-    QVERIFY(rig.ctl->grpK_Tape->isEnabled());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(!rig.tapeFrame()->isEnabled());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(rig.tapeFrame()->isEnabled());
 
     // A route without an announcement file disables the frame; releasing
     // the display clear gives it back all the same.
     writeRoute(rig.dir.path(), QStringLiteral("2"), makeRoute(3));
     rig.setRoute(QStringLiteral("2"));
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
-    rig.click(rig.ctl->Check1);
-    rig.click(rig.ctl->Check1);
-    QVERIFY(rig.ctl->grpK_Tape->isEnabled());
-    QCOMPARE(rig.ctl->grpK_Tape->title(), QStringLiteral("音合使用可"));
+    QVERIFY(!rig.tapeFrame()->isEnabled());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(rig.tapeFrame()->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用可"));
 }
 
 void TstTapeButtons::unavailableStaysOff()
 {
     Rig rig(false);
-    QCOMPARE(rig.ctl->grpK_Tape->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QCOMPARE(rig.tapeFrame()->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.ctl->tape().SpeechAvailable());
 
     rig.writeTape(QStringLiteral("1tp.csv"), sound::encodeTapeFile(tape({{1, 1}})));
     rig.setRoute(QStringLiteral("1"));
     // The table is read, but nothing switches on.
     QCOMPARE(rig.ctl->tape().TapeCount(), 1);
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QVERIFY(!rig.buttonsEnabled());
-    rig.click(rig.ctl->Check1);
-    rig.click(rig.ctl->Check1);
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    QVERIFY(!rig.tapeFrame()->isEnabled());
 }
 
 void TstTapeButtons::failedLoadKeepsTable()
@@ -287,12 +294,12 @@ void TstTapeButtons::failedLoadKeepsTable()
     // Route 3 has fares but no announcements: its old table goes on.
     writeRoute(rig.dir.path(), QStringLiteral("3"), makeRoute(3));
     rig.setRoute(QStringLiteral("3"));
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QCOMPARE(rig.ctl->tape().TapeCount(), 2);
     QCOMPARE(rig.ctl->tape().TapeData(1).TapeText, QStringLiteral("放送1"));
 
-    rig.click(rig.ctl->Check1);
-    rig.click(rig.ctl->Check1);
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
+    rig.click(control<QPushButton>(rig.ctl, "Check1"));
     rig.run(QStringLiteral("N"));
     QCOMPARE(rig.spoken(), QStringList{"放送2"});
 
@@ -300,7 +307,7 @@ void TstTapeButtons::failedLoadKeepsTable()
     writeRoute(rig.dir.path(), QStringLiteral("4"), makeRoute(3));
     rig.writeTape(QStringLiteral("4tp.csv"), "a,0,0\r\nb,x,0\r\n");
     rig.setRoute(QStringLiteral("4"));
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
 }
 
 void TstTapeButtons::emptyFileLeavesCountZero()
@@ -311,7 +318,7 @@ void TstTapeButtons::emptyFileLeavesCountZero()
     writeRoute(rig.dir.path(), QStringLiteral("5"), makeRoute(3));
     rig.writeTape(QStringLiteral("5tp.csv"), QByteArray());
     rig.setRoute(QStringLiteral("5"));
-    QVERIFY(!rig.ctl->grpK_Tape->isEnabled());
+    QVERIFY(!rig.tapeFrame()->isEnabled());
     QCOMPARE(rig.ctl->tape().TapeCount(), 0);
 
     // 送り stays at 0, 戻し goes to 1; nothing is spoken, nothing steps,
@@ -380,9 +387,9 @@ void TstTapeButtons::stopAndVoiceDialog()
     Rig rig;
     rig.writeTape(QStringLiteral("1tp.csv"), "a,0,0\r\n");
     rig.setRoute(QStringLiteral("1"));
-    rig.click(rig.ctl->cmdTapeStop);
+    rig.click(control<QPushButton>(rig.ctl, "cmdTapeStop"));
     QCOMPARE(rig.log, QStringList{"stop"});
-    rig.click(rig.ctl->cmdTapeSet);
+    rig.click(control<QPushButton>(rig.ctl, "cmdTapeSet"));
     QCOMPARE(rig.speech->dialogOwner, rig.ctl.get());
     QCOMPARE(rig.speech->dialogTitle, QStringLiteral("音声の調節"));
 }

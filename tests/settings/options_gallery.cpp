@@ -6,11 +6,14 @@
 #include "host/messagebox.h"
 #include "host/shell.h"
 #include "settings/frmoption.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+using support::control;
 
 int main(int argc, char *argv[])
 {
@@ -24,16 +27,16 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const int page = args.size() > 1 ? args[1].toInt() : 0;
     if (args.contains(QStringLiteral("--all-on"))) {
-        dialog.Option3(1)->setChecked(true);
+        control<QRadioButton>(dialog, "Option3", 1)->setChecked(true);
         for (int i = 0; i < 5; ++i)
-            dialog.Check3(i)->setChecked(true);
-        dialog.chkUseSeiriPrev->setChecked(true);
+            control<QCheckBox>(dialog, "Check3", i)->setChecked(true);
+        control<QCheckBox>(dialog, "chkUseSeiriPrev")->setChecked(true);
     }
     if (args.contains(QStringLiteral("--announce")))
-        dialog.Option5(0)->setChecked(true);
+        control<QPushButton>(dialog, "Option5", 0)->setChecked(true);
     if (page >= 0 && page < 6)
-        dialog.Option1(page)->setChecked(true);
-    dialog.Option1(qBound(0, page, 5))->setFocus();
+        control<settings::WrapPushButton>(dialog, "Option1", page)->setChecked(true);
+    control<settings::WrapPushButton>(dialog, "Option1", qBound(0, page, 5))->setFocus();
     dialog.move(10, 10);
     dialog.show();
     return app.exec();

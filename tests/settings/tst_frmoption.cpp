@@ -4,6 +4,7 @@
 #include "settings/frmoption.h"
 #include "settings/optiontexts.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/shell.h"
 
@@ -24,6 +25,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using support::control;
 
 using namespace settings;
 
@@ -55,11 +58,13 @@ struct Fixture
     void click(QWidget *w)
     {
         for (int i = 0; i < 6; ++i)
-            if (dialog.Frame1(i)->isAncestorOf(w) && !dialog.Option1(i)->isChecked())
-                QTest::mouseClick(dialog.Option1(i), Qt::LeftButton);
+            if (support::control<QGroupBox>(dialog, "Frame1", i)->isAncestorOf(w)
+                && !support::control<settings::WrapPushButton>(dialog, "Option1", i)->isChecked())
+                QTest::mouseClick(support::control<settings::WrapPushButton>(dialog, "Option1", i), Qt::LeftButton);
         for (int i : {0, 1})
-            if (dialog.Frame2(i)->isAncestorOf(w) && !dialog.Option5(i)->isChecked())
-                QTest::mouseClick(dialog.Option5(i), Qt::LeftButton);
+            if (support::control<QGroupBox>(dialog, "Frame2", i)->isAncestorOf(w)
+                && !support::control<QPushButton>(dialog, "Option5", i)->isChecked())
+                QTest::mouseClick(support::control<QPushButton>(dialog, "Option5", i), Qt::LeftButton);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     }
     void click(const QString &name) { click(control(name)); }
@@ -119,33 +124,33 @@ void TestFrmOption::firstStart()
     QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
 
-    QCOMPARE(d.pageStack->currentWidget(), d.Frame1(0));
+    QCOMPARE(control<QStackedWidget>(d, "Frame1Stack")->currentWidget(), control<QGroupBox>(d, "Frame1", 0));
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(d.Option1(i)->isChecked(), i == 0);
+        QCOMPARE(control<settings::WrapPushButton>(d, "Option1", i)->isChecked(), i == 0);
 
-    QCOMPARE(d.Combo2->count(), 12);
-    QCOMPARE(d.Combo2->currentIndex(), 0);
-    QVERIFY(d.Combo2->currentText().endsWith(QStringLiteral(" （既定の表示）")));
-    QCOMPARE(d.Combo2->itemText(11), QStringLiteral("(無地)、2,3... 24"));
+    QCOMPARE(control<QComboBox>(d, "Combo2")->count(), 12);
+    QCOMPARE(control<QComboBox>(d, "Combo2")->currentIndex(), 0);
+    QVERIFY(control<QComboBox>(d, "Combo2")->currentText().endsWith(QStringLiteral(" （既定の表示）")));
+    QCOMPARE(control<QComboBox>(d, "Combo2")->itemText(11), QStringLiteral("(無地)、2,3... 24"));
 
     // Nothing chosen yet: -1 reaches the stop-name display.
-    QCOMPARE(d.Combo3->currentIndex(), -1);
-    QCOMPARE(d.Combo5->currentIndex(), -1);
-    QCOMPARE(d.Combo6->currentIndex(), -1);
-    QCOMPARE(d.Combo3->count(), 5);
-    QCOMPARE(d.Combo5->count(), 4);
-    QCOMPARE(d.Combo6->count(), 3);
+    QCOMPARE(control<QComboBox>(d, "Combo3")->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(d, "Combo5")->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(d, "Combo6")->currentIndex(), -1);
+    QCOMPARE(control<QComboBox>(d, "Combo3")->count(), 5);
+    QCOMPARE(control<QComboBox>(d, "Combo5")->count(), 4);
+    QCOMPARE(control<QComboBox>(d, "Combo6")->count(), 3);
     QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode(-1));
 
     for (int k = 0; k < 5; ++k) {
-        QCOMPARE(d.Combo4(k)->currentText(), QStringLiteral("1"));
-        QVERIFY(!d.Combo4(k)->isEnabled());
-        QCOMPARE(d.Combo4(k)->count(), k == 4 ? 150 : 24);
-        QVERIFY(!d.Check3(k)->isChecked());
+        QCOMPARE(control<QComboBox>(d, "Combo4", k)->currentText(), QStringLiteral("1"));
+        QVERIFY(!control<QComboBox>(d, "Combo4", k)->isEnabled());
+        QCOMPARE(control<QComboBox>(d, "Combo4", k)->count(), k == 4 ? 150 : 24);
+        QVERIFY(!control<QCheckBox>(d, "Check3", k)->isChecked());
     }
-    QCOMPARE(d.Combo1->count(), 150);
-    QCOMPARE(d.Combo1->currentText(), QStringLiteral("1"));
-    QCOMPARE(d.Combo1->itemText(149), QStringLiteral("150"));
+    QCOMPARE(control<QComboBox>(d, "Combo1")->count(), 150);
+    QCOMPARE(control<QComboBox>(d, "Combo1")->currentText(), QStringLiteral("1"));
+    QCOMPARE(control<QComboBox>(d, "Combo1")->itemText(149), QStringLiteral("150"));
 
     // Selected options of every group.
     for (const char *on : {"Option3(0)", "Option3(7)", "Option3(3)", "Option3(4)", "Option6(1)", "Option2(0)",
@@ -155,26 +160,26 @@ void TestFrmOption::firstStart()
          {"Option3(1)", "Option3(6)", "Option3(2)", "Option3(5)", "Option6(0)", "Option2(1)", "Option2(3)",
           "Option7(1)", "Option4(1)", "Option4(2)", "Option5(0)", "Check2", "Check4", "Check5", "chkUseSeiriPrev"})
         QVERIFY2(!qobject_cast<QAbstractButton *>(f.control(QLatin1String(off)))->isChecked(), off);
-    QVERIFY(d.Check1->isChecked());
-    QVERIFY(d.Frame3->isEnabled());
+    QVERIFY(control<QCheckBox>(d, "Check1")->isChecked());
+    QVERIFY(control<QGroupBox>(d, "Frame3")->isEnabled());
     for (int i = 0; i < 3; ++i)
-        QVERIFY(d.Frame6(i)->isHidden() && !d.Frame6(i)->isEnabled());
-    QVERIFY(d.Frame10->isHidden() && !d.Frame10->isEnabled());
-    QVERIFY(d.Frame7->isHidden() && !d.Frame7->isEnabled());
+        QVERIFY(control<QGroupBox>(d, "Frame6", i)->isHidden() && !control<QGroupBox>(d, "Frame6", i)->isEnabled());
+    QVERIFY(control<QGroupBox>(d, "Frame10")->isHidden() && !control<QGroupBox>(d, "Frame10")->isEnabled());
+    QVERIFY(control<QGroupBox>(d, "Frame7")->isHidden() && !control<QGroupBox>(d, "Frame7")->isEnabled());
 
     // The sound fields: every index but 2, all empty.
-    QCOMPARE(d.txtSelectSound.indices(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
-    QCOMPARE(d.cmdSelectSound.indices(), d.txtSelectSound.indices());
-    QVERIFY(d.txtSelectSound(2) == nullptr);
+    QCOMPARE(support::indices(d, "txtSelectSound"), (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(support::indices(d, "cmdSelectSound"), support::indices(d, "txtSelectSound"));
+    QVERIFY(!d.findChild<QObject *>(QStringLiteral("txtSelectSound(2)")));
     QVERIFY(f.control(QStringLiteral("txtSelectSound(2)")) == nullptr);
-    for (int i : d.txtSelectSound.indices())
-        QVERIFY(d.txtSelectSound(i)->text().isEmpty());
+    for (int i : support::indices(d, "txtSelectSound"))
+        QVERIFY(control<QLineEdit>(d, "txtSelectSound", i)->text().isEmpty());
 
-    const QString today = d.Label10->text();
+    const QString today = control<QLabel>(d, "Label10")->text();
     QVERIFY2(today == before.toString(QStringLiteral("yyyy/MM/dd"))
                  || today == QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")),
              qPrintable(today));
-    QVERIFY(d.Label10->alignment() & Qt::AlignRight);
+    QVERIFY(control<QLabel>(d, "Label10")->alignment() & Qt::AlignRight);
     QVERIFY(f.boxes.boxes().isEmpty());
 }
 
@@ -232,16 +237,16 @@ void TestFrmOption::pageButtons()
     QFETCH(QString, title);
     Fixture f;
     frmOption &d = f.dialog;
-    d.Text2(0)->setText(QStringLiteral("/data/運賃"));
-    d.Check3(1)->setChecked(true);
+    control<QLineEdit>(d, "Text2", 0)->setText(QStringLiteral("/data/運賃"));
+    control<QCheckBox>(d, "Check3", 1)->setChecked(true);
 
-    QTest::mouseClick(d.Option1(page), Qt::LeftButton);
-    QCOMPARE(d.pageStack->currentWidget(), d.Frame1(page));
+    QTest::mouseClick(control<settings::WrapPushButton>(d, "Option1", page), Qt::LeftButton);
+    QCOMPARE(control<QStackedWidget>(d, "Frame1Stack")->currentWidget(), control<QGroupBox>(d, "Frame1", page));
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(d.Option1(i)->isChecked(), i == page);
-    QCOMPARE(d.Option1(page)->text(), caption);
-    QCOMPARE(d.Frame1(page)->title(), title);
-    QCOMPARE(d.Option1(page)->size(), QSize(1250 / 15, 833 / 15));
+        QCOMPARE(control<settings::WrapPushButton>(d, "Option1", i)->isChecked(), i == page);
+    QCOMPARE(control<settings::WrapPushButton>(d, "Option1", page)->text(), caption);
+    QCOMPARE(control<QGroupBox>(d, "Frame1", page)->title(), title);
+    QCOMPARE(control<settings::WrapPushButton>(d, "Option1", page)->size(), QSize(1250 / 15, 833 / 15));
     // Values on the pages behind stay in force.
     QCOMPARE(d.FareDataFolder(), QStringLiteral("/data/運賃"));
     QVERIFY(d.InformationDigitChoices().seiriNumOn);
@@ -250,11 +255,12 @@ void TestFrmOption::pageButtons()
 void TestFrmOption::pageKeptWhenHiddenAndShown()
 {
     Fixture f;
-    QTest::mouseClick(f.dialog.Option1(3), Qt::LeftButton);
+    QTest::mouseClick(control<settings::WrapPushButton>(f.dialog, "Option1", 3), Qt::LeftButton);
     f.dialog.hide();
     f.dialog.show();
-    QCOMPARE(f.dialog.pageStack->currentWidget(), f.dialog.Frame1(3));
-    QVERIFY(f.dialog.Option1(3)->isChecked());
+    QCOMPARE(control<QStackedWidget>(f.dialog, "Frame1Stack")->currentWidget(),
+             control<QGroupBox>(f.dialog, "Frame1", 3));
+    QVERIFY(control<settings::WrapPushButton>(f.dialog, "Option1", 3)->isChecked());
 }
 
 void TestFrmOption::sizeIndependentOfOptionsBeforeFirstShowing()
@@ -265,13 +271,14 @@ void TestFrmOption::sizeIndependentOfOptionsBeforeFirstShowing()
     host::ScriptedChooserService choosers;
     host::RecordingShellService shell;
     frmOption plain(boxes, choosers, shell), unfolded(boxes, choosers, shell);
-    unfolded.Option3(1)->setChecked(true);
-    unfolded.chkUseSeiriPrev->setChecked(true);
+    control<QRadioButton>(unfolded, "Option3", 1)->setChecked(true);
+    control<QCheckBox>(unfolded, "chkUseSeiriPrev")->setChecked(true);
     plain.show();
     unfolded.show();
     QVERIFY(QTest::qWaitForWindowExposed(&unfolded));
     QCOMPARE(unfolded.size(), plain.size());
-    QVERIFY(!unfolded.Frame6(0)->isHidden() && !unfolded.Frame10->isHidden());
+    QVERIFY(!control<QGroupBox>(unfolded, "Frame6", 0)->isHidden()
+            && !control<QGroupBox>(unfolded, "Frame10")->isHidden());
     QVERIFY(plain.width() >= 9570 / 15);
 }
 
@@ -279,15 +286,15 @@ void TestFrmOption::soundFrames()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    QTest::mouseClick(d.Option1(4), Qt::LeftButton);
-    QCOMPARE(d.soundStack->currentWidget(), d.Frame2(1));
-    QTest::mouseClick(d.Option5(0), Qt::LeftButton);
-    QCOMPARE(d.soundStack->currentWidget(), d.Frame2(0));
-    QVERIFY(!d.Option5(1)->isChecked());
-    QTest::mouseClick(d.Option5(1), Qt::LeftButton);
-    QCOMPARE(d.soundStack->currentWidget(), d.Frame2(1));
-    QVERIFY(!d.Option5(0)->isChecked());
-    QCOMPARE(d.Frame2(0)->title(),
+    QTest::mouseClick(control<settings::WrapPushButton>(d, "Option1", 4), Qt::LeftButton);
+    QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(), control<QGroupBox>(d, "Frame2", 1));
+    QTest::mouseClick(control<QPushButton>(d, "Option5", 0), Qt::LeftButton);
+    QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(), control<QGroupBox>(d, "Frame2", 0));
+    QVERIFY(!control<QPushButton>(d, "Option5", 1)->isChecked());
+    QTest::mouseClick(control<QPushButton>(d, "Option5", 1), Qt::LeftButton);
+    QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(), control<QGroupBox>(d, "Frame2", 1));
+    QVERIFY(!control<QPushButton>(d, "Option5", 0)->isChecked());
+    QCOMPARE(control<QGroupBox>(d, "Frame2", 0)->title(),
              QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"));
 }
 
@@ -368,34 +375,34 @@ void TestFrmOption::disablingKeepsValues()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    d.Combo2->setCurrentIndex(5);
-    d.Check2->setChecked(true);
-    d.Command5(1)->setColor(0x0000FF);
-    d.Option3(1)->setChecked(true);
-    d.Option3(2)->setChecked(true);
-    d.txtSelectPanel(1)->setText(QStringLiteral("/panels/on1.bmp"));
-    d.Check3(0)->setChecked(true);
-    d.Check3(4)->setChecked(true);
-    d.Combo4(0)->setCurrentIndex(7);
-    d.chkUseSeiriPrev->setChecked(true);
-    d.Option4(2)->setChecked(true);
-    d.txtSeiriPlgDir->setText(QStringLiteral("/plugins/a.4SP"));
+    control<QComboBox>(d, "Combo2")->setCurrentIndex(5);
+    control<QCheckBox>(d, "Check2")->setChecked(true);
+    control<settings::ColorButton>(d, "Command5", 1)->setColor(0x0000FF);
+    control<QRadioButton>(d, "Option3", 1)->setChecked(true);
+    control<QRadioButton>(d, "Option3", 2)->setChecked(true);
+    control<QLineEdit>(d, "txtSelectPanel", 1)->setText(QStringLiteral("/panels/on1.bmp"));
+    control<QCheckBox>(d, "Check3", 0)->setChecked(true);
+    control<QCheckBox>(d, "Check3", 4)->setChecked(true);
+    control<QComboBox>(d, "Combo4", 0)->setCurrentIndex(7);
+    control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
+    control<QRadioButton>(d, "Option4", 2)->setChecked(true);
+    control<QLineEdit>(d, "txtSeiriPlgDir")->setText(QStringLiteral("/plugins/a.4SP"));
 
-    f.click(d.Check1);
-    f.click(d.Option3(0));
-    f.click(d.Check3(0));
-    f.click(d.chkUseSeiriPrev);
-    QVERIFY(!d.Frame3->isEnabled());
-    QVERIFY(d.Frame6(1)->isHidden());
-    QVERIFY(!d.Check3(4)->isEnabled());
-    QVERIFY(d.Frame7->isHidden());
+    f.click(control<QCheckBox>(d, "Check1"));
+    f.click(control<QRadioButton>(d, "Option3", 0));
+    f.click(control<QCheckBox>(d, "Check3", 0));
+    f.click(control<QCheckBox>(d, "chkUseSeiriPrev"));
+    QVERIFY(!control<QGroupBox>(d, "Frame3")->isEnabled());
+    QVERIFY(control<QGroupBox>(d, "Frame6", 1)->isHidden());
+    QVERIFY(!control<QCheckBox>(d, "Check3", 4)->isEnabled());
+    QVERIFY(control<QGroupBox>(d, "Frame7")->isHidden());
 
     QVERIFY(!d.ShowSeiriLabels());
     QCOMPARE(d.SeiriNumMode(), 5);
     QVERIFY(d.SeiriZeroPad());
     QCOMPARE(d.SeiriLabelColor(1), host::fromWinColor(0x0000FF));
     QVERIFY(!d.IndividualPanels());
-    QVERIFY(d.Option3(2)->isChecked());
+    QVERIFY(control<QRadioButton>(d, "Option3", 2)->isChecked());
     QCOMPARE(d.UserPanelPath(1), QStringLiteral("/panels/on1.bmp"));
     const InformationDigits digits = d.InformationDigitChoices();
     QVERIFY(!digits.rowNumberOn);
@@ -500,7 +507,7 @@ void TestFrmOption::listsSitOverBlankRoom()
     QFETCH(QString, textBefore);
     QFETCH(QString, textAfter);
     Fixture f;
-    f.click(f.dialog.Option1(2));
+    f.click(control<settings::WrapPushButton>(f.dialog, "Option1", 2));
     auto *box = qobject_cast<QCheckBox *>(f.control(caption));
     QWidget *combo = f.control(list);
     const QString text = box->text();
@@ -535,15 +542,15 @@ void TestFrmOption::folderPicker()
     Fixture f;
     frmOption &d = f.dialog;
     f.choosers.scriptFolders({QStringLiteral("/data/系統"), QString()});
-    f.click(d.Command3(index));
+    f.click(control<QPushButton>(d, "Command3", index));
     QCOMPARE(f.choosers.last().chooser, QStringLiteral("Qv3FolderDlg"));
     QCOMPARE(f.choosers.last().title, QStringLiteral("フォルダーを選択してください"));
     QCOMPARE(f.choosers.last().owner, &d);
-    QCOMPARE(d.Text2(index)->text(), QStringLiteral("/data/系統"));
-    QVERIFY(d.Text2(1 - index)->text().isEmpty());
-    f.click(d.Command3(index)); // cancelled
+    QCOMPARE(control<QLineEdit>(d, "Text2", index)->text(), QStringLiteral("/data/系統"));
+    QVERIFY(control<QLineEdit>(d, "Text2", 1 - index)->text().isEmpty());
+    f.click(control<QPushButton>(d, "Command3", index)); // cancelled
     QCOMPARE(f.choosers.calls().size(), 2);
-    QCOMPARE(d.Text2(index)->text(), QStringLiteral("/data/系統"));
+    QCOMPARE(control<QLineEdit>(d, "Text2", index)->text(), QStringLiteral("/data/系統"));
     QCOMPARE(index == 0 ? d.FareDataFolder() : d.AnnouncementFolder(), QStringLiteral("/data/系統"));
 }
 
@@ -572,7 +579,7 @@ void TestFrmOption::filePickers()
     Fixture f;
     frmOption &d = f.dialog;
     if (!sound)
-        d.Option3(1)->setChecked(true); // the picture frames show
+        control<QRadioButton>(d, "Option3", 1)->setChecked(true); // the picture frames show
     f.choosers.scriptFiles({QStringLiteral("/音/チャイム.wav"), QString()});
     f.click(button);
     const host::ScriptedChooserService::Call call = f.choosers.last();
@@ -621,7 +628,7 @@ void TestFrmOption::customColorsKeptByDialog()
     Fixture f;
     f.choosers.scriptColors({0x010203});
     f.choosers.scriptCustomColorWrite(16, 0xABCDEF);
-    f.click(f.dialog.Command9(1));
+    f.click(control<settings::ColorButton>(f.dialog, "Command9", 1));
     QCOMPARE(f.dialog.CustomColors()[16], quint32(0xABCDEF));
     QCOMPARE(f.dialog.CustomColors()[0], quint32(0));
 }
@@ -638,28 +645,28 @@ void TestFrmOption::previewTakesDigitColors()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    controls::K_Degit *preview = d.K_Degit1;
+    controls::K_Degit *preview = control<controls::K_Degit>(d, "K_Degit1");
     QCOMPARE(preview->DegitSize(), qint16(0));
     QVERIFY(!preview->UserSet());
     QCOMPARE(previewShows(preview, 0x72D2F8, 0x969696), QStringLiteral("·123"));
 
     f.choosers.scriptColors({0x0000FF});
-    f.click(d.Command8(1));
+    f.click(control<settings::ColorButton>(d, "Command8", 1));
     QCOMPARE(previewShows(preview, 0x72D2F8, 0x0000FF), QStringLiteral("·123"));
     QCOMPARE(preview->grab().toImage().pixelColor(preview->width() - 1, preview->height() - 1),
              host::fromWinColor(0x808080));
 
     // A cancelled digit colour still refreshes the preview from all three.
-    d.Command8(0)->setColor(0x00FF00);
-    d.Command8(2)->setColor(0xFFFFFF);
-    f.click(d.Command8(1));
-    QCOMPARE(d.Command8(1)->color(), quint32(0x0000FF));
+    control<settings::ColorButton>(d, "Command8", 0)->setColor(0x00FF00);
+    control<settings::ColorButton>(d, "Command8", 2)->setColor(0xFFFFFF);
+    f.click(control<settings::ColorButton>(d, "Command8", 1));
+    QCOMPARE(control<settings::ColorButton>(d, "Command8", 1)->color(), quint32(0x0000FF));
     QCOMPARE(previewShows(preview, 0xFFFFFF, 0x0000FF), QStringLiteral("·123"));
     QCOMPARE(preview->BackColor(), host::fromWinColor(0x00FF00));
 
     // Other colour buttons leave the preview alone.
-    d.Command8(1)->setColor(0x00FFFF);
-    f.click(d.Command9(0));
+    control<settings::ColorButton>(d, "Command8", 1)->setColor(0x00FFFF);
+    f.click(control<settings::ColorButton>(d, "Command9", 0));
     QCOMPARE(preview->BaseForeColor(), host::fromWinColor(0x0000FF));
 }
 
@@ -667,20 +674,20 @@ void TestFrmOption::datePicker()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    d.chkUseSeiriPrev->setChecked(true);
+    control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
     host::SystemTime march5;
     march5.wYear = 2009;
     march5.wMonth = 3;
     march5.wDay = 5;
     march5.wDayOfWeek = 4;
     f.choosers.scriptDates({march5, std::nullopt});
-    f.click(d.Command7);
+    f.click(control<QPushButton>(d, "Command7"));
     const host::SystemTime entry = f.choosers.last().dateOnEntry;
     QCOMPARE(entry.wYear + entry.wMonth + entry.wDayOfWeek + entry.wDay + entry.wHour + entry.wMinute + entry.wSecond
                  + entry.wMilliseconds,
              0);
-    QCOMPARE(d.Label10->text(), QStringLiteral("2009/03/05"));
-    f.click(d.Command7); // cancelled
+    QCOMPARE(control<QLabel>(d, "Label10")->text(), QStringLiteral("2009/03/05"));
+    f.click(control<QPushButton>(d, "Command7")); // cancelled
     QCOMPARE(f.choosers.calls().size(), 2);
     QCOMPARE(d.FixedTicketDate(), QStringLiteral("2009/03/05"));
 }
@@ -700,10 +707,10 @@ void TestFrmOption::shellButtons()
     QFETCH(bool, shellSucceeds);
     Fixture f;
     f.shell.setResult(shellSucceeds);
-    f.dialog.Text2(0)->setText(QStringLiteral("/data/運賃"));
-    f.dialog.Text2(1)->setText(QStringLiteral("/data/放送"));
-    f.click(f.dialog.Command10(index));
-    QCOMPARE(f.shell.paths(), QList<QString>{f.dialog.Text2(index)->text()});
+    control<QLineEdit>(f.dialog, "Text2", 0)->setText(QStringLiteral("/data/運賃"));
+    control<QLineEdit>(f.dialog, "Text2", 1)->setText(QStringLiteral("/data/放送"));
+    f.click(control<QPushButton>(f.dialog, "Command10", index));
+    QCOMPARE(f.shell.paths(), QList<QString>{control<QLineEdit>(f.dialog, "Text2", index)->text()});
     QVERIFY(f.boxes.boxes().isEmpty());
     QVERIFY(f.dialog.isVisible());
 }
@@ -717,14 +724,15 @@ void TestFrmOption::okAppliesThenHides()
         ++applied;
         visibleWhileApplying = f.dialog.isVisible();
     });
-    QCOMPARE(f.dialog.Command4->text(), QStringLiteral("OK"));
-    QTest::mouseClick(f.dialog.Command4, Qt::LeftButton);
+    QCOMPARE(control<QPushButton>(f.dialog, "Command4")->text(), QStringLiteral("OK"));
+    QTest::mouseClick(control<QPushButton>(f.dialog, "Command4"), Qt::LeftButton);
     QCOMPARE(applied, 1);
     QVERIFY(visibleWhileApplying);
     QVERIFY(!f.dialog.isVisible());
 
     // Shown modally, as the control panel shows it: "OK" ends the wait.
-    QTimer::singleShot(0, f.dialog.Command4, [&] { QTest::mouseClick(f.dialog.Command4, Qt::LeftButton); });
+    QTimer::singleShot(0, control<QPushButton>(f.dialog, "Command4"),
+                       [&] { QTest::mouseClick(control<QPushButton>(f.dialog, "Command4"), Qt::LeftButton); });
     QTimer::singleShot(5000, &f.dialog, [&] { f.dialog.done(99); }); // a stuck dialog fails, not hangs
     QVERIFY(f.dialog.exec() != 99);
     QCOMPARE(applied, 2);
@@ -769,18 +777,19 @@ void TestFrmOption::enterPressesOnlyAFocusedButton()
     frmOption &d = f.dialog;
     int applied = 0;
     d.setApplyStep([&] { ++applied; });
-    d.Check3(0)->setChecked(true);
-    d.chkUseSeiriPrev->setChecked(true);
-    d.Option1(page)->setChecked(true);
-    d.Option5(soundFrame)->setChecked(true);
+    control<QCheckBox>(d, "Check3", 0)->setChecked(true);
+    control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
+    control<settings::WrapPushButton>(d, "Option1", page)->setChecked(true);
+    control<QPushButton>(d, "Option5", soundFrame)->setChecked(true);
     QWidget *w = f.control(focus);
     QVERIFY(w);
     w->setFocus();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(w, key);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.pageStack->currentWidget(), d.Frame1(page));
-        QCOMPARE(d.soundStack->currentWidget(), d.Frame2(soundFrame));
+        QCOMPARE(control<QStackedWidget>(d, "Frame1Stack")->currentWidget(), control<QGroupBox>(d, "Frame1", page));
+        QCOMPARE(control<QStackedWidget>(d, "Frame2Stack")->currentWidget(),
+                 control<QGroupBox>(d, "Frame2", soundFrame));
     }
     QCOMPARE(int(f.choosers.calls().size()), 2 * chooserCalls);
     QCOMPARE(applied, 0);
@@ -790,9 +799,9 @@ void TestFrmOption::accessorsReadControls()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    for (int i : d.txtSelectSound.indices())
-        d.txtSelectSound(i)->setText(QStringLiteral("s%1.wav").arg(i));
-    for (int i : d.txtSelectSound.indices())
+    for (int i : support::indices(d, "txtSelectSound"))
+        control<QLineEdit>(d, "txtSelectSound", i)->setText(QStringLiteral("s%1.wav").arg(i));
+    for (int i : support::indices(d, "txtSelectSound"))
         QCOMPARE(d.SoundFile(i), QStringLiteral("s%1.wav").arg(i));
     QCOMPARE(d.SoundFile(2), QString());
     QCOMPARE(d.SoundFile(11), QString());
@@ -800,19 +809,19 @@ void TestFrmOption::accessorsReadControls()
     QVERIFY(d.StepSoundAlways() && !d.StepSoundSync());
     QVERIFY(d.PreAnnounceSoundAlways() && d.PreAnnounceSoundSync());
     QCOMPARE(d.StepSoundColumn(), 1);
-    d.Option2(1)->setChecked(true);
-    d.Option6(0)->setChecked(true);
-    d.Option2(3)->setChecked(true);
-    d.Option7(1)->setChecked(true);
-    d.Combo1->setCurrentIndex(149);
+    control<QRadioButton>(d, "Option2", 1)->setChecked(true);
+    control<QRadioButton>(d, "Option6", 0)->setChecked(true);
+    control<QRadioButton>(d, "Option2", 3)->setChecked(true);
+    control<QRadioButton>(d, "Option7", 1)->setChecked(true);
+    control<QComboBox>(d, "Combo1")->setCurrentIndex(149);
     QVERIFY(!d.StepSoundAlways() && d.StepSoundSync());
     QVERIFY(!d.PreAnnounceSoundAlways() && !d.PreAnnounceSoundSync());
     QCOMPARE(d.StepSoundColumn(), 150);
 
-    d.Check3(3)->setChecked(true);
-    d.Combo4(4)->setCurrentIndex(9);
-    d.Combo4(3)->setCurrentIndex(2);
-    d.Combo4(2)->setCurrentIndex(-1);
+    control<QCheckBox>(d, "Check3", 3)->setChecked(true);
+    control<QComboBox>(d, "Combo4", 4)->setCurrentIndex(9);
+    control<QComboBox>(d, "Combo4", 3)->setCurrentIndex(2);
+    control<QComboBox>(d, "Combo4", 2)->setCurrentIndex(-1);
     const InformationDigits digits = d.InformationDigitChoices();
     QVERIFY(digits.columnOn);
     QCOMPARE(digits.column, 10);
@@ -820,22 +829,22 @@ void TestFrmOption::accessorsReadControls()
     QCOMPARE(digits.routeNoCell, 0); // no cell chosen: the hidden cell 0
 
     QCOMPARE(d.TicketDate(), TicketDateChoice::SystemEachPrint);
-    d.Option4(1)->setChecked(true);
+    control<QRadioButton>(d, "Option4", 1)->setChecked(true);
     QCOMPARE(d.TicketDate(), TicketDateChoice::SystemAtRouteSetting);
 
     // The user panel of each backlight state.
-    d.Option3(1)->setChecked(true);
-    d.Option3(2)->setChecked(true);
+    control<QRadioButton>(d, "Option3", 1)->setChecked(true);
+    control<QRadioButton>(d, "Option3", 2)->setChecked(true);
     QVERIFY(d.IndividualPanels());
     QVERIFY(!d.UserPanelChosen(0));
     QVERIFY(d.UserPanelChosen(1));
     QVERIFY(!d.UserPanelChosen(2));
-    d.Option3(5)->setChecked(true);
+    control<QRadioButton>(d, "Option3", 5)->setChecked(true);
     QVERIFY(d.UserPanelChosen(2));
 
-    d.Combo6->setCurrentIndex(2);
-    d.Combo5->setCurrentIndex(1);
-    d.Check5->setChecked(true);
+    control<QComboBox>(d, "Combo6")->setCurrentIndex(2);
+    control<QComboBox>(d, "Combo5")->setCurrentIndex(1);
+    control<QCheckBox>(d, "Check5")->setChecked(true);
     QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode::LargeHa);
     QCOMPARE(d.TsugiwaFontMode(), controls::TsugiwaFontMode::HaMincho);
     QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
@@ -847,10 +856,10 @@ void TestFrmOption::yellowBarBehindFirstLineOfPanelNote()
 {
     Fixture f;
     frmOption &d = f.dialog;
-    f.click(d.Option1(1));
-    QLabel *note = d.Label5(1);
-    QVERIFY(note && d.Label12->text().isEmpty());
-    QCOMPARE(d.Label12->parentWidget(), note->parentWidget());
+    f.click(control<settings::WrapPushButton>(d, "Option1", 1));
+    QLabel *note = control<QLabel>(d, "Label5", 1);
+    QVERIFY(note && control<QLabel>(d, "Label12")->text().isEmpty());
+    QCOMPARE(control<QLabel>(d, "Label12")->parentWidget(), note->parentWidget());
     const QImage shot = note->parentWidget()->grab().toImage();
     const QColor yellow(0xFF, 0xFF, 0x00);
     const int line = note->fontMetrics().height();
@@ -894,12 +903,12 @@ void TestFrmOption::controlsDoNotOverlap()
     QFETCH(int, soundFrame);
     Fixture f;
     frmOption &d = f.dialog;
-    d.Option3(1)->setChecked(true);
-    d.chkUseSeiriPrev->setChecked(true);
+    control<QRadioButton>(d, "Option3", 1)->setChecked(true);
+    control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
     for (int i = 0; i < 5; ++i)
-        d.Check3(i)->setChecked(true);
-    d.Option1(page)->setChecked(true);
-    d.Option5(soundFrame)->setChecked(true);
+        control<QCheckBox>(d, "Check3", i)->setChecked(true);
+    control<settings::WrapPushButton>(d, "Option1", page)->setChecked(true);
+    control<QPushButton>(d, "Option5", soundFrame)->setChecked(true);
     QApplication::processEvents();
 
     auto isControl = [](const QWidget *w) {
@@ -909,7 +918,7 @@ void TestFrmOption::controlsDoNotOverlap()
     };
     QList<QWidget *> controls;
     for (QWidget *w : d.findChildren<QWidget *>()) {
-        if (!isControl(w) || !w->isVisible() || w == d.Label12)
+        if (!isControl(w) || !w->isVisible() || w == control<QLabel>(d, "Label12"))
             continue;
         bool inner = false;
         for (QWidget *p = w->parentWidget(); p && p != &d; p = p->parentWidget())
@@ -964,7 +973,7 @@ void TestFrmOption::disabledCaptionsReadableAndDimmed()
 {
     Fixture f;
     f.click(QStringLiteral("Option1(2)"));
-    QCheckBox *fromZero = f.dialog.Check3(4); // "0から数える", off until its row is on
+    QCheckBox *fromZero = control<QCheckBox>(f.dialog, "Check3", 4); // "0から数える", off until its row is on
     QVERIFY(!fromZero->isEnabled());
     // The darkest ink of the caption, the box left out.
     auto captionInk = [fromZero] {
