@@ -1,9 +1,10 @@
 // Start-up and peak memory of the simulator, each program started afresh
 // several times in turn.
 //
-// The headline: the executable as users start it, with its audio device (a
-// private sound server unless PULSE_SERVER names one), on an X display (a
-// private Xvfb unless FAREBOARD_BENCH_DISPLAY names one), timed from its
+// The headline: the executable as users start it the first time (a copy of
+// it alone in a fresh folder), with its audio device (a private sound server
+// unless PULSE_SERVER names one), on an X display (a private Xvfb unless
+// FAREBOARD_BENCH_DISPLAY names one), timed from its
 // start until the X server has received the drawing of both its windows and
 // the device is open. This watcher process sees the drawing arrive through
 // the DAMAGE extension: a window counts as drawn once the rectangles drawn
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 // After Qt's headers: Xlib defines Status and Bool as macros.
 #include <X11/Xlib.h>
@@ -316,8 +318,19 @@ bool measureOnX(const std::string &display, const std::string &sound)
         std::vector<double> ms;
         std::vector<long> kb;
     };
+    // A first start: a copy of the executable in a folder of its own, so that
+    // no settings file beside the built one (./run.sh places the demo's there)
+    // changes what is measured.
+    QTemporaryDir folder;
+    const QString built = QString::fromLocal8Bit(BENCH_STARTUP_EXECUTABLE);
+    const QString fresh = folder.filePath(QFileInfo(built).fileName());
+    if (!folder.isValid() || !QFile::copy(built, fresh) || !QFile::setPermissions(fresh, QFile::permissions(built))) {
+        std::fprintf(stderr, "cannot copy %s into a folder of its own\n", BENCH_STARTUP_EXECUTABLE);
+        return false;
+    }
+    const QByteArray freshPath = QFile::encodeName(fresh);
     std::vector<Program> programs = {
-        {"274, audio device opened", BENCH_STARTUP_EXECUTABLE, env.get(), true, {}, {}},
+        {"274, audio device opened", freshPath.constData(), env.get(), true, {}, {}},
         {"floor: two windows, text, device", BENCH_STARTUP_FLOOR, env.get(), true, {}, {}},
         {"plain two windows", BENCH_STARTUP_BASELINE, stay.get(), false, {}, {}},
     };
