@@ -5,6 +5,7 @@
 
 #include "route/dataio.h"
 #include "settings/mdliniioex.h"
+#include "support/barcodes.h"
 #include "support/firststart.h"
 
 #include <QBuffer>
@@ -16,10 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-#ifdef FAREBOARD_HAVE_ZBAR
-#include <zbar.h>
-#endif
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -68,6 +65,9 @@ private:
     QString freshCopy(QTemporaryDir &folder);
     // Starts the copy, waits for its panel, closes it through the close box and Yes.
     void startAndClose(const QString &exe, QPoint *boardAt = nullptr);
+    // Starts `exe` in `folder` and waits for its control panel: the panel's
+    // window, or none when it did not appear.
+    QString launch(QProcess &app, const QString &exe, const QString &folder);
     QString run(const QStringList &args, bool *ok = nullptr);
     QString findWindow(const QString &name, int ms = 15000);
     QPoint windowOrigin(const QString &id);
@@ -206,13 +206,7 @@ void TstEndToEnd::routeOneStopThree()
     QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_EXAMPLES "/1.hy3"), m_dir.filePath(QStringLiteral("1.hy3"))));
     QTemporaryDir folder;
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(freshCopy(folder), {});
-    QVERIFY(app.waitForStarted());
-
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"));
+    const QString panelId = launch(app, freshCopy(folder), m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QPoint panel = windowOrigin(panelId);
     QCOMPARE(panel, QPoint(1280 - 353, 1024 - 173)); // bottom-right corner
@@ -315,12 +309,7 @@ void TstEndToEnd::fastClicksShowOneStop()
     const QString exe = freshCopy(copy);
     QVERIFY(!exe.isEmpty());
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    QVERIFY(app.waitForStarted());
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    const QString panelId = launch(app, exe, dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QPoint panel = windowOrigin(panelId);
     auto at = [&panel](int x, int y) { return panel + QPoint(x, y); };
@@ -412,16 +401,22 @@ QString TstEndToEnd::freshCopy(QTemporaryDir &folder)
     return exe;
 }
 
+QString TstEndToEnd::launch(QProcess &app, const QString &exe, const QString &folder)
+{
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(folder);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(exe, {});
+    if (!app.waitForStarted())
+        return QString();
+    // A fresh copy's first start reads the executable from disk: give it time.
+    return findWindow(QStringLiteral("集中操作盤"), 40000);
+}
+
 void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
 {
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    QVERIFY(app.waitForStarted());
-    // A fresh copy's first start reads the executable from disk: give it time.
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    const QString panelId = launch(app, exe, m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QString boardId = findWindow(QStringLiteral("コルネアケーション - 型番:274"));
     QVERIFY2(!boardId.isEmpty(), "the board did not appear");
@@ -488,34 +483,6 @@ void TstEndToEnd::settingsComeBackFromARestart()
     QCOMPARE(readAll(file).toHex(' '), out.data().toHex(' '));
 }
 
-// The bar codes zbar reads in a picture, as "TYPE:data".
-static QStringList readBarcodes(const QImage &picture)
-{
-    QStringList found;
-#ifdef FAREBOARD_HAVE_ZBAR
-    using namespace zbar;
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray y800;
-    for (int y = 0; y < grey.height(); ++y)
-        y800.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-    zbar_image_scanner_t *scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t *image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
-    zbar_image_set_data(image, y800.constData(), unsigned(y800.size()), nullptr);
-    if (zbar_scan_image(scanner, image) > 0)
-        for (const zbar_symbol_t *s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
-            found << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + u':'
-                    + QString::fromUtf8(zbar_symbol_get_data(s));
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-#else
-    Q_UNUSED(picture);
-#endif
-    return found;
-}
-
 void TstEndToEnd::ticketPreviewAtEveryStop()
 {
 #ifndef FAREBOARD_HAVE_ZBAR
@@ -548,12 +515,7 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     changed.close();
 
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    QVERIFY(app.waitForStarted());
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"), 40000);
+    const QString panelId = launch(app, exe, m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     const QPoint panel = windowOrigin(panelId);
     QCOMPARE(panel, QPoint(600, 700));
@@ -569,11 +531,11 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
         if (ticket > 1)
             click(panel + QPoint(205, 58)); // データ送り
         const QString expected = QStringLiteral("Codabar:A001%1B").arg(ticket, 3, 10, QLatin1Char('0'));
-        const QImage shot =
-            waitScreen([&](const QImage &s) { return readBarcodes(s.copy(preview)) == QStringList{expected}; });
+        const QImage shot = waitScreen(
+            [&](const QImage &s) { return support::readBarcodes(s.copy(preview)) == QStringList{expected}; });
         if (!shots.isEmpty())
             shot.save(QDir(shots).filePath(QStringLiteral("ticket-stop%1.png").arg(ticket)));
-        QCOMPARE(readBarcodes(shot.copy(preview)), QStringList{expected});
+        QCOMPARE(support::readBarcodes(shot.copy(preview)), QStringList{expected});
     }
 
     closeWindow(panelId);

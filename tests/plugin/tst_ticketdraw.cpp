@@ -4,16 +4,13 @@
 #include "host/fonts.h"
 #include "plugin/qv4host.h"
 #include "plugin/renderer.h"
+#include "support/barcodes.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <zbar.h>
-
-using namespace zbar;
 
 using namespace plugin;
 
@@ -44,29 +41,6 @@ QImage draw(Qv4Host &host, const QString &path, const TicketArgs &a, int scale =
     p.scale(scale, scale);
     r->draw(p, a);
     return img;
-}
-
-// Every symbol zbar finds in the picture, as "TYPE:data".
-QStringList decode(const QImage &picture)
-{
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray y800;
-    for (int y = 0; y < grey.height(); ++y)
-        y800.append(reinterpret_cast<const char *>(grey.constScanLine(y)), grey.width());
-    zbar_image_scanner_t *scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t *image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
-    zbar_image_set_data(image, y800.constData(), unsigned(y800.size()), nullptr);
-    QStringList found;
-    if (zbar_scan_image(scanner, image) > 0)
-        for (const zbar_symbol_t *s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
-            found << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + u':'
-                    + QString::fromUtf8(zbar_symbol_get_data(s));
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return found;
 }
 
 bool sameIn(const QImage &a, const QImage &b, const QRect &r)
@@ -185,7 +159,7 @@ void TstTicketDraw::barcodesReadBack()
                                          .toUtf8());
     Qv4Host host;
     QVERIFY2(host.renderer(path), qPrintable(host.check(path).toString()));
-    QCOMPARE(decode(draw(host, path, Stop, scale)), QStringList{expected});
+    QCOMPARE(support::readBarcodes(draw(host, path, Stop, scale)), QStringList{expected});
 }
 
 void TstTicketDraw::drawsIntoTheDevice()
@@ -199,7 +173,8 @@ void TstTicketDraw::drawsIntoTheDevice()
         dc.fill(Qt::white);
         host.Qv4_DrawSeiriken(path, &dc, QStringLiteral("停留所"), QStringLiteral("03-05-2009"),
                               QStringLiteral("09:05:30"), 12, ticket, 3, 0);
-        QCOMPARE(decode(dc), QStringList{QStringLiteral("Codabar:A012%1B").arg(ticket, 3, 10, QLatin1Char('0'))});
+        QCOMPARE(support::readBarcodes(dc),
+                 QStringList{QStringLiteral("Codabar:A012%1B").arg(ticket, 3, 10, QLatin1Char('0'))});
     }
     QCOMPARE(host.parseCount(), 1);
     // An invalid plug-in draws nothing.
