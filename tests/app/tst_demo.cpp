@@ -4,17 +4,12 @@
 // its sounds and ticket plug-in are found from examples/, and the placing never replaces a
 // user's file.
 
-#include "../panel/panelfixture.h"
+#include "ownerdoubles.h"
 
-#include "app/owner.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
 #include "settings/settingstext.h"
-#include "support/choosers.h"
 #include "support/control.h"
-#include "support/messagebox.h"
-#include "support/pause.h"
-#include "support/shell.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -36,26 +31,11 @@ namespace {
 
 const QString Examples = QStringLiteral(EXAMPLES_DIR);
 
-struct Run
+struct Run : OwnerDoubles
 {
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
     app::Owner owner;
 
-    explicit Run(const QString &path)
-        : owner({.boxes = &boxes,
-                 .pause = &pause,
-                 .choosers = &choosers,
-                 .shell = &shell,
-                 .sound = &sound,
-                 .settingsPath = path,
-                 .endProgram = [] {}})
-    {
-        owner.start();
-    }
+    explicit Run(const QString &path) : owner(services(path, [] {})) { owner.start(); }
 };
 
 QByteArray readFile(const QString &path)

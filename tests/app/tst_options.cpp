@@ -1,20 +1,15 @@
 // The options dialog and the board together: what "OK" applies, and the
 // settings the control panel reads at the moment it uses them.
 
-#include "../panel/panelfixture.h"
+#include "ownerdoubles.h"
 
 #include "app/optionsadapter.h"
-#include "app/owner.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
-#include "support/choosers.h"
 #include "support/control.h"
-#include "support/messagebox.h"
-#include "support/pause.h"
-#include "support/shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,20 +23,10 @@ using support::control;
 
 namespace {
 
-struct Rig
+struct Rig : OwnerDoubles
 {
     QTemporaryDir dir;
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
-    app::Owner owner{{.boxes = &boxes,
-                      .pause = &pause,
-                      .choosers = &choosers,
-                      .shell = &shell,
-                      .sound = &sound,
-                      .settingsPath = dir.filePath(QStringLiteral("274.in4"))}};
+    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
     settings::frmOption &dialog = owner.options;
 
     Rig()

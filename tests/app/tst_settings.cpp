@@ -2,19 +2,14 @@
 // field out and back, refused values, failed saves and texts that code page
 // 932 cannot hold.
 
-#include "../panel/panelfixture.h"
+#include "ownerdoubles.h"
 
-#include "app/owner.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "host/wincolor.h"
-#include "support/choosers.h"
 #include "support/control.h"
 #include "support/firststart.h"
-#include "support/messagebox.h"
-#include "support/pause.h"
-#include "support/shell.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -41,27 +36,12 @@ using settings::SettingsImage;
 namespace {
 
 // One run of the simulator on a settings file, with the platform's doubles.
-struct Run
+struct Run : OwnerDoubles
 {
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
     int ended = 0;
     app::Owner owner;
 
-    explicit Run(const QString &path)
-        : owner({.boxes = &boxes,
-                 .pause = &pause,
-                 .choosers = &choosers,
-                 .shell = &shell,
-                 .sound = &sound,
-                 .settingsPath = path,
-                 .endProgram = [this] { ++ended; }})
-    {
-        owner.start();
-    }
+    explicit Run(const QString &path) : owner(services(path, [this] { ++ended; })) { owner.start(); }
     QStringList boxTexts() const
     {
         QStringList out;

@@ -1,18 +1,13 @@
 // The owner's start-up and exit sequence with the platform's doubles: the
 // windows as a first start shows them, and what the exit does, in order.
 
-#include "../panel/panelfixture.h"
+#include "ownerdoubles.h"
 
-#include "app/owner.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "sound/speech.h"
-#include "support/choosers.h"
 #include "support/control.h"
-#include "support/messagebox.h"
-#include "support/pause.h"
-#include "support/shell.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -41,27 +36,18 @@ private:
     std::function<void()> m_released;
 };
 
-struct Rig
+struct Rig : OwnerDoubles
 {
     QTemporaryDir dir;
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
     QStringList log;
-    app::Owner owner{{.boxes = &boxes,
-                      .pause = &pause,
-                      .choosers = &choosers,
-                      .shell = &shell,
-                      .sound = &sound,
-                      .settingsPath = dir.filePath(QStringLiteral("274.in4")),
-                      .endProgram = [this] { log << QStringLiteral("End") + written(); },
-                      .speech =
-                          [this] {
-                              return std::make_unique<ReleasedSpeech>(
-                                  [this] { log << QStringLiteral("ReleaseSpeech") + written(); });
-                          }}};
+    app::Owner owner{[this] {
+        app::Services s =
+            services(dir.filePath(QStringLiteral("274.in4")), [this] { log << QStringLiteral("End") + written(); });
+        s.speech = [this] {
+            return std::make_unique<ReleasedSpeech>([this] { log << QStringLiteral("ReleaseSpeech") + written(); });
+        };
+        return s;
+    }()};
 
     QString written() const
     {

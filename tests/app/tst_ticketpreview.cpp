@@ -2,21 +2,16 @@
 // options dialog, the preview area on the control panel, the drawing at
 // every stop and the copy menu.
 
-#include "../panel/panelfixture.h"
+#include "ownerdoubles.h"
 
 #include "app/optionsadapter.h"
-#include "app/owner.h"
 #include "host/fonts.h"
 #include "panel/setprop.h"
 #include "panel/ticketpreview.h"
 #include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
-#include "support/choosers.h"
 #include "support/control.h"
-#include "support/messagebox.h"
-#include "support/pause.h"
-#include "support/shell.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,14 +61,9 @@ public:
     }
 };
 
-struct Rig
+struct Rig : OwnerDoubles
 {
     QTemporaryDir dir;
-    host::RecordingMessageBoxService boxes;
-    host::InstantPause pause;
-    host::ScriptedChooserService choosers;
-    host::RecordingShellService shell;
-    RecordingSound sound;
     RecordingTickets tickets;
     app::Owner owner;
     settings::frmOption &dialog = owner.options;
@@ -82,16 +72,16 @@ struct Rig
     // A start from the settings file at `settingsPath`, or from none in a
     // folder of its own.
     explicit Rig(const QString &settingsPath = {})
-        : owner{{.boxes = &boxes,
-                 .pause = &pause,
-                 .choosers = &choosers,
-                 .shell = &shell,
-                 .sound = &sound,
-                 .tickets = &tickets,
-                 .settingsPath = settingsPath.isEmpty() ? dir.filePath(QStringLiteral("274.in4")) : settingsPath}}
+        : owner{withTickets(services(settingsPath.isEmpty() ? dir.filePath(QStringLiteral("274.in4")) : settingsPath))}
     {
         owner.start();
         control<QLineEdit>(dialog, "Text2", 0)->setText(dir.path());
+    }
+
+    app::Services withTickets(app::Services s)
+    {
+        s.tickets = &tickets;
+        return s;
     }
 
     // The picker, on the preview page with the preview in use (it is
