@@ -3,9 +3,24 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace bench {
+
+// The middle sample (the upper one of an even count); a default value for none.
+template<typename T> T median(std::vector<T> v)
+{
+    if (v.empty())
+        return T{};
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+inline double ms(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Median wall time of one call, in nanoseconds, over `rounds` rounds of
 // `batch` calls each: the median shrugs off the noise of a busy machine.

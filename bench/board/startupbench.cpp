@@ -21,6 +21,7 @@
 //
 //   bench_startup
 
+#include "../benchutil.h"
 #include "../soundserver.h"
 #include "procthreads.h"
 #include "settings/mdliniioex.h"
@@ -55,6 +56,8 @@
 #include <vector>
 
 extern char **environ;
+
+using bench::median;
 
 namespace {
 
@@ -98,12 +101,6 @@ Run runOnce(const char *program, char **env)
     r.peakKb = use.ru_maxrss;
     r.ok = got.find("painted") != std::string::npos;
     return r;
-}
-
-template<typename T> T median(std::vector<T> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The environment the programs run in: this one, with the platform and

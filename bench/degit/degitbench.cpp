@@ -5,6 +5,9 @@
 // run. A second figure applies the digit colours and then the value to each
 // cell, as the board does when its settings change: four redrawing writes
 // in a row for one picture. Prints the medians and their ratios.
+
+#include "../benchutil.h"
+
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 
@@ -18,16 +21,12 @@
 #include <algorithm>
 #include <vector>
 
+using bench::median;
+
 namespace {
 
 constexpr int kCells = 24;
 constexpr int kRepeats = 50; // stop changes per sample
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 

@@ -7,6 +7,8 @@
 // named with PULSE_SERVER.
 //
 //   bench_sound [--cold]   (--cold: the fresh-process figures only)
+
+#include "../benchutil.h"
 #include "../soundserver.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
@@ -36,18 +38,10 @@
 using namespace sound;
 using Clock = std::chrono::steady_clock;
 
+using bench::median;
+using bench::ms;
+
 namespace {
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double medianMs(int runs, const std::function<void()> &f)
 {

@@ -10,6 +10,9 @@
 //   bench_voice                       (offscreen)
 //   bench_voice --demo --capture F    route 1 of the examples, one 送り with
 //                                     its chime, the mix written to F
+
+#include "../benchutil.h"
+
 #include "app/owner.h"
 #include "host/fonts.h"
 #include "sound/openjtalk.h"
@@ -38,18 +41,10 @@ using support::control;
 
 using Clock = std::chrono::steady_clock;
 
+using bench::median;
+using bench::ms;
+
 namespace {
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The longest gap between turns of the event loop while `busy` holds.
 double longestGap(const std::function<bool()> &busy, int atMostMs)
