@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/owner.h"
+#include "app/termsignals.h"
 #include "host/fonts.h"
 #include "host/qttexts.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     app::checkCommandLine(app);
     host::setUpFonts();
     app::Owner owner;
+    app::exitOnTerminationSignals(&app, [&owner] { owner.exit(); });
     owner.start();
     return app.exec();
 }
