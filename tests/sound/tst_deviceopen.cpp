@@ -98,7 +98,9 @@ private:
 class DeafDevice : public Output
 {
 public:
-    explicit DeafDevice(Mixer &mixer) : m_mixer(mixer) { }
+    DeafDevice(Mixer &mixer, std::shared_ptr<std::atomic<bool>> asleep) : m_mixer(mixer), m_asleep(std::move(asleep))
+    {
+    }
     ~DeafDevice() override
     {
         if (m_thread.joinable())
@@ -111,11 +113,13 @@ public:
             std::vector<float> block(480 * kOutputChannels);
             while (!m_mixer.sleepIfIdle())
                 m_mixer.mix(block.data(), 480);
+            *m_asleep = true;
         });
     }
 
 private:
     Mixer &m_mixer;
+    std::shared_ptr<std::atomic<bool>> m_asleep;
     std::thread m_thread;
 };
 
@@ -385,12 +389,16 @@ void TestDeviceOpen::deviceThatNeverWakesFallsBackToTheNullOutput()
     const QString tone = dir.filePath(QStringLiteral("t.wav"));
     QVERIFY(writeTone(tone, 440, 0.3, kRate));
     EngineOptions options;
-    options.deviceOpener = [](Mixer &mixer, MixTap, const QString &, QString *) -> std::unique_ptr<Output> {
-        return std::make_unique<DeafDevice>(mixer);
+    auto asleep = std::make_shared<std::atomic<bool>>(false);
+    options.deviceOpener = [asleep](Mixer &mixer, MixTap, const QString &, QString *) -> std::unique_ptr<Output> {
+        return std::make_unique<DeafDevice>(mixer, asleep);
     };
     Engine engine(options);
     engine.waitForDevice();
     QCOMPARE(engine.outputName(), QStringLiteral("deaf"));
+    // Played only once the device sleeps: a busy machine may start its
+    // thread late, and a device still awake would simply play the sound.
+    QTRY_VERIFY_WITH_TIMEOUT(*asleep, 60000);
     mdlSndAPI snd(engine, QStringLiteral("fb"));
     auto played = std::async(std::launch::async, [&] { snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0); });
     QVERIFY2(played.wait_for(std::chrono::seconds(120)) == std::future_status::ready, "the play never returned");
