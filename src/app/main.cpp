@@ -11,9 +11,10 @@ int main(int argc, char *argv[])
     host::loadFontConfiguration();
     QApplication app(argc, argv);
     host::installJapaneseQtTexts(app);
-    app::checkCommandLine(app);
+    const app::CommandLine asked = app::checkCommandLine(app);
     host::setUpFonts();
     app::Owner owner;
+    owner.askBoardView(asked.boardScale, asked.boardScreen);
     owner.start();
     return app.exec();
 }

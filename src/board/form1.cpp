@@ -10,6 +10,7 @@
 #include "host/fonts.h"
 #include "host/messagebox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -68,6 +69,8 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     ChimeiCtl->setForeColor(QColor(0xff, 0xc0, 0x80));
     buildCells();
     buildLabels();
+
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Form1::screenRemoved);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);

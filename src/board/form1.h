@@ -145,6 +145,7 @@ private:
     void place(QWidget *child, const QRect &onBoard);
     void drawFace();
     void applyMask();
+    void moveToScreen(QScreen *screen);
     void Degit_DblClick(int index);
     // The colours of cells 1…24 and the clock; the strip's colours and 次は settings.
     void colorDigits(const BoardLook &look);

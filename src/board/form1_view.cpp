@@ -82,8 +82,7 @@ void Form1::showFullScreenOn(QScreen *screen)
     const QRect area = screen->geometry();
     const qreal scale = fittingScale(area.size(), BoardSize);
     const QSize board = scaledSize(BoardSize, scale);
-    if (this->screen() != screen)
-        setScreen(screen);
+    moveToScreen(screen);
     setFixedSize(area.size());
     move(area.topLeft());
     layOut(scale, QPoint((area.width() - board.width()) / 2, (area.height() - board.height()) / 2));
@@ -91,6 +90,20 @@ void Form1::showFullScreenOn(QScreen *screen)
     setWindowState(windowState() | Qt::WindowFullScreen);
     show();
     raise();
+}
+
+void Form1::moveToScreen(QScreen *screen)
+{
+    if (this->screen() == screen)
+        return;
+    // A screen of another X screen takes a new native window, made when the
+    // board is shown again there.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    setScreen(screen);
+    if (shown)
+        show();
 }
 
 void Form1::showAsWindow()
@@ -119,8 +132,7 @@ void Form1::screenRemoved(QScreen *screen)
     QScreen *primary = QGuiApplication::primaryScreen();
     if (!m_isFullScreen || (m_fullScreenOn && m_fullScreenOn != screen) || !primary || primary == screen)
         return;
-    if (this->screen() != primary)
-        setScreen(primary);
+    moveToScreen(primary);
     m_windowPos = primary->availableGeometry().topLeft();
     showAsWindow();
 }
