@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/owner.h"
+#include "app/termsignals.h"
 #include "host/fonts.h"
 #include "host/qttexts.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     host::setUpFonts();
     app::Owner owner;
     owner.askBoardView(asked.boardScale, asked.boardScreen);
+    app::exitOnTerminationSignals(&app, [&owner] { owner.exit(); });
     owner.start();
     return app.exec();
 }
