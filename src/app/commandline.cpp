@@ -2,6 +2,7 @@
 
 #include "host/qttexts.h"
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,6 +17,9 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral("バスの運賃表示器のシミュレーター"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(QStringLiteral("edit"),
+                                        QStringLiteral("運賃データ FILE を編集します(ないときは新しく作ります)。"),
+                                        QStringLiteral("FILE")));
 }
 
 } // namespace
@@ -43,11 +47,12 @@ void answerHelpOrVersion(int argc, char *argv[])
     answer.process(QStringList{args.value(0), asked}); // prints and ends the program
 }
 
-void checkCommandLine(QCoreApplication &app)
+CommandLine checkCommandLine(QCoreApplication &app)
 {
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
+    return {parser.value(QStringLiteral("edit"))};
 }
 
 } // namespace app

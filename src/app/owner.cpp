@@ -126,9 +126,13 @@ Owner::Owner(Services s)
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    wireFareEditor();
 }
 
-Owner::~Owner() = default;
+Owner::~Owner()
+{
+    closeFareEditors();
+}
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {
