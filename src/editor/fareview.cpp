@@ -23,6 +23,13 @@ QWidget *FareView::Delegate::createEditor(QWidget *parent, const QStyleOptionVie
     return line;
 }
 
+void FareView::Delegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
 FareView::FareView(QWidget *parent) : QTableView(parent), m_delegate(new Delegate(this))
 {
     setItemDelegate(m_delegate);
@@ -52,6 +59,7 @@ bool FareView::commitOpenEditor()
     QTableView::commitData(editor);
     if (std::exchange(m_refused, false))
         return false;
+    m_delegate->open = nullptr;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
 }
@@ -98,6 +106,8 @@ void FareView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     if (hint == QAbstractItemDelegate::RevertModelCache && m_model)
         m_model->clearMarks();
     const bool down = hint == QAbstractItemDelegate::SubmitModelCache && here && !refused;
+    if (editor == m_delegate->open)
+        m_delegate->open = nullptr;
     QTableView::closeEditor(editor, down ? QAbstractItemDelegate::NoHint : hint);
     if (down)
         moveDown();

@@ -44,6 +44,9 @@ private:
         using QStyledItemDelegate::QStyledItemDelegate;
         QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+        // Text the user has typed is never overwritten by the cell's value,
+        // which a refusal mark would otherwise put back.
+        void setEditorData(QWidget *editor, const QModelIndex &index) const override;
         mutable QPointer<QWidget> open;
     };
 
