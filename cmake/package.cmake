@@ -13,6 +13,7 @@ set(FAREBOARD_RUN_TIME_PACKAGES
     fonts-ipafont-gothic  # the Japanese faces
     fonts-ipafont-mincho
     qt6-translations-l10n # はい, いいえ, キャンセル on the standard buttons
+    libzip4               # GTFS-JP feeds packed as ZIP
 )
 
 get_target_property(fareboard_exe fareboard_app OUTPUT_NAME)
