@@ -27,15 +27,17 @@
 namespace app {
 namespace {
 
-QRect screenOf(const QWidget &w)
+// The part of a window's screen that no taskbar or dock covers.
+QRect availableScreenOf(const QWidget &w)
 {
-    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->geometry();
+    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
 }
 
-// Puts a window's frame at the bottom-right corner of its screen.
+// Puts a window's frame at the bottom-right corner of its screen, above a
+// taskbar there, so that リセット and 設定... stay in reach.
 void moveToBottomRight(QWidget &w)
 {
-    const QRect screen = screenOf(w);
+    const QRect screen = availableScreenOf(w);
     const QSize frame = w.frameGeometry().size();
     w.move(screen.left() + screen.width() - frame.width(), screen.top() + screen.height() - frame.height());
 }
