@@ -126,6 +126,7 @@ Owner::Owner(Services s)
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
 }
 
 Owner::~Owner() = default;

@@ -2,6 +2,7 @@
 
 #include "app/optionsadapter.h"
 #include "board/form1.h"
+#include "gtfsdialog/gtfsimportdialog.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
 #include "settings/frmoption.h"
@@ -84,6 +85,8 @@ public:
     const QString &settingsPath() const { return m_settingsPath; }
     // The audio engine the owner made; none when the sound was handed in.
     sound::Engine *soundEngine();
+    // "GTFSから取り込む" of the options, open until the user closes it.
+    gtfsdialog::GtfsImportDialog *gtfsImport() const { return m_gtfsImport; }
 
     host::MessageBoxService &boxes;
     host::PauseService &pause;
@@ -102,10 +105,12 @@ private:
     void showWindows();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    void openGtfsImport();
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    QPointer<gtfsdialog::GtfsImportDialog> m_gtfsImport;
 };
 
 } // namespace app

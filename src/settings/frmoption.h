@@ -143,6 +143,8 @@ public:
 signals:
     // A sound field txtSelectSound(i) has a new path, the user's or the settings file's.
     void soundFileChanged(const QString &path);
+    // "GTFSから取り込む..." beside the fare data folder was pressed.
+    void gtfsImportRequested();
 
 public:
     // The dialog takes its size when it is first shown (see fitToControls).
