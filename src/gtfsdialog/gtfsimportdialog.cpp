@@ -102,7 +102,7 @@ void GtfsImportDialog::buildControls()
     m_preview->verticalHeader()->setDefaultSectionSize(20);
     split->addWidget(m_patternView);
     split->addWidget(m_preview);
-    split->setStretchFactor(1, 2);
+    split->setSizes({420, 560});
     v->addWidget(split, 1);
 
     m_summary = named(new QPlainTextEdit(this), "summaryView");
@@ -125,6 +125,11 @@ void GtfsImportDialog::buildControls()
     bottom->addWidget(m_importButton);
     bottom->addWidget(close);
     v->addLayout(bottom);
+
+    // Enter in the feed field loads the feed; it must press no button too
+    // (while loading, the default would be 中止).
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     connect(m_zipButton, &QPushButton::clicked, this, &GtfsImportDialog::chooseZip);
     connect(m_folderButton, &QPushButton::clicked, this, &GtfsImportDialog::chooseFolder);
