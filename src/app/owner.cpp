@@ -135,9 +135,13 @@ Owner::Owner(Services s)
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
     QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
+    wireFareEditor();
 }
 
-Owner::~Owner() = default;
+Owner::~Owner()
+{
+    closeFareEditors();
+}
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {

@@ -153,6 +153,8 @@ signals:
     void soundFileChanged(const QString &path);
     // "GTFSから取り込む..." beside the fare data folder was pressed.
     void gtfsImportRequested();
+    // "編集..." beside the fare data folder: its owner opens the editor.
+    void fareDataEditRequested();
 
 public:
     // The dialog takes its size when it is first shown (see fitToControls).
