@@ -517,11 +517,6 @@ void OpenJTalkEngine::useVoiceThatSpeaks(const QString &broken)
     if (!other.isEmpty()) {
         m_settings.voice = other;
         prepare(m_preparedTexts);
-        {
-            std::lock_guard lock(m_mutex);
-            // Its turn comes before the others'.
-            m_probed.erase(other);
-        }
     }
     if (m_statusListener)
         m_statusListener();
