@@ -4,6 +4,7 @@
 
 #include "fuzzcheck.h"
 
+#include "../gtfs/chunkedbytes.h"
 #include "gtfs/csvreader.h"
 #include "gtfs/feedsource.h"
 
@@ -14,28 +15,9 @@
 
 namespace {
 
-class Bytes : public gtfs::ByteSource
-{
-public:
-    Bytes(const QByteArray &data, qint64 step) : m_data(data), m_step(step) { }
-    qint64 read(char *out, qint64 max) override
-    {
-        const qint64 n = qMin(qMin(max, m_step), qint64(m_data.size()) - m_pos);
-        std::memcpy(out, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    QString errorString() const override { return {}; }
-
-private:
-    const QByteArray &m_data;
-    qint64 m_step;
-    qint64 m_pos = 0;
-};
-
 QStringList readAll(const QByteArray &bytes, qint64 step)
 {
-    Bytes src(bytes, step);
+    ChunkedBytes src(bytes, step);
     gtfs::CsvReader r(src, QStringLiteral("stop_times.txt"));
     QStringList out;
     if (!r.start())
