@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace host {
 class ChooserService;
@@ -102,10 +103,13 @@ private:
     void showWindows();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    bool loadInto(const settings::SettingsImage &image);
+    void placePanelInSight();
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    std::optional<settings::SettingsImage> m_loaded; // the file as read, for its untouched texts
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
+#include "settings/mdliniioex.h"
 #include "support/control.h"
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -105,6 +107,25 @@ QByteArray png()
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
+    return out;
+}
+
+QByteArray encodeSettings(const settings::SettingsImage &m)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    settings::writeSettings(buf, m);
+    return out;
+}
+
+QSet<QRgb> colorsOf(const QImage &image)
+{
+    QSet<QRgb> out;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            out.insert(rgb.pixel(x, y));
     return out;
 }
 
@@ -256,16 +277,28 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("announcements: wrong code page")
         << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8() << one << QString() << true;
 
-    // The settings file, as start-up reads it: what is no regular file passes
-    // in silence (a first start), a broken one gets its box.
+    // The settings file, as start-up reads it: only a missing file passes in
+    // silence (a first start); anything else that cannot be read, and a
+    // broken file, gets its box.
     const QString invalid = QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。");
-    QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << QString() << false;
-    QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << QString() << false;
+    const QString pathAccess = QStringLiteral("エラー Code:75\r\n内容:パス名またはファイル名が無効です。");
+    QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << pathAccess << false;
+    QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << pathAccess << false;
+    QTest::newRow("settings: link to /dev/zero")
+        << ini << int(Make::DevZeroLink) << QByteArray() << one << pathAccess << false;
     QTest::newRow("settings: dangling link")
         << ini << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
     QTest::newRow("settings: 0-byte file") << ini << bytes << QByteArray() << one << invalid << false;
     QTest::newRow("settings: string length past the end")
         << ini << bytes << QByteArray("\xFF\xFF", 2) << one << invalid << false;
+    // Block 3 (the cells' colours) begins at byte 42 of a file of empty texts.
+    QTest::newRow("settings: cut in the cells' colours")
+        << ini << bytes << encodeSettings(settings::SettingsImage{}).left(48) << one << invalid << false;
+    settings::SettingsImage noColors;
+    noColors.digits.back = qint32(0x7F00FF00);
+    noColors.stopName.fore = qint32(0x80000012);
+    QTest::newRow("settings: colours with a top byte") << ini << bytes << encodeSettings(noColors) << one << invalid
+                                                       << false;
 
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
@@ -325,6 +358,7 @@ void TstBrokenInputs::brokenFile()
     const auto before = rig.shown();
     const QStringList settingsBefore = rig.settings();
     const QImage panelBefore = rig.owner.board.panelPicture();
+    const QImage cellBefore = control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->grab().toImage();
 
     QElapsedTimer clock;
     clock.start();
@@ -390,6 +424,14 @@ void TstBrokenInputs::brokenFile()
             QCOMPARE(rig.settings(), settingsBefore);
             QVERIFY(rig.shown() == before);
         }
+        // After a refused file the panel is where the user can reach it, and
+        // the cells have the colours they had, not the black of a cut file.
+        QVERIFY(!(rig.owner.board.frameGeometry() & rig.owner.panel.frameGeometry()).contains(
+            rig.owner.panel.frameGeometry().center()));
+        // (The cell goes unlit until a route is set: its colours are the test.)
+        QVERIFY(colorsOf(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->grab().toImage())
+                    .subtract(colorsOf(cellBefore))
+                    .isEmpty());
         // The windows go on: a route sets as ever.
         control<QLineEdit>(rig.dialog, "Text2", 0)->setText(rig.dir.path());
         rig.setRoute(QStringLiteral("2"));
