@@ -72,7 +72,8 @@ SettingsFailure openForReading(const QString &path, QFile &file)
     if (fd < 0)
         return failureOfErrno(errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return SettingsFailure::PathAccess;
     }
@@ -197,6 +198,10 @@ bool Owner::loadInto(const settings::SettingsImage &m)
 
 void Owner::SaveSettings()
 {
+    if (m_settingsPath.isEmpty() || m_settingsPath.contains(QChar(0))) {
+        settingsBox(&panel, SettingsFailure::BadFileName);
+        return;
+    }
     settings::SettingsImage m;
     for (int i = 1; i <= settings::SettingsCellCount; ++i) {
         const board::Form1::CellDigits cell = board.cellDigits(i);

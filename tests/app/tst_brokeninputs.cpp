@@ -1,6 +1,7 @@
 // Broken and hostile files through the real windows: each gets its message,
 // or its silence, and the route on display and the settings stay as they were.
 
+#include "ownerdoubles.h"
 #include "resourcebound.h"
 #include "windowsrig.h"
 
@@ -20,7 +21,10 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using support::control;
 
@@ -129,6 +133,36 @@ QSet<QRgb> colorsOf(const QImage &image)
     return out;
 }
 
+// Root may read and write whatever a file's mode says; for as long as this
+// lives, the test's thread gives up that power and meets the modes as a user
+// does.
+class ModesHonoured
+{
+public:
+    ModesHonoured()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct less[2] = {m_saved[0], m_saved[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, less) == 0;
+    }
+    ~ModesHonoured()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool honoured() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
 // Makes what lies at `path`; false when the system refuses.
 bool makeAt(const QString &path, Make make, const QByteArray &bytes)
 {
@@ -181,6 +215,8 @@ private slots:
     void brokenFile();
     void brokenPlugin_data();
     void brokenPlugin();
+    void settingsFileCodes_data();
+    void settingsFileCodes();
 };
 
 void TstBrokenInputs::brokenFile_data()
@@ -616,6 +652,109 @@ void TstBrokenInputs::brokenPlugin()
     rig.forward();
     QCOMPARE(rig.owner.data.CurrentRow, qint16(before.currentRow + 1));
     QVERIFY(previewArea(rig.owner.panel)->image() != ticketBefore);
+}
+
+// The table of codes in the file formats document, one row for each way the
+// settings file can fail to be read at start or written at quit: the box
+// shown (none: empty) and what is left at the path.
+void TstBrokenInputs::settingsFileCodes_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("atStart");
+    QTest::addColumn<QString>("atQuit");
+
+    const QString badName = QStringLiteral("エラー Code:52\r\n内容:ファイル名または番号が不正です。");
+    const QString permission = QStringLiteral("エラー Code:70\r\n内容:書き込みできません。");
+    const QString pathAccess = QStringLiteral("エラー Code:75\r\n内容:パス名またはファイル名が無効です。");
+    QTest::newRow("53 missing: a first start, then written") << "missing" << QString() << QString();
+    QTest::newRow("52 name not valid") << "bad name" << QString() << badName;
+    QTest::newRow("70 not readable") << "mode 000" << permission << permission;
+    QTest::newRow("70 read-only") << "mode 444" << QString() << permission;
+    QTest::newRow("75 folder in its place") << "folder" << pathAccess << pathAccess;
+    QTest::newRow("75 FIFO in its place") << "fifo" << pathAccess << pathAccess;
+    QTest::newRow("75 link to /dev/zero") << "dev zero" << pathAccess << pathAccess;
+    QTest::newRow("75 its folder gone") << "folder gone" << QString() << pathAccess;
+}
+
+void TstBrokenInputs::settingsFileCodes()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atQuit);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(make == u"folder gone" ? QStringLiteral("gone/274.in4") : QStringLiteral("274.in4"));
+    QByteArray saved;
+    {
+        // A whole file of an earlier run, with a stop name folder of its own.
+        OwnerDoubles doubles;
+        app::Owner earlier(doubles.services(dir.filePath(QStringLiteral("274.in4"))));
+        earlier.start();
+        control<QLineEdit>(earlier.options, "Text2", 0)->setText(QStringLiteral("/earlier"));
+        earlier.SaveSettings();
+        QVERIFY(doubles.boxes.boxes().isEmpty());
+        QFile f(dir.filePath(QStringLiteral("274.in4")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        saved = f.readAll();
+    }
+    if (make != u"mode 000" && make != u"mode 444")
+        QVERIFY(QFile::remove(path) || make == u"folder gone");
+    if (make == u"mode 000")
+        QVERIFY(QFile::setPermissions(path, {}));
+    if (make == u"mode 444")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (make == u"bad name")
+        path = dir.filePath(QStringLiteral("27%14.in4").arg(QChar(0)));
+    if (make == u"folder")
+        QVERIFY(makeAt(path, Make::Directory, {}));
+    if (make == u"fifo")
+        QVERIFY(makeAt(path, Make::Fifo, {}));
+    if (make == u"dev zero")
+        QVERIFY(makeAt(path, Make::DevZeroLink, {}));
+
+    ModesHonoured modes;
+    if (!modes.honoured() && make.startsWith(u"mode"))
+        QSKIP("the modes cannot be honoured here");
+    OwnerDoubles doubles;
+    app::Owner owner(doubles.services(path));
+    const ResourceBound bound;
+    owner.start();
+    checkBound(bound);
+    QCOMPARE(doubles.boxes.boxes().size(), atStart.isEmpty() ? 0 : 1);
+    if (!atStart.isEmpty())
+        QCOMPARE(doubles.boxes.last().text, atStart);
+    // A file that was read gives its folder back; any other starts empty.
+    QCOMPARE(control<QLineEdit>(owner.options, "Text2", 0)->text(),
+             make == u"mode 444" ? QStringLiteral("/earlier") : QString());
+
+    doubles.boxes.clear();
+    owner.SaveSettings();
+    QCOMPARE(doubles.boxes.boxes().size(), atQuit.isEmpty() ? 0 : 1);
+    if (!atQuit.isEmpty())
+        QCOMPARE(doubles.boxes.last().text, atQuit);
+
+    // What lay there is still there, as it was; a missing file is written.
+    const QFileInfo at(path);
+    if (make == u"missing")
+        QVERIFY(at.isFile());
+    if (make == u"mode 000" || make == u"mode 444") {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+    }
+    if (make == u"folder")
+        QVERIFY(at.isDir());
+    if (make == u"fifo")
+        QVERIFY(!at.isFile() && at.exists() && !at.isSymLink());
+    if (make == u"dev zero")
+        QCOMPARE(at.symLinkTarget(), QStringLiteral("/dev/zero"));
+    if (make == u"folder gone")
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+    // A refused save leaves no half-written file behind.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral("274.in4"));
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_MAIN(TstBrokenInputs)
