@@ -1,8 +1,20 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <optional>
+
 class QCoreApplication;
 
 namespace app {
+
+// What the command line asks of this run, beyond the settings: the board's
+// scale and the screen it fills.
+struct CommandLine
+{
+    std::optional<qreal> boardScale;
+    std::optional<int> boardScreen;
+};
 
 // The program's own options: --help and --version, nothing else changes what
 // it does. Before the application object: when the command line asks for help
@@ -11,7 +23,7 @@ void answerHelpOrVersion(int argc, char *argv[]);
 
 // Once the application object has taken the toolkit's own options
 // (-platform, -display ...): ends the program with a message on an option
-// it does not know.
-void checkCommandLine(QCoreApplication &app);
+// it does not know or a value it cannot take.
+CommandLine checkCommandLine(QCoreApplication &app);
 
 } // namespace app

@@ -12,9 +12,10 @@ int main(int argc, char *argv[])
     host::loadFontConfiguration();
     QApplication app(argc, argv);
     host::installJapaneseQtTexts(app);
-    app::checkCommandLine(app);
+    const app::CommandLine asked = app::checkCommandLine(app);
     host::setUpFonts();
     app::Owner owner;
+    owner.askBoardView(asked.boardScale, asked.boardScreen);
     app::exitOnTerminationSignals(&app, [&owner] { owner.exit(); });
     owner.start();
     return app.exec();

@@ -154,8 +154,8 @@ void Owner::LoadSettings()
     options.GetOptionInfo(now);
     firstStartColorsWhereDamaged(m, wholeBlocks, now);
     if (!loadInto(m)) {
-        // The Part's order leaves what came before the refused field in
-        // place; the panel is put back where the user can reach it.
+        // What was restored before the refused field stays, in the fixed
+        // order; the panel is put back where the user can reach it.
         placePanelInSight();
     }
 }
