@@ -74,7 +74,13 @@ if [ "${#missing[@]}" -gt 0 ] || [ ! -f "$build/build.ninja" ] || [ "$(cat "$sta
     if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; then
         rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     fi
-    cmake -S "$root" -B "$build" "${options[@]}"
+    if ! cmake -S "$root" -B "$build" "${options[@]}"; then
+        # A cache left by a broken set-up (a compiler since removed, say)
+        # can keep failing: once more from nothing.
+        echo "Configuring once more from an empty cache"
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+        cmake -S "$root" -B "$build" "${options[@]}"
+    fi
     echo "${options[*]}" >"$stamp"
 fi
 if [ "$tests" = ON ] && [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then

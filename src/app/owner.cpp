@@ -134,9 +134,13 @@ Owner::Owner(Services s)
         confirmBoardView();
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    wireFareEditor();
 }
 
-Owner::~Owner() = default;
+Owner::~Owner()
+{
+    closeFareEditors();
+}
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {

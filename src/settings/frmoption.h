@@ -151,6 +151,8 @@ public:
 signals:
     // A sound field txtSelectSound(i) has a new path, the user's or the settings file's.
     void soundFileChanged(const QString &path);
+    // "編集..." beside the fare data folder: its owner opens the editor.
+    void fareDataEditRequested();
 
 public:
     // The dialog takes its size when it is first shown (see fitToControls).
