@@ -103,9 +103,9 @@ QString barcodeCharsetError(Symbology symbology, const QString &data)
                 return QStringLiteral("Code 128 takes printable ASCII only");
         return QString();
     case Symbology::Ean13:
-        if (data.size() != 12 || !allDigits(data))
-            return QStringLiteral("JAN/EAN-13 takes 12 digits (its 13th, the check digit, is added)");
-        return QString();
+        if (data.size() == 13 && allDigits(data) && withCheckDigit(symbology, data.left(12)) == data)
+            return QString();
+        return QStringLiteral("JAN/EAN-13 takes 12 digits (its 13th, the check digit, is added)");
     case Symbology::Qr:
         break;
     }
@@ -133,12 +133,18 @@ QString withCheckDigit(Symbology symbology, const QString &data)
             sum += data[data.size() - 1 - i].digitValue() * (i % 2 == 0 ? 3 : 1);
         return data + QChar(u'0' + (10 - sum % 10) % 10);
     }
+    if (symbology == Symbology::Ean13 && data.size() == 12 && allDigits(data)) {
+        int sum = 0;
+        for (qsizetype i = 0; i < 12; ++i)
+            sum += data[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+        return data + QChar(u'0' + (10 - sum % 10) % 10);
+    }
     return data;
 }
 
 QString barcodeContent(const BarcodeItem &item, const QString &filled)
 {
-    return item.checkDigit ? withCheckDigit(item.symbology, filled) : filled;
+    return item.checkDigit || item.symbology == Symbology::Ean13 ? withCheckDigit(item.symbology, filled) : filled;
 }
 
 std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error)
@@ -184,9 +190,10 @@ std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &da
 
 QSizeF minimumBarcodeBox(const BarcodeShape &shape)
 {
+    const int m = shape.minimumModule();
     if (shape.symbology == Symbology::Qr)
-        return QSizeF(shape.totalWide(), shape.totalHigh());
-    return QSizeF(shape.totalWide(), 8);
+        return QSizeF(m * shape.totalWide(), m * shape.totalHigh());
+    return QSizeF(m * shape.totalWide(), 8);
 }
 
 bool drawBarcode(QPainter &p, const QRectF &box, const BarcodeShape &shape, const QColor &color, int moduleDots)
@@ -201,7 +208,7 @@ bool drawBarcode(QPainter &p, const QRectF &box, const BarcodeShape &shape, cons
     if (square)
         room = std::min(room, box.height() / shape.totalHigh());
     int dots = int(std::floor(room * scale + 1e-9));
-    if (dots < 1)
+    if (dots < shape.minimumModule())
         return false;
     if (moduleDots > 0)
         dots = std::min(dots, moduleDots);

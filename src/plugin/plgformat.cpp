@@ -369,6 +369,12 @@ struct Reader
             // where it is drawn; and a code of no data is no code.
             if ((oneRow && tooWide) || filled.isEmpty())
                 continue;
+            // A JAN's 13th digit is always the one computed here.
+            if (b.symbology == Symbology::Ean13 && filled.size() != 12)
+                fail(o.at("data"),
+                     QStringLiteral("ean13 cannot encode \"%1\": JAN/EAN-13 takes 12 digits (its 13th, the "
+                                    "check digit, is added)")
+                         .arg(filled));
             const QString data = barcodeContent(b, filled);
             QString why;
             const auto shape = encodeBarcode(b.symbology, data, &why);
