@@ -5,11 +5,14 @@
 #include "host/fonts.h"
 #include "plugin/qv4host.h"
 #include "plugin/renderer.h"
+#include "plugin/ticketprint.h"
 #include "support/barcodes.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -87,6 +90,30 @@ QString readerName(Symbology s)
     return QString();
 }
 
+// The PDF's first page as a picture at 300 dpi (by poppler's pdftoppm); a
+// null picture when it fails.
+QImage rasterise(const QString &pdf)
+{
+    QProcess raster;
+    raster.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                  pdf, pdf + QStringLiteral(".page")});
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+        return QImage();
+    return QImage(pdf + QStringLiteral(".page.png"));
+}
+
+// The page size of a PDF from its media box, in millimetres.
+QSizeF pageSizeMm(const QString &pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return QSizeF();
+    const auto box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                         .match(QString::fromLatin1(f.readAll()));
+    return box.hasMatch() ? QSizeF(box.captured(1).toDouble(), box.captured(2).toDouble()) * 25.4 / 72 : QSizeF();
+}
+
 bool sameIn(const QImage &a, const QImage &b, const QRect &r)
 {
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -116,6 +143,7 @@ private slots:
     void textFitsItsBox();
     void fontByName();
     void pdfPageScans();
+    void printsTheTicketShown();
 };
 
 void TstTicketDraw::placeholdersLandInTheirBoxes_data()
@@ -451,8 +479,7 @@ void TstTicketDraw::fontByName()
 
 void TstTicketDraw::pdfPageScans()
 {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed");
     QTemporaryDir dir;
     const QString path = writePlugin(dir, R"({"version": 1, "width": 240, "height": 120, "sizeMm": [60, 30],
@@ -467,25 +494,40 @@ void TstTicketDraw::pdfPageScans()
     const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
     QString why;
     QVERIFY2(r->writePdf(pdf, Stop, &why), qPrintable(why));
-    // The page is the ticket on paper: 60 × 30 mm, in points.
-    QFile f(pdf);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const auto box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
-                         .match(QString::fromLatin1(f.readAll()));
-    QVERIFY(box.hasMatch());
-    QCOMPARE(qRound(box.captured(1).toDouble() * 25.4 / 72), 60);
-    QCOMPARE(qRound(box.captured(2).toDouble() * 25.4 / 72), 30);
-
-    QProcess raster;
-    raster.start(pdftoppm,
-                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                  pdf, dir.filePath(QStringLiteral("page"))});
-    QVERIFY(raster.waitForFinished(60000));
-    QCOMPARE(raster.exitCode(), 0);
-    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    // The page is the ticket on paper, 60 × 30 mm; at 300 dpi 709 × 354.
+    const QSizeF mm = pageSizeMm(pdf);
+    QCOMPARE(qRound(mm.width() * 10), 600);
+    QCOMPARE(qRound(mm.height() * 10), 300);
+    const QImage page = rasterise(pdf);
     QVERIFY(!page.isNull());
-    QVERIFY(qAbs(page.width() - 709) <= 1 && qAbs(page.height() - 354) <= 1); // 60 × 30 mm at 300 dpi
+    QVERIFY(qAbs(page.width() - 709) <= 1 && qAbs(page.height() - 354) <= 1);
     QCOMPARE(support::readBarcodes(page), QStringList{QStringLiteral("I2/5:01200072")});
+}
+
+void TstTicketDraw::printsTheTicketShown()
+{
+    // 印刷... prints the ticket the preview drew last: here into a PDF
+    // printer, as the print dialog's "print to file" would.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    Qv4Host host;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    QVERIFY(!printLastTicket(printer, host)); // nothing drawn yet
+    const QString path = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/citybus.4SP");
+    QImage dc(224, 112, QImage::Format_RGB32);
+    host.Qv4_DrawSeiriken(path, &dc, QStringLiteral("市役所前"), QStringLiteral("12-20-2026"),
+                          QStringLiteral("09:05:30"), 12, 7, 3, 0);
+    printer.setResolution(PrintDpi);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QSizeF(58, 29), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    QVERIFY(printLastTicket(printer, host));
+    const QSizeF mm = pageSizeMm(printer.outputFileName());
+    QCOMPARE(qRound(mm.width()), 58);
+    QCOMPARE(qRound(mm.height()), 29);
+    QCOMPARE(support::readBarcodes(rasterise(printer.outputFileName())), QStringList{QStringLiteral("I2/5:00120074")});
 }
 
 QTEST_MAIN(TstTicketDraw)
