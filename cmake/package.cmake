@@ -14,6 +14,7 @@ set(FAREBOARD_RUN_TIME_PACKAGES
     fonts-ipafont-mincho
     qt6-translations-l10n # はい, いいえ, キャンセル on the standard buttons
     libqt6printsupport6   # 印刷... on the ticket preview: Qt's print dialog
+    libzip4               # GTFS-JP feeds packed as ZIP
 )
 
 get_target_property(fareboard_exe fareboard_app OUTPUT_NAME)

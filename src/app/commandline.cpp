@@ -1,14 +1,21 @@
 #include "commandline.h"
 
+#include "board/boardview.h"
 #include "host/qttexts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace app {
 
 namespace {
+
+const QString BoardScaleOption = QStringLiteral("board-scale");
+const QString BoardScreenOption = QStringLiteral("board-screen");
 
 void describe(QCommandLineParser &parser)
 {
@@ -16,6 +23,19 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral("バスの運賃表示器のシミュレーター"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption({BoardScaleOption, QStringLiteral("表示器を S 倍の大きさで表示します（1～8、0.5刻み）。"),
+                      QStringLiteral("S")});
+    parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
+                      QStringLiteral("N")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
+                      QStringLiteral("FILE")});
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + message + QLatin1Char('\n')),
+               stderr);
+    std::exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -43,11 +63,28 @@ void answerHelpOrVersion(int argc, char *argv[])
     answer.process(QStringList{args.value(0), asked}); // prints and ends the program
 }
 
-void checkCommandLine(QCoreApplication &app)
+CommandLine checkCommandLine(QCoreApplication &app)
 {
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
+    CommandLine asked;
+    if (parser.isSet(BoardScaleOption)) {
+        const QString text = parser.value(BoardScaleOption);
+        asked.boardScale = board::parseBoardScale(text);
+        if (!asked.boardScale)
+            refuse(QStringLiteral("--board-scale %1: 倍率は 1 から 8 まで、0.5 刻みで指定してください。").arg(text));
+    }
+    if (parser.isSet(BoardScreenOption)) {
+        const QString text = parser.value(BoardScreenOption);
+        bool ok = false;
+        const int screen = text.toInt(&ok);
+        if (!ok || screen < 0)
+            refuse(QStringLiteral("--board-screen %1: 画面の番号は 0 以上の整数で指定してください。").arg(text));
+        asked.boardScreen = screen;
+    }
+    asked.editPath = parser.value(QStringLiteral("edit"));
+    return asked;
 }
 
 } // namespace app

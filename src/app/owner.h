@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/optionsadapter.h"
+#include "board/boardview.h"
 #include "board/form1.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
@@ -9,11 +10,17 @@
 #include "sound/engine.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+namespace editor {
+class FareEditor;
+}
 
 namespace host {
 class ChooserService;
@@ -75,6 +82,10 @@ public:
     // painted; then the settings file.
     void start();
 
+    // What the command line asks of the board for this run, over what the
+    // program's own settings file keeps; before start().
+    void askBoardView(std::optional<qreal> scale, std::optional<int> screen);
+
     // After a Yes to the panel's close query.
     void exit();
 
@@ -84,6 +95,10 @@ public:
     const QString &settingsPath() const { return m_settingsPath; }
     // The audio engine the owner made; none when the sound was handed in.
     sound::Engine *soundEngine();
+
+    // The fare table editor on `path`, the one already open on it raised;
+    // none when the file cannot be read (its box has been shown).
+    editor::FareEditor *openFareEditor(const QString &path, QWidget *parent = nullptr);
 
     host::MessageBoxService &boxes;
     host::PauseService &pause;
@@ -100,12 +115,26 @@ public:
 
 private:
     void showWindows();
+    // The board's scale, screen, on-top and chroma key: read at start-up,
+    // applied, and written when the options are confirmed.
+    void restoreBoardView();
+    void applyBoardView(const board::BoardView &view);
+    void showBoardOnItsScreen();
+    void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    void wireFareEditor();
+    // After a save: when the file is the route on the board, offers to set it again.
+    void offerRouteReload(QWidget *owner, const QString &savedPath);
+    void closeFareEditors();
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    QList<QPointer<editor::FareEditor>> m_editors;
+    std::optional<qreal> m_askedScale;
+    std::optional<int> m_askedScreen;
+    board::BoardView m_boardView;
 };
 
 } // namespace app

@@ -3,10 +3,11 @@
 #include "barcode.h"
 #include "placeholders.h"
 
+#include "host/picturereader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -666,8 +667,19 @@ ParseResult parsePluginFile(const QString &path)
         // Links are followed before the test, so none can lead outside.
         const QFileInfo picInfo(QDir(folder).filePath(pic->file));
         const QString real = picInfo.canonicalFilePath();
-        if (real.isEmpty() || !picInfo.isFile())
+        if (real.isEmpty())
             return refuse(QStringLiteral("no such picture \"%1\"").arg(pic->file));
+        host::PictureLimits limits;
+        limits.maxBytes = MaxPictureBytes;
+        limits.maxSide = MaxPictureSide;
+        limits.allocationMiB = PictureAllocationMiB;
+        limits.timeLimitMs = PictureTimeLimitMs;
+        limits.format = "png";
+        // A FIFO, a device or a folder in a picture's place (or a link to
+        // one, such as /dev/zero) is named for what it is; the reader looks
+        // without opening it.
+        if (!picInfo.isFile())
+            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, host::readPicture(real, limits).reason));
         if (!real.startsWith(folder + u'/'))
             return refuse(QStringLiteral("\"%1\" lies outside the plug-in's folder").arg(pic->file));
         if (QFileInfo(real).size() > MaxPictureBytes)
@@ -676,16 +688,15 @@ ParseResult parsePluginFile(const QString &path)
         if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
             return refuse(QStringLiteral("\"%1\" is not a PNG picture").arg(pic->file));
         picFile.close();
-        QImageReader reader(real, "png");
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-            return refuse(QStringLiteral("\"%1\" is larger than %2 × %2 pixels").arg(pic->file).arg(MaxPictureSide));
-        pixels += qint64(size.width()) * size.height();
+        const host::PictureRead read = host::readPicture(real, limits);
+        if (read.error == host::PictureRead::Error::TooLarge)
+            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, read.reason));
+        if (!read.ok())
+            return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, read.reason));
+        pixels += qint64(read.image.width()) * read.image.height();
         if (pixels > MaxPicturePixels)
             return refuse(QStringLiteral("the pictures together are larger than %1 pixels").arg(MaxPicturePixels));
-        pic->image = reader.read();
-        if (pic->image.isNull())
-            return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, reader.errorString()));
+        pic->image = read.image;
     }
     return r;
 }

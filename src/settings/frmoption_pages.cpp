@@ -43,6 +43,13 @@ QWidget *frmOption::buildPage0()
         v->addLayout(h);
         auto *h2 = row();
         h2->addStretch();
+        if (i == 0) {
+            // Beside the specified controls: a file of the folder opened in the fare table editor.
+            auto *edit = new QPushButton(QStringLiteral("編集..."), page);
+            edit->setObjectName(QStringLiteral("editFareData"));
+            connect(edit, &QPushButton::clicked, this, &frmOption::fareDataEditRequested);
+            h2->addWidget(edit);
+        }
         Command10.add(i, named(new QPushButton(shellCaptions[i], page), "Command10", i));
         h2->addWidget(Command10(i));
         v->addLayout(h2);
@@ -141,6 +148,7 @@ QWidget *frmOption::buildPage1()
     pv->addStretch();
     columns->addWidget(panel, 1);
     v->addLayout(columns, 1);
+    v->addWidget(buildBoardView(page));
 
     Label12 = named(new QLabel(page), "Label12");
     QPalette yellow = Label12->palette();

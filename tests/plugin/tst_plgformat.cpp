@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace plugin;
 
 Q_DECLARE_METATYPE(plugin::PlgInfo)
@@ -73,6 +75,9 @@ void TstPlgFormat::initTestCase()
     writeFile(folder + QStringLiteral("/fake.png"), "not a picture");
     writePng(m_dir.filePath(QStringLiteral("outside/logo.png")));
     QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside/logo.png")), folder + QStringLiteral("/link.png")));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.png")).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.png")));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.png")));
 }
 
 void TstPlgFormat::refused_data()
@@ -315,6 +320,13 @@ void TstPlgFormat::refused_data()
                                               << "items[0].file";
     QTest::newRow("picture missing") << picture("none.png") << "no such picture"
                                      << "items[0].file";
+    QTest::newRow("picture that is a FIFO") << picture("fifo.png") << "\"fifo.png\" is a FIFO, not a picture file"
+                                            << "items[0].file";
+    QTest::newRow("picture that is a link to /dev/zero")
+        << picture("zero.png") << "\"zero.png\" is a device, not a picture file"
+        << "items[0].file";
+    QTest::newRow("picture that is a folder") << picture("folder.png") << "\"folder.png\" is a folder"
+                                              << "items[0].file";
     QTest::newRow("picture too large") << picture("huge.png") << "larger than 1000 × 1000"
                                        << "items[0].file";
     QTest::newRow("pictures together too large")
