@@ -134,6 +134,7 @@ Owner::Owner(Services s)
         confirmBoardView();
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
     wireFareEditor();
 }
 

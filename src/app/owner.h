@@ -3,6 +3,7 @@
 #include "app/optionsadapter.h"
 #include "board/boardview.h"
 #include "board/form1.h"
+#include "gtfsdialog/gtfsimportdialog.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
 #include "settings/frmoption.h"
@@ -95,6 +96,8 @@ public:
     const QString &settingsPath() const { return m_settingsPath; }
     // The audio engine the owner made; none when the sound was handed in.
     sound::Engine *soundEngine();
+    // "GTFSから取り込む" of the options, open until the user closes it.
+    gtfsdialog::GtfsImportDialog *gtfsImport() const { return m_gtfsImport; }
 
     // The fare table editor on `path`, the one already open on it raised;
     // none when the file cannot be read (its box has been shown).
@@ -123,6 +126,7 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    void openGtfsImport();
     void wireFareEditor();
     // After a save: when the file is the route on the board, offers to set it again.
     void offerRouteReload(QWidget *owner, const QString &savedPath);
@@ -135,6 +139,7 @@ private:
     std::optional<qreal> m_askedScale;
     std::optional<int> m_askedScreen;
     board::BoardView m_boardView;
+    QPointer<gtfsdialog::GtfsImportDialog> m_gtfsImport;
 };
 
 } // namespace app

@@ -42,6 +42,11 @@ QWidget *frmOption::buildPage0()
         h->addWidget(Command3(i));
         v->addLayout(h);
         auto *h2 = row();
+        if (i == 0) {
+            auto *gtfs = named(new QPushButton(QStringLiteral("GTFSから取り込む..."), page), "cmdGtfsImport");
+            connect(gtfs, &QPushButton::clicked, this, &frmOption::gtfsImportRequested);
+            h2->addWidget(gtfs);
+        }
         h2->addStretch();
         if (i == 0) {
             // Beside the specified controls: a file of the folder opened in the fare table editor.
