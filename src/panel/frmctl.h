@@ -90,6 +90,7 @@ public:
     void Command8_Click(); // ﾊﾞｰｼﾞｮﾝ
     void Check4_Click(); // >> / <<: the ticket preview area
     void MnuHideCopy_Click(); // コピー(&C): the preview to the clipboard
+    void mnuHidePrintClick(); // 印刷...: the ticket shown, on paper
 
     // The ticket preview of one stop: the area cleared, then, when the
     // preview is in use, the ticket drawn by the plug-in and repainted.
@@ -162,6 +163,7 @@ private:
     QComboBox *Combo1 = nullptr;
     QMenu *MnuHide = nullptr;
     QAction *MnuHideCopy = nullptr;
+    QAction *MnuHidePrint = nullptr;
 
     // Route entry and display state.
     bool KeypadRouteMode = false;
