@@ -27,6 +27,8 @@ void describe(QCommandLineParser &parser)
                       QStringLiteral("S")});
     parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
+                      QStringLiteral("FILE")});
 }
 
 [[noreturn]] void refuse(const QString &message)
@@ -81,6 +83,7 @@ CommandLine checkCommandLine(QCoreApplication &app)
             refuse(QStringLiteral("--board-screen %1: 画面の番号は 0 以上の整数で指定してください。").arg(text));
         asked.boardScreen = screen;
     }
+    asked.editPath = parser.value(QStringLiteral("edit"));
     return asked;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -9,15 +10,17 @@ class QCoreApplication;
 namespace app {
 
 // What the command line asks of this run, beyond the settings: the board's
-// scale and the screen it fills.
+// scale and the screen it fills, or only the fare table editor.
 struct CommandLine
 {
     std::optional<qreal> boardScale;
     std::optional<int> boardScreen;
+    // --edit FILE: the fare table editor alone on FILE, a new route when it
+    // does not exist.
+    QString editPath;
 };
 
-// The program's own options: --help and --version, nothing else changes what
-// it does. Before the application object: when the command line asks for help
+// The program's own options. Before the application object: when the command line asks for help
 // or the version, prints it and ends the program, with no display needed.
 void answerHelpOrVersion(int argc, char *argv[]);
 

@@ -27,15 +27,17 @@
 namespace app {
 namespace {
 
-QRect screenOf(const QWidget &w)
+// The part of a window's screen that no taskbar or dock covers.
+QRect availableScreenOf(const QWidget &w)
 {
-    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->geometry();
+    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
 }
 
-// Puts a window's frame at the bottom-right corner of its screen.
+// Puts a window's frame at the bottom-right corner of its screen, above a
+// taskbar there, so that リセット and 設定... stay in reach.
 void moveToBottomRight(QWidget &w)
 {
-    const QRect screen = screenOf(w);
+    const QRect screen = availableScreenOf(w);
     const QSize frame = w.frameGeometry().size();
     w.move(screen.left() + screen.width() - frame.width(), screen.top() + screen.height() - frame.height());
 }
@@ -132,9 +134,14 @@ Owner::Owner(Services s)
         confirmBoardView();
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
+    wireFareEditor();
 }
 
-Owner::~Owner() = default;
+Owner::~Owner()
+{
+    closeFareEditors();
+}
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {
@@ -232,6 +239,25 @@ void Owner::showWindows()
     board.applyShape();
     board.show();
     board.update();
+}
+
+void Owner::placePanelInSight()
+{
+    // Under the board: more than half of the panel hidden by it. Off the
+    // screens: less than half of it on any.
+    const QRect frame = panel.frameGeometry();
+    const qint64 area = qint64(frame.width()) * frame.height();
+    auto areaOf = [](const QRect &r) { return r.isEmpty() ? qint64(0) : qint64(r.width()) * r.height(); };
+    qint64 onScreens = 0;
+    for (const QScreen *s : QGuiApplication::screens())
+        onScreens += areaOf(s->availableGeometry() & frame);
+    const bool underBoard = board.isVisible() && 2 * areaOf(board.frameGeometry() & frame) > area;
+    if (!underBoard && 2 * onScreens >= area)
+        return;
+    moveToBottomRight(panel);
+    panel.raise();
+    if (!m_cornerFix && panel.frameGeometry().size() == panel.size())
+        m_cornerFix = new CornerOnceFramed(panel);
 }
 
 void Owner::exit()

@@ -3,6 +3,7 @@
 #include "app/optionsadapter.h"
 #include "board/boardview.h"
 #include "board/form1.h"
+#include "gtfsdialog/gtfsimportdialog.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
 #include "settings/frmoption.h"
@@ -10,12 +11,17 @@
 #include "sound/engine.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace editor {
+class FareEditor;
+}
 
 namespace host {
 class ChooserService;
@@ -90,6 +96,12 @@ public:
     const QString &settingsPath() const { return m_settingsPath; }
     // The audio engine the owner made; none when the sound was handed in.
     sound::Engine *soundEngine();
+    // "GTFSから取り込む" of the options, open until the user closes it.
+    gtfsdialog::GtfsImportDialog *gtfsImport() const { return m_gtfsImport; }
+
+    // The fare table editor on `path`, the one already open on it raised;
+    // none when the file cannot be read (its box has been shown).
+    editor::FareEditor *openFareEditor(const QString &path, QWidget *parent = nullptr);
 
     host::MessageBoxService &boxes;
     host::PauseService &pause;
@@ -114,13 +126,23 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    bool loadInto(const settings::SettingsImage &image);
+    void placePanelInSight();
+    void openGtfsImport();
+    void wireFareEditor();
+    // After a save: when the file is the route on the board, offers to set it again.
+    void offerRouteReload(QWidget *owner, const QString &savedPath);
+    void closeFareEditors();
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    std::optional<settings::SettingsImage> m_loaded; // the file as read, for its untouched texts
+    QList<QPointer<editor::FareEditor>> m_editors;
     std::optional<qreal> m_askedScale;
     std::optional<int> m_askedScreen;
     board::BoardView m_boardView;
+    QPointer<gtfsdialog::GtfsImportDialog> m_gtfsImport;
 };
 
 } // namespace app

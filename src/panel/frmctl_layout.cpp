@@ -8,6 +8,7 @@
 #include "host/versionbox.h"
 #include "plugin/seirikenpreview.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +159,18 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     sendPanelBack(0);
 
     buildRightSide();
+
+    // Beside the specified controls, by key and context menu only: the
+    // route now set, opened in the fare table editor.
+    auto *editRouteAction = new QAction(QStringLiteral("運賃データの編集..."), this);
+    editRouteAction->setObjectName(QStringLiteral("editRouteAction"));
+    editRouteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(editRouteAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(editRouteAction, &QAction::triggered, this, [this] {
+        if (editRoute)
+            editRoute();
+    });
 }
 
 void frmCtl::buildListPanel(QFrame *f)

@@ -193,12 +193,12 @@ void TstOpenJTalk::stopEndsSpeech()
     speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
                                  "お忘れ物のないよう、ご注意ください。"));
     QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
-    QTest::qWait(700);
+    QVERIFY(rig.mixFor(700));
     QVERIFY(speech->isSpeaking());
     speech->stop();
     QVERIFY(!speech->isSpeaking());
     const long long stoppedAt = rig.now();
-    QTest::qWait(600);
+    QVERIFY(rig.mixFor(600));
     speech.reset();
     const std::vector<float> mix = rig.mixed();
     QVERIFY(voicedSeconds(mix, 0, stoppedAt) > 0.1);
@@ -217,7 +217,7 @@ void TstOpenJTalk::newTextCutsOffTheOld()
     speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
                                  "お忘れ物のないよう、ご注意ください。"));
     QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
-    QTest::qWait(700);
+    QVERIFY(rig.mixFor(700));
     speech->speak(QStringLiteral("終点です。"));
     QVERIFY(waitSpoken(*speech));
     speech.reset();
