@@ -6,6 +6,7 @@
 #include "host/fonts.h"
 #include "host/palette.h"
 #include "host/versionbox.h"
+#include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 
 #include <QAction>
@@ -167,6 +168,8 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     editRouteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     addAction(editRouteAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The ticket preview keeps its own menu alone.
+    picSeirikenPrev->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(editRouteAction, &QAction::triggered, this, [this] {
         if (editRoute)
             editRoute();
@@ -376,8 +379,14 @@ void frmCtl::buildRightSide()
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
-    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this,
-            [this](const QPoint &at) { MnuHide->popup(at); });
+    MnuHidePrint = MnuHide->addAction(QStringLiteral("印刷..."));
+    MnuHidePrint->setObjectName(QStringLiteral("MnuHidePrint"));
+    connect(MnuHidePrint, &QAction::triggered, this, [this] { mnuHidePrintClick(); });
+    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this, [this](const QPoint &at) {
+        // Only a ticket drawn can be printed.
+        MnuHidePrint->setEnabled(m_s.tickets && m_s.tickets->lastDrawing());
+        MnuHide->popup(at);
+    });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)
