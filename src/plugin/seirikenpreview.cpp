@@ -2,6 +2,7 @@
 
 #include "plgformat.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -93,6 +94,13 @@ void SeirikenPreview::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(event->globalPosition().toPoint());
+    event->accept();
+}
+
+void SeirikenPreview::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button opens the preview's own menu (rightButtonPressed):
+    // the window's context menu must not open over it.
     event->accept();
 }
 
