@@ -70,8 +70,8 @@ public:
     void Load();
 
     // Puts row `row` (1-based) of the fare table on the board. False when the
-    // stop could not be shown (a late-night fare beyond 16 bits); the box has
-    // been shown then and the board is as it was.
+    // stop could not be shown, and the board is as it was then: a late-night
+    // fare beyond 16 bits, after its box; a row outside 1…301, silently.
     bool DispData(int row);
 
     void Command1_Click(int index); // リセット: route setting
