@@ -2,7 +2,6 @@
 
 #include "plgformat.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -94,13 +93,6 @@ void SeirikenPreview::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(event->globalPosition().toPoint());
-    event->accept();
-}
-
-void SeirikenPreview::contextMenuEvent(QContextMenuEvent *event)
-{
-    // The right button opens the preview's own menu (rightButtonPressed):
-    // the window's context menu must not open over it.
     event->accept();
 }
 

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,12 +284,6 @@ void TstTicketPreview::onlyTheRightButtonCopies()
     QVERIFY(!control<QMenu>(rig.panel, "MnuHide")->isVisible());
     QTest::mousePress(area, Qt::MiddleButton, {}, QPoint(10, 10));
     QVERIFY(!control<QMenu>(rig.panel, "MnuHide")->isVisible());
-
-    // The area keeps the window's own context menu from opening over its menu.
-    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(10, 10), area->mapToGlobal(QPoint(10, 10)));
-    context.ignore();
-    static_cast<QObject *>(area)->event(&context);
-    QVERIFY(context.isAccepted());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::mousePress(area, Qt::RightButton, {}, QPoint(10, 10));
