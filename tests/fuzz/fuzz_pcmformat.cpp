@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // trying; the fuzzer finds them through the comparison below.
     const int rate = qFromLittleEndian<qint32>(data + 1);
     std::vector<float> samples((size - 5) / sizeof(float));
-    std::memcpy(samples.data(), data + 5, samples.size() * sizeof(float));
+    if (!samples.empty())
+        std::memcpy(samples.data(), data + 5, samples.size() * sizeof(float));
     for (float &s : samples)
         if (!std::isfinite(s))
             s = 0;
