@@ -171,6 +171,9 @@ void Owner::start()
     showWindows();
     LoadSettings(); // what the last run left, if anything
     showBoardOnItsScreen();
+    // A board drawn larger may cover the place the panel was left at.
+    if (board.drawnScale() != 1)
+        panel.raise();
 }
 
 void Owner::askBoardView(std::optional<qreal> scale, std::optional<int> screen)
