@@ -40,6 +40,7 @@ private slots:
     void failedOpenLeavesTheChannelSilent();
     void closeAllSoundsClosesEveryChannel();
     void laterCommandWinsOverAPendingDecode();
+    void longSoundPlaysWholeWhileDecoded();
     void hostileFilesAreRefusedOnce();
     void playsSilentlyWithoutADevice_data();
     void playsSilentlyWithoutADevice();
@@ -167,6 +168,28 @@ void TestMdlSndApi::synchronousPlayReturnsAfterTheSound()
     QVERIFY(toneLevel(mix, 440, onset, onset + kRate - 480) > 0.3);
     QVERIFY2(returned >= onset + kRate - 48, qPrintable(QString::number(returned - onset)));
     QVERIFY(toneLevel(mix, 440, asyncAt + 4800, asyncAt + 9600) > 0.3);
+}
+
+void TestMdlSndApi::longSoundPlaysWholeWhileDecoded()
+{
+    Rig rig;
+    const QString longTone = rig.tone("long.wav", 440, 3.0);
+    const std::int64_t start = rig.now();
+    rig.api->PlaySoundFile(longTone, "S1", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S1")), 30000);
+    QVERIFY(rig.engine->waitUntilEnded(alias("S1")));
+    rig.engine->waitForLoads();
+    // Decoded on while it played: the second press finds it whole.
+    const auto hits = rig.engine->cacheStats().hits;
+    rig.api->PlaySoundFile(longTone, "S1", 0, 0);
+    QCOMPARE(rig.engine->cacheStats().hits, hits + 1);
+    rig.api->CloseAllSounds();
+    const std::vector<float> mix = rig.mixed();
+    const long long onset = firstLoud(mix, 0.05f, start);
+    QVERIFY(onset >= start);
+    // Every tenth of a second of its three holds the tone: no gap, no end cut.
+    for (long long w = onset; w + 4800 <= onset + 3 * kRate - 480; w += 4800)
+        QVERIFY2(toneLevel(mix, 440, w, w + 4800) > 0.3, qPrintable(QString::number(double(w - onset) / kRate)));
 }
 
 void TestMdlSndApi::synchronousPlayOfWhatCannotPlayReturnsAtOnce_data()
