@@ -188,7 +188,7 @@ public:
 
     PcmBuilder &out() { return m_out; }
     // Writes into a sound that plays while it is filled, instead of the builder.
-    void fillInto(std::shared_ptr<Pcm> pcm) { m_growing = std::move(pcm); }
+    void fillInto(Pcm *pcm) { m_growing = pcm; }
 
 private:
     bool put(const float *samples, std::int64_t frames, QString *error)
@@ -228,10 +228,12 @@ private:
     std::vector<float> m_converted;
     std::vector<float> m_stereo;
     PcmBuilder m_out;
-    std::shared_ptr<Pcm> m_growing;
+    Pcm *m_growing = nullptr; // held by the decode
 };
 
 } // namespace
+
+const QString kDecodeAbandoned = QStringLiteral("abandoned while it played");
 
 namespace {
 
@@ -245,7 +247,7 @@ PcmPtr decodeWhilePlaying(const SndfileApi &sf, SNDFILE *file, const SF_INFO &in
     const std::int64_t expected =
         std::int64_t(std::ceil(double(info.frames) * kOutputRate / info.samplerate)) + 64;
     pcm->samples.resize(size_t(expected) * kOutputChannels);
-    converter.fillInto(pcm);
+    converter.fillInto(pcm.get());
     // A small first block, so that the sound starts at once; then larger ones.
     sf_count_t chunk = std::max<sf_count_t>(4096, 1);
     std::vector<float> samples;
@@ -262,6 +264,14 @@ PcmPtr decodeWhilePlaying(const SndfileApi &sf, SNDFILE *file, const SF_INFO &in
         if (first && pcm->frames() > 0) {
             first = false;
             started(pcm);
+        }
+        // Nobody plays it any more (its channel was given another sound):
+        // the loader is wanted for the next sound, not for the rest of this one.
+        if (!first && pcm.use_count() == 1) {
+            pcm->fill->done.store(true, std::memory_order_release);
+            if (error)
+                *error = kDecodeAbandoned;
+            return nullptr;
         }
         if (last)
             break;

@@ -26,7 +26,11 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
 // as soon as its first block is decoded, on the caller's thread, and goes
 // on filling while it plays (see PcmFill); the same sound is returned when
 // it is whole.
+// A sound handed over that nobody holds any more is decoded no further:
+// nothing is returned, with kDecodeAbandoned as the reason (no fault of the
+// file's).
 using SoundStarted = std::function<void(PcmPtr)>;
+extern const QString kDecodeAbandoned;
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library = defaultSndfileLibrary(),
                        const SoundStarted &started = {});
 

@@ -146,15 +146,22 @@ PcmPtr Engine::decodeCached(const QString &path, QString *error, const SoundStar
 {
     // Decoded once per version of the file: a failure is logged once, the
     // board says nothing of it.
-    return m_cache.get(
+    QString why;
+    PcmPtr pcm = m_cache.get(
         path,
         [this, &started](const QString &p, QString *e) {
             PcmPtr pcm = load(p, e, started);
-            if (!pcm)
+            if (!pcm && !(e && *e == kDecodeAbandoned))
                 qCWarning(fareboard_sound).noquote() << "cannot play" << p << "-" << (e ? *e : QString());
             return pcm;
         },
-        error);
+        &why);
+    // A sound left while it was decoded is no failure of its file.
+    if (!pcm && why == kDecodeAbandoned)
+        m_cache.forget(path);
+    if (error)
+        *error = why;
+    return pcm;
 }
 
 void Engine::forgetPending(const std::string &channel)

@@ -184,6 +184,21 @@ void TestMdlSndApi::longSoundPlaysWholeWhileDecoded()
     rig.api->PlaySoundFile(longTone, "S1", 0, 0);
     QCOMPARE(rig.engine->cacheStats().hits, hits + 1);
     rig.api->CloseAllSounds();
+
+    // One closed while it is decoded is decoded no further, and that is no
+    // failure of its file: the next press plays it.
+    const QString longer = rig.tone("longer.wav", 660, 50.0);
+    rig.api->PlaySoundFile(longer, "S2", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S2")), 30000);
+    rig.api->CloseAllSounds();
+    rig.engine->waitForLoads();
+    const auto decodes = rig.engine->cacheStats().decodes;
+    rig.api->PlaySoundFile(longer, "S2", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S2")), 30000);
+    rig.api->CloseAllSounds();
+    rig.engine->waitForLoads();
+    QVERIFY(rig.engine->cacheStats().decodes > decodes);
+
     const std::vector<float> mix = rig.mixed();
     const long long onset = firstLoud(mix, 0.05f, start);
     QVERIFY(onset >= start);
@@ -297,6 +312,10 @@ void TestMdlSndApi::hostileFilesAreRefusedOnce()
 {
     Rig rig;
     const QString tone = rig.tone("tone.wav", 440, 10.0);
+    // Played once to its decoded end, so that each press below finds it kept
+    // (a long sound given way before it sounds is not decoded to its end).
+    rig.api->PlaySoundFile(tone, "S1", 0, 0);
+    rig.engine->waitForLoads();
     int files = 0;
     for (const HostileSound &h : hostileSounds()) {
         const QString path = rig.file(QString::fromUtf8(h.name), h.bytes);
