@@ -1,14 +1,26 @@
 #include "commandline.h"
 
 #include "host/qttexts.h"
+#include "remote/busnames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace app {
 
 namespace {
+
+QCommandLineOption instanceOption()
+{
+    return QCommandLineOption(QStringLiteral("instance"),
+                              QStringLiteral("セッションバスで org.fareboard274.Board ではなく "
+                                             "org.fareboard274.Board.<名前> を名乗る（複数の表示器を外から操作するとき）"),
+                              QStringLiteral("名前"));
+}
 
 void describe(QCommandLineParser &parser)
 {
@@ -16,6 +28,7 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral("バスの運賃表示器のシミュレーター"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(instanceOption());
 }
 
 } // namespace
@@ -43,11 +56,21 @@ void answerHelpOrVersion(int argc, char *argv[])
     answer.process(QStringList{args.value(0), asked}); // prints and ends the program
 }
 
-void checkCommandLine(QCoreApplication &app)
+CommandLine checkCommandLine(QCoreApplication &app)
 {
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
+    CommandLine line;
+    line.instance = parser.value(instanceOption());
+    if (parser.isSet(instanceOption()) && !remote::isValidInstanceName(line.instance)) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("--instance の名前「%1」は使えません: 英数字と _ と - だけで、"
+                                               "数字で始まらない名前にしてください。")
+                                    .arg(line.instance)));
+        std::exit(1);
+    }
+    return line;
 }
 
 } // namespace app

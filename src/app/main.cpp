@@ -11,9 +11,9 @@ int main(int argc, char *argv[])
     host::loadFontConfiguration();
     QApplication app(argc, argv);
     host::installJapaneseQtTexts(app);
-    app::checkCommandLine(app);
+    const app::CommandLine line = app::checkCommandLine(app);
     host::setUpFonts();
-    app::Owner owner;
+    app::Owner owner({.busInstance = line.instance});
     owner.start();
     return app.exec();
 }

@@ -3,12 +3,15 @@
 #include "app/soundadapter.h"
 #include "board/mdl274_000.h"
 #include "host/choosers.h"
+#include "host/extrasettings.h"
 #include "host/messagebox.h"
 #include "host/pause.h"
 #include "host/shell.h"
 #include "host/versionbox.h"
 #include "panel/setprop.h"
 #include "plugin/qv4host.h"
+#include "remote/boardservice.h"
+#include "remote/keysettings.h"
 #include "sound/mdlsndapi.h"
 #include "sound/openjtalk.h"
 
@@ -123,6 +126,7 @@ Owner::Owner(Services s)
     if (m_made->engine)
         prepareNamedSounds(*m_made->engine);
     panel.exitSequence = [this] { exit(); };
+    m_busInstance = s.busInstance;
     board.setPanelWindow(&panel);
     options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
@@ -152,9 +156,13 @@ void Owner::start()
 {
     board::ResetAllCells(board);
     panel.Load(); // caption, keypad keys, the strip's scroll
+    panel.setKeys(remote::loadPanelKeys(host::extraSettingsPath()));
     panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
     showWindows();
     LoadSettings(); // what the last run left, if anything
+    // Driven from outside once it is what the operator sees.
+    if (m_busInstance)
+        m_remote = std::make_unique<remote::BoardService>(panel, QDBusConnection::sessionBus(), *m_busInstance);
 }
 
 void Owner::showWindows()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace host {
 class ChooserService;
@@ -32,6 +33,10 @@ class Qv4Host;
 
 namespace sound {
 class SpeechEngine;
+}
+
+namespace remote {
+class BoardService;
 }
 
 namespace app {
@@ -53,6 +58,9 @@ struct Services
     // The speech engine, made when the panel starts up; else Open JTalk on the
     // owner's sound engine, and none when the sound was handed in.
     std::function<std::unique_ptr<sound::SpeechEngine>()> speech{};
+    // The board on the session bus once it has started, under this instance
+    // name (empty: the plain name); none keeps it off the bus.
+    std::optional<QString> busInstance{};
 };
 
 // The settings file: beside the executable, named after its base name, where
@@ -106,6 +114,8 @@ private:
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    std::optional<QString> m_busInstance;
+    std::unique_ptr<remote::BoardService> m_remote; // before the panel goes
 };
 
 } // namespace app
