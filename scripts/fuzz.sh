@@ -2,7 +2,9 @@
 # Builds every fuzz harness of tests/fuzz with clang (AddressSanitizer,
 # UndefinedBehaviorSanitizer, libFuzzer) in build-fuzz/ and runs each for
 # SECONDS, at most FUZZ_JOBS (default 4) at a time. Prints one line per
-# harness: name, executions, result. Exits non-zero on any finding; the
+# harness: name, executions, result. An input that runs longer than 2 s
+# (FUZZ_TIMEOUT) or takes the process past 512 MiB is a finding, as a crash
+# is. Exits non-zero on any finding; the
 # input that failed is left in build-fuzz/findings/NAME/ (keep it in
 # tests/fuzz/failed/NAME/ once mended, so the ordinary tests replay it).
 #   scripts/fuzz.sh SECONDS [NAME...]
@@ -42,9 +44,11 @@ run_one() {
     local log="$build/logs/$name.log"
     mkdir -p "$build/logs"
     local rc=0
-    # -timeout: one input that runs longer than this is a finding (a hang).
+    # -timeout: one input that runs longer than this is a finding (a stall the
+    # user would notice). -rss_limit_mb: so is a process past 512 MiB, and
+    # (libFuzzer's malloc limit follows it) any single allocation that large.
     "$build/tests/fuzz/fuzz_$name" "$work" "$root/tests/fuzz/corpus/$name" "$root/tests/fuzz/failed/$name" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=65536 \
+        -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-2}" -rss_limit_mb=512 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || rc=$?
     local execs
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

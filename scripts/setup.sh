@@ -13,11 +13,13 @@ packages=(
     qt6-translations-l10n
     libsdl2-dev libasound2-dev libsndfile1-dev libsamplerate0-dev libfluidsynth-dev timgm6mb-soundfont
     libzint-dev
+    libzip-dev
     xvfb xauth
     open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
 )
 if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
+    packages+=(file) # the Debian package test runs cpack, whose DEB generator asks file(1)
     packages+=(libzbar-dev) # read the tickets' bar codes back
     packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
@@ -49,11 +51,41 @@ fi
 # The sanitizer scripts only want the packages; they build elsewhere.
 [ "${FAREBOARD_SETUP_ONLY:-0}" = 1 ] && exit 0
 
-# Configure afresh when packages were just installed, so that the optional
-# parts that look for them (the bar code reader of the tests) find them.
-if [ ! -f "$build/CMakeCache.txt" ] || [ "${#missing[@]}" -gt 0 ]; then
-    werror=OFF
-    [ "${CI:-}" = true ] && werror=ON
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAREBOARD_WERROR=$werror
+# The run command builds the program alone; the test command adds the tests
+# and the benchmarks. A build folder that has had them keeps them, so that
+# ./run.sh after ./test.sh does not configure again.
+tests=OFF
+if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
+    tests=ON
+elif grep -qx 'FAREBOARD_BUILD_TESTS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    tests=ON
 fi
-cmake --build "$build" --parallel
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFAREBOARD_WERROR=$werror -DFAREBOARD_BUILD_TESTS=$tests)
+
+# Configure whenever the last configure did not finish with these options
+# (a failed or interrupted one leaves its cache behind but no stamp), and
+# afresh when packages were just installed, so that the optional parts that
+# look for them find them.
+stamp="$build/.configured"
+if [ "${#missing[@]}" -gt 0 ] || [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${options[*]}" ]; then
+    rm -f "$stamp"
+    # A cache from another generator cannot be reused.
+    if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$build/CMakeCache.txt"; then
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    fi
+    if ! cmake -S "$root" -B "$build" "${options[@]}"; then
+        # A cache left by a broken set-up (a compiler since removed, say)
+        # can keep failing: once more from nothing.
+        echo "Configuring once more from an empty cache"
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+        cmake -S "$root" -B "$build" "${options[@]}"
+    fi
+    echo "${options[*]}" >"$stamp"
+fi
+if [ "$tests" = ON ] && [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
+    cmake --build "$build" --parallel
+else
+    cmake --build "$build" --parallel --target fareboard_program
+fi

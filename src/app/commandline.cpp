@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "board/boardview.h"
 #include "host/qttexts.h"
 #include "remote/busnames.h"
 
@@ -14,13 +15,9 @@ namespace app {
 
 namespace {
 
-QCommandLineOption instanceOption()
-{
-    return QCommandLineOption(QStringLiteral("instance"),
-                              QStringLiteral("セッションバスで org.fareboard274.Board ではなく "
-                                             "org.fareboard274.Board.<名前> を名乗る（複数の表示器を外から操作するとき）"),
-                              QStringLiteral("名前"));
-}
+const QString BoardScaleOption = QStringLiteral("board-scale");
+const QString BoardScreenOption = QStringLiteral("board-screen");
+const QString InstanceOption = QStringLiteral("instance");
 
 void describe(QCommandLineParser &parser)
 {
@@ -28,7 +25,21 @@ void describe(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral("バスの運賃表示器のシミュレーター"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(instanceOption());
+    parser.addOption({BoardScaleOption, QStringLiteral("表示器を S 倍の大きさで表示します（1～8、0.5刻み）。"),
+                      QStringLiteral("S")});
+    parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
+                      QStringLiteral("N")});
+    parser.addOption({InstanceOption,
+                      QStringLiteral("セッションバスで org.fareboard274.Board.<名前> を名乗ります"
+                                     "（複数の表示器を外から操作するとき）。"),
+                      QStringLiteral("名前")});
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + message + QLatin1Char('\n')),
+               stderr);
+    std::exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -61,16 +72,28 @@ CommandLine checkCommandLine(QCoreApplication &app)
     QCommandLineParser parser;
     describe(parser);
     parser.process(app);
-    CommandLine line;
-    line.instance = parser.value(instanceOption());
-    if (parser.isSet(instanceOption()) && !remote::isValidInstanceName(line.instance)) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral("--instance の名前「%1」は使えません: 英数字と _ と - だけで、"
-                                               "数字で始まらない名前にしてください。")
-                                    .arg(line.instance)));
-        std::exit(1);
+    CommandLine asked;
+    if (parser.isSet(BoardScaleOption)) {
+        const QString text = parser.value(BoardScaleOption);
+        asked.boardScale = board::parseBoardScale(text);
+        if (!asked.boardScale)
+            refuse(QStringLiteral("--board-scale %1: 倍率は 1 から 8 まで、0.5 刻みで指定してください。").arg(text));
     }
-    return line;
+    if (parser.isSet(BoardScreenOption)) {
+        const QString text = parser.value(BoardScreenOption);
+        bool ok = false;
+        const int screen = text.toInt(&ok);
+        if (!ok || screen < 0)
+            refuse(QStringLiteral("--board-screen %1: 画面の番号は 0 以上の整数で指定してください。").arg(text));
+        asked.boardScreen = screen;
+    }
+    if (parser.isSet(InstanceOption)) {
+        asked.instance = parser.value(InstanceOption);
+        if (!remote::isValidInstanceName(asked.instance))
+            refuse(QStringLiteral("--instance %1: 名前は英数字と _ と - だけで、数字で始まらないものにしてください。")
+                       .arg(asked.instance));
+    }
+    return asked;
 }
 
 } // namespace app

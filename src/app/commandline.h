@@ -1,25 +1,30 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 class QCoreApplication;
 
 namespace app {
 
-// What the command line asks of this run.
+// What the command line asks of this run, beyond the settings: the board's
+// scale and the screen it fills, its name on the session bus.
 struct CommandLine
 {
-    QString instance; // --instance NAME: the board's name on the session bus
+    std::optional<qreal> boardScale;
+    std::optional<int> boardScreen;
+    QString instance; // --instance NAME
 };
 
-// The program's own options: --help, --version and --instance. Before the
-// application object: when the command line asks for help or the version,
-// prints it and ends the program, with no display needed.
+// Before the application object: when the command line asks for help or the
+// version, prints it and ends the program, with no display needed.
 void answerHelpOrVersion(int argc, char *argv[]);
 
 // Once the application object has taken the toolkit's own options
 // (-platform, -display ...): ends the program with a message on an option
-// it does not know, or on an instance name that cannot be a bus name.
+// it does not know or a value it cannot take.
 CommandLine checkCommandLine(QCoreApplication &app);
 
 } // namespace app

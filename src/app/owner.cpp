@@ -1,6 +1,7 @@
 #include "owner.h"
 
 #include "app/soundadapter.h"
+#include "board/boardview.h"
 #include "board/mdl274_000.h"
 #include "host/choosers.h"
 #include "host/extrasettings.h"
@@ -21,21 +22,24 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
 namespace app {
 namespace {
 
-QRect screenOf(const QWidget &w)
+// The part of a window's screen that no taskbar or dock covers.
+QRect availableScreenOf(const QWidget &w)
 {
-    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->geometry();
+    return (w.screen() ? w.screen() : QGuiApplication::primaryScreen())->availableGeometry();
 }
 
-// Puts a window's frame at the bottom-right corner of its screen.
+// Puts a window's frame at the bottom-right corner of its screen, above a
+// taskbar there, so that リセット and 設定... stay in reach.
 void moveToBottomRight(QWidget &w)
 {
-    const QRect screen = screenOf(w);
+    const QRect screen = availableScreenOf(w);
     const QSize frame = w.frameGeometry().size();
     w.move(screen.left() + screen.width() - frame.width(), screen.top() + screen.height() - frame.height());
 }
@@ -128,7 +132,10 @@ Owner::Owner(Services s)
     panel.exitSequence = [this] { exit(); };
     m_busInstance = s.busInstance;
     board.setPanelWindow(&panel);
-    options.setApplyStep([this] { panel::SetProp(optionsReader, board, panel); });
+    options.setApplyStep([this] {
+        panel::SetProp(optionsReader, board, panel);
+        confirmBoardView();
+    });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
 }
 
@@ -158,11 +165,69 @@ void Owner::start()
     panel.Load(); // caption, keypad keys, the strip's scroll
     panel.setKeys(remote::loadPanelKeys(host::extraSettingsPath()));
     panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
+    restoreBoardView(); // its scale before it is first seen
     showWindows();
     LoadSettings(); // what the last run left, if anything
+    showBoardOnItsScreen();
     // Driven from outside once it is what the operator sees.
     if (m_busInstance)
         m_remote = std::make_unique<remote::BoardService>(panel, QDBusConnection::sessionBus(), *m_busInstance);
+}
+
+void Owner::askBoardView(std::optional<qreal> scale, std::optional<int> screen)
+{
+    m_askedScale = scale;
+    m_askedScreen = screen;
+}
+
+void Owner::restoreBoardView()
+{
+    QSettings extra(host::extraSettingsPath(), QSettings::IniFormat);
+    m_boardView = board::readBoardView(extra);
+    if (m_askedScale)
+        m_boardView.scale = *m_askedScale;
+    if (m_askedScreen)
+        m_boardView.screen = *m_askedScreen;
+    options.setBoardViewChoice(m_boardView);
+    applyBoardView(m_boardView);
+}
+
+void Owner::applyBoardView(const board::BoardView &view)
+{
+    board.setBoardScale(view.scale);
+    board.setStaysOnTop(view.onTop);
+    board.setChromaKey(view.chromaKey);
+    board.setFullScreenTarget(QGuiApplication::screens().value(view.screen));
+}
+
+void Owner::showBoardOnItsScreen()
+{
+    if (m_boardView.screen < 0)
+        return;
+    QScreen *screen = QGuiApplication::screens().value(m_boardView.screen);
+    if (!screen) {
+        qCWarning(fareboard_board) << "screen" << m_boardView.screen << "is not connected (there are"
+                                          << QGuiApplication::screens().size() << "); the board stays a window";
+        return;
+    }
+    board.showFullScreenOn(screen);
+}
+
+void Owner::confirmBoardView()
+{
+    const board::BoardView chosen = options.BoardViewChoice();
+    const bool newScreen = chosen.screen != m_boardView.screen;
+    m_boardView = chosen;
+    applyBoardView(chosen);
+    if (newScreen && chosen.screen >= 0)
+        showBoardOnItsScreen();
+    else if (newScreen)
+        board.showAsWindow();
+    QSettings extra(host::extraSettingsPath(), QSettings::IniFormat);
+    board::writeBoardView(extra, chosen);
+    extra.sync();
+    if (extra.status() != QSettings::NoError)
+        qCWarning(fareboard_board) << "the board's view could not be kept in" << extra.fileName();
 }
 
 void Owner::showWindows()

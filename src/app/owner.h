@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/optionsadapter.h"
+#include "board/boardview.h"
 #include "board/form1.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
@@ -83,6 +84,10 @@ public:
     // painted; then the settings file.
     void start();
 
+    // What the command line asks of the board for this run, over what the
+    // program's own settings file keeps; before start().
+    void askBoardView(std::optional<qreal> scale, std::optional<int> screen);
+
     // After a Yes to the panel's close query.
     void exit();
 
@@ -108,12 +113,21 @@ public:
 
 private:
     void showWindows();
+    // The board's scale, screen, on-top and chroma key: read at start-up,
+    // applied, and written when the options are confirmed.
+    void restoreBoardView();
+    void applyBoardView(const board::BoardView &view);
+    void showBoardOnItsScreen();
+    void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    std::optional<qreal> m_askedScale;
+    std::optional<int> m_askedScreen;
+    board::BoardView m_boardView;
     std::optional<QString> m_busInstance;
     std::unique_ptr<remote::BoardService> m_remote; // before the panel goes
 };

@@ -1,8 +1,8 @@
 #include "backlight.h"
 
-#include <QFile>
+#include "host/picturereader.h"
+
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QResource>
 #include <QtEndian>
@@ -40,19 +40,26 @@ QImage BuiltinPanelPicture()
 
 int LoadPanelPicture(const QString &path, QImage &picture)
 {
-    QFile file(path);
-    if (!file.exists())
+    using Error = host::PictureRead::Error;
+    const host::PictureRead read = host::readPicture(path);
+    switch (read.error) {
+    case Error::None:
+        picture = read.image;
+        return 0;
+    case Error::Missing:
         return 53;
-    if (!file.open(QIODevice::ReadOnly))
+    // What cannot be read is not the picture's fault.
+    case Error::NotRegular:
+    case Error::CannotOpen:
+    case Error::DeviceError:
         return 75;
-    QImageReader reader(&file);
-    QImage img = reader.read();
-    if (img.isNull()) {
-        // A device error while reading is not the picture's fault.
-        return reader.error() == QImageReader::DeviceError ? 75 : 481;
+    case Error::TooLarge:
+    case Error::Damaged:
+    case Error::TooSlow:
+    case Error::Unreadable:
+        break;
     }
-    picture = img;
-    return 0;
+    return 481;
 }
 
 QString BacklightErrorText(int code)

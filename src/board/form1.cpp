@@ -2,6 +2,7 @@
 
 #include "board/art/panelart.h"
 #include "board/backlight.h"
+#include "board/boardview.h"
 #include "board/seiriken.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegit.h"
@@ -9,6 +10,7 @@
 #include "host/fonts.h"
 #include "host/messagebox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,18 +38,15 @@ constexpr int LabelTops[3] = {1770, 2490, 3210};
 constexpr int LabelLefts[2][8] = {{787, 1603, 2419, 3235, 4051, 4867, 5683, 6502},
                                   {780, 1605, 2415, 3240, 4050, 4860, 5685, 6495}};
 
-QFont labelFont(const QString &family)
+} // namespace
+
+QFont Form1::labelFont(const QString &family, qreal scale)
 {
     QFont f = host::faceFont(family);
-    f.setPointSizeF(12.75);
+    f.setPointSizeF(12.75 * scale);
     f.setBold(true);
     return f;
 }
-
-// The grey that shows where a small user panel leaves the window uncovered.
-const QColor WindowGrey(0xc0, 0xc0, 0xc0);
-
-} // namespace
 
 Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent), m_boxes(boxes)
 {
@@ -60,14 +59,18 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     // that its small print is not enlarged pixel by pixel.
     const qreal ratio = devicePixelRatioF();
     imgRes[0] = ratio == 1 ? BuiltinPanelPicture() : DrawBuiltinPanel(ratio);
+    m_builtinKey = imgRes[0].cacheKey();
     setPanelPicture(imgRes[0]);
+    m_label1Face = CalberoFace;
 
     ChimeiCtl = new controls::ChimeiCtl_C2(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
-    ChimeiCtl->setGeometry(px(705), px(450), px(6480), px(840));
+    place(ChimeiCtl, QRect(px(705), px(450), px(6480), px(840)));
     ChimeiCtl->setForeColor(QColor(0xff, 0xc0, 0x80));
     buildCells();
     buildLabels();
+
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Form1::screenRemoved);
 
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
@@ -82,11 +85,11 @@ void Form1::buildCells()
         cell->setKeta(3);
         if (k == 0) {
             // Takes the information digits whose cell list has no selection.
-            cell->setGeometry(0, 0, px(780), px(390));
+            place(cell, QRect(0, 0, px(780), px(390)));
             cell->hide();
         } else {
             const int row = (k - 1) / 8, col = (k - 1) % 8;
-            cell->setGeometry(px(CellLefts[row == 0 ? 0 : 1][col]), px(CellTops[row]), px(765), px(405));
+            place(cell, QRect(px(CellLefts[row == 0 ? 0 : 1][col]), px(CellTops[row]), px(765), px(405)));
             connect(cell, &controls::DegitControl::DblClick, this, [this, k] { Degit_DblClick(k); });
         }
         Degit[size_t(k)] = cell;
@@ -96,7 +99,7 @@ void Form1::buildCells()
         auto *clock = new controls::K_Degit(this);
         clock->setObjectName(QStringLiteral("TimeDegit_%1").arg(i));
         clock->setKeta(2);
-        clock->setGeometry(px(clockLefts[i]), px(60), px(390), px(300));
+        place(clock, QRect(px(clockLefts[i]), px(60), px(390), px(300)));
         // This model has no clock on its face.
         clock->hide();
         TimeDegit[size_t(i)] = clock;
@@ -109,18 +112,18 @@ void Form1::buildLabels()
         auto *l = new QLabel(this);
         l->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(k));
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(labelFont(CalberoFace));
+        l->setFont(labelFont(CalberoFace, 1));
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
         l->setPalette(pal);
         if (k == 0) {
-            l->setGeometry(px(60), px(75), px(780), px(240));
+            place(l, QRect(px(60), px(75), px(780), px(240)));
             l->hide();
         } else {
             const int row = (k - 1) / 8, col = (k - 1) % 8;
-            l->setGeometry(px(LabelLefts[row == 0 ? 0 : 1][col]), px(LabelTops[row]), px(780), px(240));
+            place(l, QRect(px(LabelLefts[row == 0 ? 0 : 1][col]), px(LabelTops[row]), px(780), px(240)));
             l->setText(QString::number(k));
         }
         lblSeiriNum[size_t(k)] = l;
@@ -129,15 +132,28 @@ void Form1::buildLabels()
 
 void Form1::applyShape()
 {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), 6, 6);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    m_shaped = true;
+    applyMask();
     update();
+}
+
+void Form1::applyMask()
+{
+    // A board that fills its screen has no corners to round.
+    if (!m_shaped || m_isFullScreen) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(m_boardRect), 6 * m_scale, 6 * m_scale);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 QPoint Form1::GetFormInfo() const
 {
-    return QPoint(x() * 15, y() * 15);
+    // The window's place, also while the board fills a screen.
+    const QPoint at = m_isFullScreen ? m_windowPos : pos();
+    return QPoint(at.x() * 15, at.y() * 15);
 }
 
 void Form1::SetFormInfo(const QPoint &twips)
@@ -155,16 +171,22 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const QRectF r = event->rect();
+    if (!m_boardRect.contains(event->rect())) {
+        const QRegion around = QRegion(event->rect()) - m_boardRect;
+        for (const QRect &r : around)
+            p.fillRect(r, surroundColor());
+    }
+    const QRectF r = event->rect() & m_boardRect;
     const qreal ratio = m_face.devicePixelRatio();
-    p.drawImage(r, m_face, QRectF(r.topLeft() * ratio, r.size() * ratio));
+    p.drawImage(r, m_face, QRectF((r.topLeft() - m_boardRect.topLeft()) * ratio, r.size() * ratio));
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
     // Only the left button on the board's background drags it; a press that a
-    // fare cell or the strip leaves unused is not the background's.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()))
+    // fare cell or the strip leaves unused is not the background's. A board
+    // that fills its screen stays there.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) || m_isFullScreen)
         return;
     if (windowHandle() && windowHandle()->startSystemMove())
         return;
@@ -201,8 +223,27 @@ void Form1::setPanelPicture(const QImage &picture)
     if (!m_face.isNull() && picture.cacheKey() == m_picture.cacheKey())
         return;
     m_picture = picture;
-    m_face = PanelOnBoard(picture, ClientWidth, ClientHeight, WindowGrey);
+    drawFace();
     update();
+}
+
+void Form1::drawFace()
+{
+    QImage source = m_picture;
+    if (m_scale != 1 && !source.isNull()) {
+        const qreal screenRatio = devicePixelRatioF();
+        if (source.cacheKey() == m_builtinKey) {
+            // The built-in picture is drawn again at the scale, never enlarged.
+            source = DrawBuiltinPanel(m_scale * screenRatio);
+            source.setDevicePixelRatio(screenRatio);
+        } else {
+            const qreal ratio = source.devicePixelRatio();
+            source = source.scaled(source.size() * m_scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            source.setDevicePixelRatio(ratio);
+        }
+    }
+    const QSize board = scaledSize(QSize(ClientWidth, ClientHeight), m_scale);
+    m_face = PanelOnBoard(source, board.width(), board.height(), WindowGrey);
 }
 
 void Form1::setLabelColor(const QColor &color)
@@ -232,7 +273,8 @@ void Form1::SeirikenNumSet(int mode, int zeroPad)
         }
     }
     QLabel *first = lblSeiriNum[1];
-    first->setFont(labelFont(t.label1Face));
+    m_label1Face = t.label1Face;
+    first->setFont(labelFont(t.label1Face, m_scale));
     if (t.setsLabel1Caption)
         first->setText(t.label1Caption);
     for (int k = 1; k <= t.labels.size(); ++k)

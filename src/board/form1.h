@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
+
 
 namespace controls {
 class ChimeiCtl_C2;
@@ -46,6 +50,37 @@ public:
     void SetFormInfo(const QPoint &twips);
 
     QImage panelPicture() const { return m_picture; }
+
+    // The board's size as a window: 1 is 507 × 281, and every half step up
+    // to 8 draws the whole board that much larger from its shapes (the
+    // built-in picture from its drawing; a user's picture smoothly scaled).
+    void setBoardScale(qreal scale);
+    qreal boardScale() const { return m_windowScale; }
+    // The scale the board is drawn at now: the window's, or in full screen
+    // the largest that fits the screen.
+    qreal drawnScale() const { return m_scale; }
+    // Where the board lies in its window: all of it, or the middle of the screen.
+    QRect boardRect() const { return m_boardRect; }
+
+    // The board fills `screen` (none: the one it is on), centred at the
+    // largest scale that fits, on its frame colour or the chroma key; the
+    // control panel stays where it is. Back as a window where it was.
+    void showFullScreenOn(QScreen *screen);
+    void showAsWindow();
+    bool isFullScreenBoard() const { return m_isFullScreen; }
+    QScreen *fullScreenScreen() const { return m_isFullScreen ? m_fullScreenOn.data() : nullptr; }
+    // The screen that a double-click or Esc fills; none: the board's own.
+    void setFullScreenTarget(QScreen *screen) { m_fullScreenTarget = screen; }
+    void toggleFullScreen();
+    // A screen unplugged: a board that filled it comes back as a window on
+    // the primary screen.
+    void screenRemoved(QScreen *screen);
+
+    // Above every other window (a board over a game), or not.
+    void setStaysOnTop(bool onTop);
+    // The colour around the board in full screen; none: its frame colour.
+    void setChromaKey(const QColor &color);
+    QColor surroundColor() const;
 
     // The clock tick: hours and minutes into the clock cells.
     void Timer1_Timer();
@@ -93,10 +128,24 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The grey that shows where a small user panel leaves the window uncovered.
+    static constexpr QColor WindowGrey{0xc0, 0xc0, 0xc0};
+    // The 整理券 labels' face, at the board's scale.
+    static QFont labelFont(const QString &family, qreal scale);
+
     void buildCells();
     void buildLabels();
+    // Every child placed at `scale` with the board's top-left at `origin`;
+    // the face drawn again for the scale.
+    void layOut(qreal scale, const QPoint &origin);
+    void place(QWidget *child, const QRect &onBoard);
+    void drawFace();
+    void applyMask();
+    void moveToScreen(QScreen *screen);
     void Degit_DblClick(int index);
     // The colours of cells 1…24 and the clock; the strip's colours and 次は settings.
     void colorDigits(const BoardLook &look);
@@ -114,9 +163,23 @@ private:
     host::MessageBoxService &m_boxes;
     QWidget *m_panelWindow = nullptr;
     QImage m_picture;
-    QImage m_face; // the picture as drawn: cut or grey-margined
+    QImage m_face; // the picture as drawn: cut or grey-margined, at the scale
+    qint64 m_builtinKey = 0; // the built-in picture, drawn anew at each scale
     bool m_dragging = false;
     QPoint m_dragOffset;
+
+    // Each child and its place on the board at scale 1.
+    std::vector<std::pair<QWidget *, QRect>> m_places;
+    QString m_label1Face;
+    qreal m_windowScale = 1;
+    qreal m_scale = 1;
+    QRect m_boardRect{0, 0, ClientWidth, ClientHeight};
+    bool m_shaped = false;
+    bool m_isFullScreen = false;
+    QPointer<QScreen> m_fullScreenOn;
+    QPointer<QScreen> m_fullScreenTarget;
+    QPoint m_windowPos; // where the window stood before it filled a screen
+    QColor m_chromaKey;
 };
 
 } // namespace board

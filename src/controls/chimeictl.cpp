@@ -1,5 +1,6 @@
 #include "chimeictl.h"
 
+#include "controls/chimeiscale.h"
 #include "controls/propertybag.h"
 #include "host/cp932.h"
 #include "host/wincolor.h"
@@ -8,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace controls {
 namespace {
@@ -21,17 +23,17 @@ constexpr qint64 MaxCatchUpNs = qint64(ChimeiCtl_C2::MaxCatchUpMs) * 1000000;
 constexpr int GlyphsKept = 4096;
 
 // The sunken edge of the classic 3-D look: a shadow above and to the left,
-// a highlight below and to the right, two pixels deep.
-void drawSunkenEdge(QPainter &p, const QRect &r)
+// a highlight below and to the right, two lines deep, each line `t` pixels.
+void drawSunkenEdge(QPainter &p, const QRect &r, int t)
 {
-    auto edge = [&p](const QRect &box, const QColor &topLeft, const QColor &bottomRight) {
-        p.fillRect(QRect(box.left(), box.top(), box.width() - 1, 1), topLeft);
-        p.fillRect(QRect(box.left(), box.top(), 1, box.height() - 1), topLeft);
-        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
-        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+    auto edge = [&p, t](const QRect &box, const QColor &topLeft, const QColor &bottomRight) {
+        p.fillRect(QRect(box.left(), box.top(), box.width() - t, t), topLeft);
+        p.fillRect(QRect(box.left(), box.top(), t, box.height() - t), topLeft);
+        p.fillRect(QRect(box.left(), box.bottom() - t + 1, box.width(), t), bottomRight);
+        p.fillRect(QRect(box.right() - t + 1, box.top(), t, box.height()), bottomRight);
     };
     edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
-    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+    edge(r.adjusted(t, t, -t, -t), QColor(64, 64, 64), QColor(212, 208, 200));
 }
 
 } // namespace
@@ -84,11 +86,14 @@ void ChimeiCtl_C2::stamp(const QString &text, int x, int y, QRgb color)
     m_viewStale = true;
 }
 
-void ChimeiCtl_C2::paintStrip(QImage &image, int firstColumn) const
+void ChimeiCtl_C2::paintStrip(QImage &image, int firstDeviceColumn, qreal scale) const
 {
     image.fill(m_backColor.rgb());
-    const int lastColumn = firstColumn + image.width(); // exclusive
-    const int rightEdge = qMax(m_stripWidth - firstColumn, 0); // dots beyond the strip are not seen
+    // dots beyond the strip are not seen
+    const int rightEdge = qMax(scaledEdge(m_stripWidth, scale) - firstDeviceColumn, 0);
+    // The strip's own columns that the image covers.
+    const int firstColumn = int(std::floor(firstDeviceColumn / scale));
+    const int lastColumn = int(std::ceil((firstDeviceColumn + image.width()) / scale)); // exclusive
     // A character's dots lie within its 54-pixel cell.
     auto from = m_pieces.cbegin();
     if (m_piecesInOrder)
@@ -102,20 +107,36 @@ void ChimeiCtl_C2::paintStrip(QImage &image, int firstColumn) const
         }
         if (it->x + ChimeiCellWidth <= firstColumn)
             continue;
-        paintDots(m_glyphs[it->glyph], image, it->x - firstColumn, it->y, it->color, rightEdge);
+        paintScaledDots(m_glyphs[it->glyph], image, it->x, it->y, scale, firstDeviceColumn, it->color, rightEdge);
     }
 }
 
 QImage ChimeiCtl_C2::stripImage() const
 {
     QImage strip(m_stripWidth, ChimeiStripHeight, QImage::Format_RGB32);
-    paintStrip(strip, 0);
+    paintStrip(strip, 0, 1);
     return strip;
 }
 
 int ChimeiCtl_C2::stripLeft() const
 {
     return m_scroll.running() ? m_scroll.left() : 0;
+}
+
+int ChimeiCtl_C2::deviceLeft() const
+{
+    if (m_scale == 1)
+        return stripLeft();
+    return m_scroll.running() ? int(std::lround(m_scroll.offset() * m_scale)) : 0;
+}
+
+void ChimeiCtl_C2::setDrawScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_scale)
+        return;
+    m_scale = scale;
+    m_viewStale = true;
+    update();
 }
 
 void ChimeiCtl_C2::setBackColor(const QColor &color)
@@ -310,7 +331,7 @@ void ChimeiCtl_C2::frame()
         m_speed = qint16(m_scroll.speed()); // a standing Speed 0 became 1
         markChanged("Speed");
     }
-    if (m_scroll.left() != m_paintedLeft)
+    if (deviceLeft() != m_paintedLeft)
         update();
     scheduleFrame();
 }
@@ -333,22 +354,24 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
     p.fillRect(event->rect(), m_backColor);
     // The strip lies one pixel above the frame's top edge; the view holds
     // the strip's columns from -left on, as wide as the frame.
-    const int left = stripLeft();
-    if (m_view.size() != QSize(width(), ChimeiStripHeight)) {
-        m_view = QImage(qMax(width(), 1), ChimeiStripHeight, QImage::Format_RGB32);
+    const int left = deviceLeft();
+    const int top = -scaledEdge(1, m_scale);
+    const int height = scaledEdge(ChimeiStripHeight, m_scale);
+    if (m_view.size() != QSize(width(), height)) {
+        m_view = QImage(qMax(width(), 1), height, QImage::Format_RGB32);
         m_viewStale = true;
     }
     if (m_viewStale || m_viewLeft != left) {
-        paintStrip(m_view, -left);
+        paintStrip(m_view, -left, m_scale);
         m_viewLeft = left;
         m_viewStale = false;
     }
-    const QRect onScreen = QRect(left, -1, m_stripWidth, ChimeiStripHeight)
-        & QRect(0, -1, m_view.width(), ChimeiStripHeight) & event->rect();
+    const QRect onScreen = QRect(left, top, scaledEdge(m_stripWidth, m_scale), height)
+        & QRect(0, top, m_view.width(), height) & event->rect();
     if (!onScreen.isEmpty())
-        p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(0, 1));
+        p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(0, -top));
     if (m_appearance == 1)
-        drawSunkenEdge(p, rect());
+        drawSunkenEdge(p, rect(), qMax(1, scaledEdge(1, m_scale)));
     m_paintedLeft = left;
 }
 

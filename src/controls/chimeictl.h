@@ -82,6 +82,12 @@ public:
     bool TsugiwaBold() const { return m_tsugiwaBold; }
     void setTsugiwaBold(bool bold);
 
+    // The board drawn larger: the frame is `scale` times its size on the
+    // board, every dot is drawn at that scale and the strip moves in whole
+    // device pixels of it.
+    void setDrawScale(qreal scale);
+    qreal drawScale() const { return m_scale; }
+
     // Writes each property that differs from its default under its own
     // name; loading takes the default for an absent name, clamps nothing
     // and erases the strip in the loaded BackColor.
@@ -114,7 +120,10 @@ private:
     // Prints `text` on the work surface as it stands (or takes the dots kept
     // from an earlier print in the same state) and lays them out at x, y.
     void stamp(const QString &text, int x, int y, QRgb color);
-    void paintStrip(QImage &image, int firstColumn) const;
+    // The strip from device column `firstColumn` on, at `scale`.
+    void paintStrip(QImage &image, int firstColumn, qreal scale) const;
+    // The strip's left edge in whole device pixels.
+    int deviceLeft() const;
     void startScroll();
     void stopScroll();
     void frame();
@@ -135,6 +144,7 @@ private:
     QColor m_tsugiwaColor = DefaultTsugiwaColor;
     controls::TsugiwaFontMode m_tsugiwaFontMode = controls::TsugiwaFontMode::AllGothic;
     bool m_tsugiwaBold = false;
+    qreal m_scale = 1;
 
     // One character's dots laid out on the strip, in drawing order.
     struct Piece

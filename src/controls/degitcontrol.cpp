@@ -170,6 +170,15 @@ void DegitControl::setBackColor(const QColor &c)
     DrawDegit();
 }
 
+void DegitControl::setDrawScale(qreal scale)
+{
+    if (scale <= 0 || scale == m_drawScale)
+        return;
+    m_drawScale = scale;
+    sizeChanged();
+    DrawDegit();
+}
+
 void DegitControl::saveLayout(PropertyBag &bag) const
 {
     auto put = [&bag](const char *name, const QVariant &v, const QVariant &def) {
@@ -230,8 +239,12 @@ DegitControl::Picture DegitControl::capture() const
     p.baseForeColor = m_baseForeColor;
     p.degitForeColor = m_degitForeColor;
     p.backColor = m_backColor;
-    p.size = size();
-    p.devicePixelRatio = devicePixelRatioF();
+    const qreal screenRatio = devicePixelRatioF();
+    p.pixelSize = size() * screenRatio;
+    p.size = m_drawScale == 1 ? size()
+                              : QSize(qRound(width() / m_drawScale), qRound(height() / m_drawScale));
+    p.devicePixelRatio = screenRatio * m_drawScale;
+    p.screenRatio = screenRatio;
     return p;
 }
 
@@ -258,16 +271,16 @@ void DegitControl::renderPending() const
     m_pending = false;
     ++m_renderCount;
     const Picture &pic = m_picture;
-    const qreal dpr = pic.devicePixelRatio;
-    const QSize px = pic.size * dpr;
-    if (m_image.size() != px || m_image.devicePixelRatio() != dpr) {
-        m_image = QImage(px, QImage::Format_RGB32);
-        m_image.setDevicePixelRatio(dpr);
-    }
-    // Every drawing starts from the background.
+    if (m_image.size() != pic.pixelSize || m_image.devicePixelRatio() != pic.screenRatio)
+        m_image = QImage(pic.pixelSize, QImage::Format_RGB32);
+    // Every drawing starts from the background. The control draws in its
+    // units on the board; the board's scale is one more device pixel ratio
+    // while it draws, and the image is shown pixel for pixel.
     m_image.fill(pic.backColor);
+    m_image.setDevicePixelRatio(pic.devicePixelRatio);
     if (!pic.backgroundOnly)
         render(m_image, pic);
+    m_image.setDevicePixelRatio(pic.screenRatio);
 }
 
 const QImage &DegitControl::image() const

@@ -83,6 +83,11 @@ public:
     QColor BackColor() const { return m_backColor; }
     void setBackColor(const QColor &c);
 
+    // The board drawn larger: the control's window is `scale` times its size
+    // on the board, and the digits are drawn at that scale from their shapes.
+    void setDrawScale(qreal scale);
+    qreal drawScale() const { return m_drawScale; }
+
     // The dialog ShowSetDlg opens; without one, the on-screen dialog.
     void setSettingsDialog(host::DigitDialogService *dialog) { m_dialog = dialog; }
 
@@ -134,8 +139,10 @@ protected:
         QColor baseForeColor;
         QColor degitForeColor;
         QColor backColor;
-        QSize size;
-        qreal devicePixelRatio = 1;
+        QSize size; // on the board, before its scale
+        QSize pixelSize; // of the image
+        qreal devicePixelRatio = 1; // the screen's, times the board's scale
+        qreal screenRatio = 1; // the screen's alone
         bool backgroundOnly = false; // a new control: nothing drawn yet
     };
     // Draws `picture` into `image`, already sized and cleared to its BackColor.
@@ -172,6 +179,7 @@ private:
     controls::Value m_value = controls::Value(0);
     bool m_userSet = true;
     QColor m_backColor = kDefaultBackColor;
+    qreal m_drawScale = 1;
 
     host::DigitDialogService *m_dialog = nullptr;
     QSet<QString> m_changed;

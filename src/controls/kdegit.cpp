@@ -57,7 +57,9 @@ K_Degit::K_Degit(QWidget *parent) : DegitControl(parent)
 void K_Degit::sizeChanged()
 {
     const SizeClass s = sizeClass(DegitSize());
-    setFixedSize(Keta() * s.digitTwips / kTwipsPerPixel, s.heightTwips / kTwipsPerPixel);
+    const QSize onBoard(Keta() * s.digitTwips / kTwipsPerPixel, s.heightTwips / kTwipsPerPixel);
+    setFixedSize(drawScale() == 1 ? onBoard : QSize(qRound(onBoard.width() * drawScale()),
+                                                     qRound(onBoard.height() * drawScale())));
 }
 
 void K_Degit::updateOwnFont()

@@ -3,10 +3,11 @@
 #include "barcode.h"
 #include "placeholders.h"
 
+#include "host/picturereader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -548,16 +549,21 @@ ParseResult parsePluginFile(const QString &path)
         if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
             return refuse(QStringLiteral("\"%1\" is not a PNG picture").arg(pic->file));
         picFile.close();
-        QImageReader reader(real, "png");
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-            return refuse(QStringLiteral("\"%1\" is larger than %2 × %2 pixels").arg(pic->file).arg(MaxPictureSide));
-        pixels += qint64(size.width()) * size.height();
+        host::PictureLimits limits;
+        limits.maxBytes = MaxPictureBytes;
+        limits.maxSide = MaxPictureSide;
+        limits.allocationMiB = PictureAllocationMiB;
+        limits.timeLimitMs = PictureTimeLimitMs;
+        limits.format = "png";
+        const host::PictureRead read = host::readPicture(real, limits);
+        if (read.error == host::PictureRead::Error::TooLarge)
+            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, read.reason));
+        if (!read.ok())
+            return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, read.reason));
+        pixels += qint64(read.image.width()) * read.image.height();
         if (pixels > MaxPicturePixels)
             return refuse(QStringLiteral("the pictures together are larger than %1 pixels").arg(MaxPicturePixels));
-        pic->image = reader.read();
-        if (pic->image.isNull())
-            return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, reader.errorString()));
+        pic->image = read.image;
     }
     return r;
 }

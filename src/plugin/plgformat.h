@@ -30,6 +30,10 @@ inline constexpr int MinTextPx = 4, MaxTextPx = 200;
 inline constexpr double MaxStrokePx = 20;
 inline constexpr qint64 MaxPictureBytes = 1024 * 1024;
 inline constexpr int MaxPictureSide = 1000;
+// What decoding one picture may take: four bytes a pixel of the largest, and
+// well under the time a user would notice.
+inline constexpr int PictureAllocationMiB = 8;
+inline constexpr int PictureTimeLimitMs = 1000;
 // All pictures together, decoded: 8 MB.
 inline constexpr qint64 MaxPicturePixels = 2000000;
 inline constexpr int MaxRouteNumber = 99999;

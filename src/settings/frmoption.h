@@ -28,6 +28,10 @@ class MessageBoxService;
 class ShellService;
 } // namespace host
 
+namespace board {
+struct BoardView;
+}
+
 namespace plugin {
 class Qv4Host;
 class TicketPanel;
@@ -136,6 +140,10 @@ public:
     controls::TsugiwaFontMode TsugiwaFontMode() const; // Combo5 index, -1 for none
     bool TsugiwaBold() const; // Check5
 
+    // The board's scale, full screen, on-top and chroma-key choice.
+    board::BoardView BoardViewChoice() const;
+    void setBoardViewChoice(const board::BoardView &view);
+
     // Typed writers, as the user would set them.
     void setShowSeiriLabels(bool shown); // Check1
     void setSeiriLabelColor(int backlight, const QColor &color); // Command5(0 … 2)
@@ -181,6 +189,11 @@ private:
     ControlArray<QPushButton> Command6;
     ControlArray<QLabel> Label5;
     QLabel *Label12;
+    QComboBox *boardScale;
+    QComboBox *boardScreen;
+    QCheckBox *boardOnTop;
+    QCheckBox *boardChromaKeyOn;
+    ColorButton *boardChromaKey;
 
     // Page 2
     ControlArray<ColorButton> Command8;
@@ -225,6 +238,9 @@ private:
     QGroupBox *addPage(int index, const QString &title);
     QWidget *buildPage0();
     QWidget *buildPage1();
+    QGroupBox *buildBoardView(QWidget *page);
+    void listScreens();
+    void boardChromaKeyOnRule();
     QWidget *buildPage2();
     QWidget *buildPage3();
     QWidget *buildPage4();

@@ -141,6 +141,7 @@ QWidget *frmOption::buildPage1()
     pv->addStretch();
     columns->addWidget(panel, 1);
     v->addLayout(columns, 1);
+    v->addWidget(buildBoardView(page));
 
     Label12 = named(new QLabel(page), "Label12");
     QPalette yellow = Label12->palette();

@@ -4,6 +4,7 @@
 
 #include "sound/decode.h"
 #include "sound/sndfileapi.h"
+#include "sound/soundlog.h"
 
 #include "host/osinfo.h"
 
@@ -69,6 +70,7 @@ void Engine::openDevice(const DeviceOpener &opener, const QString &appName)
     // thread: the decoder's library and its codecs.
     openSndfile(nullptr, m_sndfileLibrary);
     if (!device) {
+        qCWarning(fareboard_sound).noquote() << "no audio device, the sound is mixed silently:" << error;
         setState(false, error.isEmpty() ? QStringLiteral("no audio device") : error, true);
         return;
     }
@@ -142,8 +144,17 @@ PcmPtr Engine::load(const QString &path, QString *error)
 
 PcmPtr Engine::decodeCached(const QString &path, QString *error)
 {
+    // Decoded once per version of the file: a failure is logged once, the
+    // board says nothing of it.
     return m_cache.get(
-        path, [this](const QString &p, QString *e) { return load(p, e); }, error);
+        path,
+        [this](const QString &p, QString *e) {
+            PcmPtr pcm = load(p, e);
+            if (!pcm)
+                qCWarning(fareboard_sound).noquote() << "cannot play" << p << "-" << (e ? *e : QString());
+            return pcm;
+        },
+        error);
 }
 
 void Engine::forgetPending(const std::string &channel)
@@ -294,6 +305,7 @@ bool Engine::waitUntilEnded(const QString &channel)
             return false;
         // The device has stopped taking sound (its server went away): go on
         // silently at real-time pace rather than stall every later wait.
+        qCWarning(fareboard_sound) << "the audio device stopped taking sound; the rest is mixed silently";
         m_output.reset();
         m_output = startNullOutput(m_mixer, m_tap);
         setState(false, QStringLiteral("the audio device stopped"), true);

@@ -2,6 +2,8 @@
 
 #include "sound/engine.h"
 #include "sound/pcmstream.h"
+#include "sound/soundlog.h"
+#include "sound/workfolder.h"
 
 #include "host/osinfo.h"
 
@@ -14,6 +16,9 @@
 #include <QTimer>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sound {
 namespace {
@@ -28,6 +33,19 @@ QString settingsKey(const VoiceSettings &s)
 {
     return s.voice + QLatin1Char('|') + QString::number(s.speed, 'f', 2) + QLatin1Char('|')
         + QString::number(s.pitch, 'f', 1) + QLatin1Char('|');
+}
+
+// In the synthesiser's child, between fork and exec: every descriptor of
+// the program but the three standard ones closes at the exec (the sound
+// server's shared memory, pipes), while QProcess's own report pipe, already
+// closing at the exec, still tells a failed start. Only calls that are safe
+// after a fork.
+void closeInheritedOnExec(int openMax)
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    for (int fd = 3; fd < openMax; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
 } // namespace
@@ -60,6 +78,8 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
     QStringList voices = findVoices(setup.voiceFolders);
     if (voices.isEmpty())
         return fail(QStringLiteral("no voice (.htsvoice) in %1").arg(setup.voiceFolders.join(QStringLiteral(", "))));
+    // What a killed run left; that of a run going on meanwhile stays.
+    removeStaleWorkFolders(workFolderParent(), host::ExecutableBaseName());
     std::unique_ptr<OpenJTalkEngine> engine(new OpenJTalkEngine(audio, std::move(setup), std::move(voices)));
     if (!engine->m_work.isValid())
         return fail(QStringLiteral("no folder for the synthesised speech"));
@@ -67,7 +87,8 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
 }
 
 OpenJTalkEngine::OpenJTalkEngine(Engine &audio, OpenJTalkSetup setup, QStringList voices)
-    : m_audio(audio), m_setup(std::move(setup)), m_voices(std::move(voices))
+    : m_audio(audio), m_setup(std::move(setup)), m_voices(std::move(voices)),
+      m_work(workFolderTemplate(workFolderParent(), host::ExecutableBaseName()))
 {
     QSettings saved(m_setup.settingsFile, QSettings::IniFormat);
     m_settings.voice = saved.value(QStringLiteral("voice")).toString();
@@ -303,6 +324,8 @@ std::shared_ptr<const SpeechPcm> OpenJTalkEngine::synthesise(const Piece &piece,
     process.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"), piece.settings.voice,
                           QStringLiteral("-r"), QString::number(piece.settings.speed, 'f', 2), QStringLiteral("-fm"),
                           QString::number(piece.settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
+    const int openMax = int(std::clamp<long>(::sysconf(_SC_OPEN_MAX), 256, 65536));
+    process.setChildProcessModifier([openMax] { closeInheritedOnExec(openMax); });
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();

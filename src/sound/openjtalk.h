@@ -78,6 +78,8 @@ public:
     // texts again with them.
     void setSettings(const VoiceSettings &settings);
     QString program() const { return m_setup.program; }
+    // The folder the pieces are written to while they are read back.
+    QString workFolder() const { return m_work.path(); }
 
     // Every piece of the text is synthesised and kept.
     bool isPrepared(const QString &text) const;

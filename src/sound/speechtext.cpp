@@ -157,8 +157,12 @@ std::optional<SpeechPcm> parseWav(const QByteArray &bytes)
             pcm.channels = u16(body + 2);
             pcm.rate = int(u32(body + 4));
             bits = u16(body + 14);
+            // A rate no voice speaks at would be spread over the output's
+            // rate at a cost of memory without bound (1 Hz: 48,000 times).
+            if (pcm.rate < kMinSpeechRate || pcm.rate > kMaxSpeechRate || pcm.channels < 1 || pcm.channels > 2)
+                return std::nullopt;
         } else if (id == "data") {
-            if (bits != 16 || pcm.channels < 1 || pcm.rate < 1)
+            if (bits != 16 || pcm.channels < 1)
                 return std::nullopt;
             const qsizetype frames = avail / (2 * pcm.channels);
             pcm.samples.resize(size_t(frames * pcm.channels));

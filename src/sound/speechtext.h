@@ -28,7 +28,11 @@ struct SpeechPcm
     int channels = 0;
     std::size_t bytes() const { return samples.size() * sizeof(std::int16_t); }
 };
+// Nothing for a file that is not 16-bit PCM of one or two channels at a
+// rate between kMinSpeechRate and kMaxSpeechRate.
 std::optional<SpeechPcm> parseWav(const QByteArray &bytes);
+inline constexpr int kMinSpeechRate = 8000;
+inline constexpr int kMaxSpeechRate = 192000;
 
 // The synthesiser begins each piece with some 0.4 s of silence: after a
 // chime the words should follow at once. 50 ms of it are kept.

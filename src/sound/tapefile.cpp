@@ -9,6 +9,8 @@
 namespace sound {
 namespace {
 
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+
 // Fields one after another, as the announcement reader takes them: a comma
 // or a line end closes a field, blanks around an unquoted field are not
 // part of it, and a quoted field runs to the next double quote.
@@ -121,7 +123,11 @@ TapeFileContents parseTapeFile(const QByteArray &bytes)
         out.error = QStringLiteral("the file has no line");
         return out;
     }
-    FieldReader reader(bytes);
+    // The format is code page 932, but today's editors write UTF-8 and mark
+    // it with a byte-order mark; no Shift_JIS text begins with those bytes.
+    const bool utf8 = bytes.startsWith(kUtf8Bom);
+    const QByteArray body = utf8 ? bytes.mid(kUtf8Bom.size()) : bytes;
+    FieldReader reader(body);
     while (!reader.atEnd() && !reader.onlyBlankLeft()) {
         if (out.records.size() == out.lineCount) {
             out.error = QStringLiteral("more records than lines");
@@ -143,7 +149,7 @@ TapeFileContents parseTapeFile(const QByteArray &bytes)
             out.error = QStringLiteral("record %1: a flag is not a 16-bit integer").arg(out.records.size() + 1);
             return out;
         }
-        rec.TapeText = host::fromCp932(*text);
+        rec.TapeText = utf8 ? QString::fromUtf8(*text) : host::fromCp932(*text);
         rec.LinkFlag = *linkFlag;
         rec.ChimeFlag = *chimeFlag;
         out.records.append(rec);

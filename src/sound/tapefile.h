@@ -20,7 +20,9 @@ struct TapeRecord
 // from it. Lines end in CR LF; a last line without one still counts. Each
 // record is three comma-separated fields (the text, quoted when it holds a
 // comma, then two decimal integers); a line end also ends a field, so a
-// record may run over lines and a line may hold more than one record.
+// record may run over lines and a line may hold more than one record. The
+// text is code page 932, or UTF-8 in a file that begins with its byte-order
+// mark.
 struct TapeFileContents
 {
     int lineCount = 0;

@@ -1,6 +1,7 @@
 // Broken and hostile files through the real windows: each gets its message,
 // or its silence, and the route on display and the settings stay as they were.
 
+#include "resourcebound.h"
 #include "windowsrig.h"
 
 #include "board/backlight.h"
@@ -37,7 +38,7 @@ const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲�
 const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
 // How the file under test is made.
-enum class Make { Bytes, Directory, Fifo, DanglingLink, Missing };
+enum class Make { Bytes, Directory, Fifo, DanglingLink, DevZeroLink, Missing };
 // What reads it.
 enum class Reader { Fare, Sound, Picture, Tape, Settings };
 
@@ -105,6 +106,46 @@ QByteArray png()
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return out;
+}
+
+// Makes what lies at `path`; false when the system refuses.
+bool makeAt(const QString &path, Make make, const QByteArray &bytes)
+{
+    switch (make) {
+    case Make::Bytes:
+        return writeFileBytes(path, bytes);
+    case Make::Directory:
+        return QDir().mkdir(path);
+    case Make::Fifo:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Make::DanglingLink:
+        return QFile::link(QFileInfo(path).absolutePath() + QStringLiteral("/gone"), path);
+    case Make::DevZeroLink:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Make::Missing:
+        break;
+    }
+    return true;
+}
+
+// A PNG of 40 × 20 one-bit pixels whose text chunk claims 1.6 GiB: a
+// decoder that believes the length allocates it before it reads a byte.
+QByteArray pngClaiming1600MiB()
+{
+    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAACgAAAAUAQAAAADXPUIWAAAABWJLR0QAAQIDBGJ2RGtmZmZmdEVYdENvbW1lbnQAeHh4"
+                                  "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eA==");
+}
+
+// Reading a hostile file may cost a little, never a gigabyte or seconds of
+// the processor's time.
+void checkBound(const ResourceBound &bound)
+{
+    const std::size_t largest = bound.largestAllocation();
+    qInfo("%s: largest allocation %zu KiB, peak grew %lld KiB, %lld ms of processor time", QTest::currentDataTag(),
+          largest / 1024, bound.peakGrowthKiB(), bound.cpuMs());
+    QVERIFY2(largest < std::size_t(256) << 20, "an allocation of 256 MiB or more");
+    QVERIFY2(bound.peakGrowthKiB() < 512 * 1024, "the resident set grew by 512 MiB or more");
+    QVERIFY2(bound.cpuMs() < 10000, "10 s or more of processor time");
 }
 
 } // namespace
@@ -236,6 +277,10 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("picture: FIFO") << pic << int(Make::Fifo) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: dangling link")
         << pic << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
+    QTest::newRow("picture: link to /dev/zero")
+        << pic << int(Make::DevZeroLink) << QByteArray() << one << QString() << false;
+    QTest::newRow("picture: PNG chunk claiming 1.6 GiB")
+        << pic << bytes << pngClaiming1600MiB() << one << board::BacklightErrorText(481) << false;
     QTest::newRow("picture: huge size") << pic << bytes
                                         << QByteArray("BM") + le32(62) + le32(0) + le32(62) + le32(40) + le32(60000)
             + le32(60000) + QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0')
@@ -266,22 +311,7 @@ void TstBrokenInputs::brokenFile()
         : reader == int(Reader::Sound) ? (bytes.startsWith("MThd") ? QStringLiteral("s.mid") : QStringLiteral("s.wav"))
                                        : QStringLiteral("p.bmp");
     const QString path = rig.path(name);
-    switch (Make(make)) {
-    case Make::Bytes:
-        QVERIFY(writeFileBytes(path, bytes));
-        break;
-    case Make::Directory:
-        QVERIFY(QDir(rig.dir.path()).mkdir(name));
-        break;
-    case Make::Fifo:
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        break;
-    case Make::DanglingLink:
-        QVERIFY(QFile::link(rig.path(QStringLiteral("gone")), path));
-        break;
-    case Make::Missing:
-        break;
-    }
+    QVERIFY(makeAt(path, Make(make), bytes));
 
     if (reader == int(Reader::Sound)) {
         rig.optionsOk([&] { control<QLineEdit>(rig.dialog, "txtSelectSound", 0)->setText(path); });
@@ -298,6 +328,7 @@ void TstBrokenInputs::brokenFile()
 
     QElapsedTimer clock;
     clock.start();
+    const ResourceBound bound;
     switch (Reader(reader)) {
     case Reader::Fare:
         rig.setRoute(QStringLiteral("7"), section);
@@ -314,6 +345,7 @@ void TstBrokenInputs::brokenFile()
         break;
     }
     qInfo("%s took %lld ms", QTest::currentDataTag(), clock.elapsed());
+    checkBound(bound);
 
     QCOMPARE(rig.boxes.boxes().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
@@ -384,6 +416,7 @@ void TstBrokenInputs::brokenPlugin_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("picture"); // written where the plug-in's folder is t/
     QTest::addColumn<QByteArray>("pictureBytes");
+    QTest::addColumn<int>("pictureMake");
     QTest::addColumn<bool>("accepted");
 
     const auto bytes = int(Make::Bytes);
@@ -397,16 +430,24 @@ void TstBrokenInputs::brokenPlugin_data()
         const char *how = settings ? "settings file" : "picker";
         auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", how, name) << settings; };
         row("good picture") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png") << png()
-                            << true;
-        row("nested 10000 deep") << bytes << deep << QString() << QByteArray() << false;
-        row("a million items") << bytes << many << QString() << QByteArray() << false;
-        row("0-byte file") << bytes << QByteArray() << QString() << QByteArray() << false;
-        row("folder") << int(Make::Directory) << QByteArray() << QString() << QByteArray() << false;
+                            << bytes << true;
+        row("nested 10000 deep") << bytes << deep << QString() << QByteArray() << bytes << false;
+        row("a million items") << bytes << many << QString() << QByteArray() << bytes << false;
+        row("0-byte file") << bytes << QByteArray() << QString() << QByteArray() << bytes << false;
+        row("folder") << int(Make::Directory) << QByteArray() << QString() << QByteArray() << bytes << false;
         row("picture that is text") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png")
-                                    << QByteArray("not a picture\n") << false;
+                                    << QByteArray("not a picture\n") << bytes << false;
         row("picture outside its folder")
-            << bytes << pictureTicket(QStringLiteral("../p.png")) << QStringLiteral("p.png") << png() << false;
-        row("broken JSON") << bytes << cut << QStringLiteral("t/p.png") << png() << false;
+            << bytes << pictureTicket(QStringLiteral("../p.png")) << QStringLiteral("p.png") << png() << bytes << false;
+        row("broken JSON") << bytes << cut << QStringLiteral("t/p.png") << png() << bytes << false;
+        row("picture with a chunk claiming 1.6 GiB") << bytes << pictureTicket(QStringLiteral("p.png"))
+                                                      << QStringLiteral("t/p.png") << pngClaiming1600MiB() << bytes
+                                                      << false;
+        row("picture that is a FIFO") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png")
+                                      << QByteArray() << int(Make::Fifo) << false;
+        row("picture linking to /dev/zero") << bytes << pictureTicket(QStringLiteral("p.png"))
+                                            << QStringLiteral("t/p.png") << QByteArray() << int(Make::DevZeroLink)
+                                            << false;
     }
 }
 
@@ -421,6 +462,7 @@ void TstBrokenInputs::brokenPlugin()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, picture);
     QFETCH(QByteArray, pictureBytes);
+    QFETCH(int, pictureMake);
     QFETCH(bool, accepted);
 
     WindowsRig rig;
@@ -457,12 +499,13 @@ void TstBrokenInputs::brokenPlugin()
     else
         QVERIFY(writeFileBytes(path, bytes));
     if (!picture.isEmpty())
-        QVERIFY(writeFileBytes(rig.path(picture), pictureBytes));
+        QVERIFY(makeAt(rig.path(picture), Make(pictureMake), pictureBytes));
 
     if (fromSettings) {
         // A path typed by hand is checked at the next start.
         control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->setText(path);
         rig.owner.SaveSettings();
+        const ResourceBound bound;
         app::Owner next({.boxes = &rig.boxes,
                          .pause = &rig.pause,
                          .choosers = &rig.choosers,
@@ -473,6 +516,7 @@ void TstBrokenInputs::brokenPlugin()
                          .versionBox = [](QWidget *, int, const QByteArray &) {},
                          .speech = [&rig] { return std::make_unique<SilentSpeech>(&rig.spoken); }});
         next.start();
+        checkBound(bound);
         QVERIFY(rig.boxes.boxes().isEmpty());
         QCOMPARE(control<QLineEdit>(next.options, "txtSeiriPlgDir")->text(), path);
         QCOMPARE(properties(next.options).size(), accepted ? 6 : 0);
@@ -502,7 +546,9 @@ void TstBrokenInputs::brokenPlugin()
     }
 
     rig.choosers.scriptFiles({path});
+    const ResourceBound bound;
     rig.click(control<QPushButton>(rig.dialog, "Command1"));
+    checkBound(bound);
     QVERIFY(rig.shown() == before);
     if (accepted) {
         QVERIFY(rig.boxes.boxes().isEmpty());

@@ -79,7 +79,8 @@ void TstStartup::windowsComeUpWithDefaults()
     QVERIFY(owner.panel.isVisible());
     QVERIFY(!owner.options.isVisible());
     QCOMPARE(owner.board.pos(), QPoint(0, 0));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Clear of a taskbar: the screen's available area, not the whole screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(owner.panel.frameGeometry().bottomRight(), screen.bottomRight());
     QCOMPARE(owner.board.windowTitle(), QStringLiteral("コルネアケーション - 型番:tst_startup"));
 

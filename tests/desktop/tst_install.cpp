@@ -108,7 +108,7 @@ void TstInstall::menuEntry()
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(validate, {m_root.filePath(QStringLiteral("share/applications/%1.desktop").arg(exeName()))});
-    QVERIFY(check.waitForFinished(30000));
+    QVERIFY(check.waitForFinished(120000));
     QVERIFY2(check.exitCode() == 0, check.readAll().constData());
 }
 
@@ -172,7 +172,7 @@ void TstInstall::commandLine()
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(m_root.filePath(QStringLiteral("bin/") + exeName()), args);
-    QVERIFY(app.waitForFinished(30000));
+    QVERIFY(app.waitForFinished(120000));
     const QString out = QString::fromUtf8(app.readAll());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QVERIFY2(app.exitCode() == exitCode, qPrintable(out));

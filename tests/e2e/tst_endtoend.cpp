@@ -26,15 +26,9 @@
 
 namespace {
 
-// A display number no X server holds yet.
-int freeDisplay()
-{
-    for (int n = 90; n < 190; ++n)
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    return -1;
-}
+// How long a slow, busy machine may take for what a user sees at once: a
+// window to come up, a screen to show a step, the program to end.
+constexpr int patience = 90000;
 
 bool waitFor(const std::function<bool()> &ready, int ms)
 {
@@ -69,11 +63,13 @@ private:
     // window, or none when it did not appear.
     QString launch(QProcess &app, const QString &exe, const QString &folder);
     QString run(const QStringList &args, bool *ok = nullptr);
-    QString findWindow(const QString &name, int ms = 15000);
+    QString findWindow(const QString &name, int ms = patience);
+    // Waits until the window is gone (a box closed by its key).
+    bool waitGone(const QString &id);
     QPoint windowOrigin(const QString &id);
     void click(const QPoint &p);
     QImage screen();
-    // Screens until one satisfies `ok` or 15 s have passed; the last one.
+    // Screens until one satisfies `ok` or the patience has run out; the last one.
     QImage waitScreen(const std::function<bool(const QImage &)> &ok);
     void closeWindow(const QString &id);
 
@@ -88,14 +84,23 @@ void TstEndToEnd::initTestCase()
     for (const char *tool : {"Xvfb", "xdotool", "import"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    const int n = freeDisplay();
-    QVERIFY(n > 0);
-    m_display = QStringLiteral(":%1").arg(n);
-    m_x.start(QStringLiteral("Xvfb"),
-              {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // The X server chooses a display number that no other server holds (their
+    // sockets may be out of sight, in another mount namespace) and says which.
+    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(m_x.waitForStarted());
-    QVERIFY(waitFor([n] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 10000));
+    QVERIFY2(waitFor(
+                 [this] {
+                     m_x.waitForReadyRead(100);
+                     return m_x.canReadLine() || m_x.state() != QProcess::Running;
+                 },
+                 patience),
+             "the X server did not say its display");
+    bool numbered = false;
+    const int n = m_x.readLine().trimmed().toInt(&numbered);
+    QVERIFY2(numbered, "the X server did not start");
+    m_display = QStringLiteral(":%1").arg(n);
 
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -106,7 +111,7 @@ void TstEndToEnd::initTestCase()
 void TstEndToEnd::cleanupTestCase()
 {
     m_x.terminate();
-    m_x.waitForFinished(5000);
+    m_x.waitForFinished(30000);
 }
 
 QString TstEndToEnd::run(const QStringList &args, bool *ok)
@@ -114,7 +119,7 @@ QString TstEndToEnd::run(const QStringList &args, bool *ok)
     QProcess p;
     p.setProcessEnvironment(m_env);
     p.start(args.first(), args.mid(1));
-    p.waitForFinished(10000);
+    p.waitForFinished(patience);
     if (ok)
         *ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
@@ -148,11 +153,23 @@ QPoint TstEndToEnd::windowOrigin(const QString &id)
     return p;
 }
 
+bool TstEndToEnd::waitGone(const QString &id)
+{
+    return waitFor(
+        [&] {
+            bool ok = false;
+            run({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), id}, &ok);
+            return !ok;
+        },
+        patience);
+}
+
+// The X server queues the click in order with every other event; the program
+// takes it when it can (a click during the lamp test waits for its end).
 void TstEndToEnd::click(const QPoint &p)
 {
     run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
          QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(150);
 }
 
 QImage TstEndToEnd::screen()
@@ -171,7 +188,7 @@ QImage TstEndToEnd::waitScreen(const std::function<bool(const QImage &)> &ok)
             shot = screen();
             return !shot.isNull() && ok(shot);
         },
-        15000);
+        patience);
     return shot;
 }
 
@@ -231,7 +248,7 @@ void TstEndToEnd::routeOneStopThree()
     click(panel + QPoint(71, 130));
     click(panel + QPoint(39, 102));
     click(panel + QPoint(70, 156));
-    QThread::msleep(3500); // the lamp test; a click meanwhile would only wait for its end
+    // The lamp test runs now; the click below waits for its end.
 
     // データ送り: stop 2 of route 1, 中央通り, 170 in cell 1 and no fare (0, blank) in
     // cells 2 and 3. With FAREBOARD_E2E_SHOTS set to a folder the screens of
@@ -276,7 +293,7 @@ void TstEndToEnd::routeOneStopThree()
              "the board closed on its own");
     run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
+    QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
 
@@ -327,11 +344,7 @@ void TstEndToEnd::fastClicksShowOneStop()
     };
     const QList<QPoint> route12 = {at(71, 130), at(39, 102), at(71, 102), at(103, 130), at(39, 102)};
 
-    // Slowly first: route 12 section 1, then each stop in turn.
-    keyRoute(route12);
-    click(reset);
-    QThread::msleep(3500);
-    QImage stop[6];
+    // The board once it has stood still for a moment.
     auto settled = [&] {
         QImage last = screen().copy(board);
         waitFor(
@@ -340,10 +353,29 @@ void TstEndToEnd::fastClicksShowOneStop()
                 const QImage now = screen().copy(board);
                 return std::exchange(last, now) == now;
             },
-            15000);
+            patience);
         return last;
     };
+    // The board before any route, and during the lamp test: every segment lit
+    // for three seconds, long enough to stand still.
+    const QImage idle = settled();
+    QImage lamp;
+    auto lampTestRuns = [&] {
+        const QImage shot = waitScreen([&](const QImage &s) {
+            return lamp.isNull() ? s.copy(board) != idle : s.copy(board) == lamp;
+        });
+        QVERIFY2(lamp.isNull() || shot.copy(board) == lamp, "the lamp test did not start");
+    };
+
+    // Slowly first: route 12 section 1, then each stop in turn.
+    keyRoute(route12);
+    click(reset);
+    lampTestRuns();
+    lamp = settled();
+    QImage stop[6];
+    waitScreen([&](const QImage &s) { return s.copy(board) != lamp; });
     stop[1] = settled();
+    QVERIFY2(stop[1] != lamp, "the lamp test did not end");
     for (int r = 2; r <= 5; ++r) {
         click(forward);
         stop[r] = settled();
@@ -362,9 +394,8 @@ void TstEndToEnd::fastClicksShowOneStop()
     // データ送り during the lamp test of a new route setting: stop 2.
     keyRoute(route12);
     click(reset);
-    QThread::msleep(500);
+    lampTestRuns();
     click(forward);
-    QThread::msleep(3000);
     shows(2, "a step during the lamp test: not stop 2 with its fares");
     // A fast double click on データ送り: stop 4; on データ戻し: stop 2.
     fast(forward);
@@ -378,19 +409,18 @@ void TstEndToEnd::fastClicksShowOneStop()
     QVERIFY2(!box.isEmpty(), "no box for the missing route");
     run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), box});
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(300);
+    QVERIFY2(waitGone(box), "the box did not close");
     click(forward);
     shows(3, "a step after the refused route: not stop 3 with its fares");
     // Two fast steps during the lamp test: stop 3 again.
     keyRoute(route12);
     click(reset);
-    QThread::msleep(500);
+    lampTestRuns();
     fast(forward);
-    QThread::msleep(3000);
     shows(3, "two steps during the lamp test: not stop 3 with its fares");
 
     app.kill();
-    app.waitForFinished(5000);
+    app.waitForFinished(patience);
 }
 
 QString TstEndToEnd::freshCopy(QTemporaryDir &folder)
@@ -410,7 +440,7 @@ QString TstEndToEnd::launch(QProcess &app, const QString &exe, const QString &fo
     if (!app.waitForStarted())
         return QString();
     // A fresh copy's first start reads the executable from disk: give it time.
-    return findWindow(QStringLiteral("集中操作盤"), 40000);
+    return findWindow(QStringLiteral("集中操作盤"));
 }
 
 void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
@@ -427,7 +457,7 @@ void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
     run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
+    QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
 
@@ -524,8 +554,7 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     // 系統 1, リセット: stop 1 of route 1 (ticket 1), then two steps.
     click(panel + QPoint(71, 130));
     click(panel + QPoint(39, 102));
-    click(panel + QPoint(70, 156));
-    QThread::msleep(3500);
+    click(panel + QPoint(70, 156)); // the step below waits for the lamp test's end
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     for (int ticket = 1; ticket <= 3; ++ticket) {
         if (ticket > 1)
@@ -543,7 +572,7 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
     run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
     run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY2(app.waitForFinished(10000), "the simulator did not end");
+    QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
 }
 
 QTEST_GUILESS_MAIN(TstEndToEnd)

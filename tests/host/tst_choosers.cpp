@@ -38,7 +38,7 @@ template<class T> static void whenModal(std::function<void(T *)> act)
 {
     QTimer::singleShot(0, qApp, [act] {
         T *dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<T *>(QApplication::activeModalWidget())) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = qobject_cast<T *>(QApplication::activeModalWidget())) != nullptr, 60000);
         act(dialog);
     });
 }

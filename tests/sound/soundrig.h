@@ -6,6 +6,7 @@
 #include "testsounds.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,14 @@ struct Rig
         return writeBytes(p, bytes) ? p : QString();
     }
     std::int64_t now() const { return engine->framesMixed(); }
+    // Lets the output mix `ms` more milliseconds, letting events run, however
+    // long a busy machine takes: the mixer's own count says when, not the
+    // wall clock. False when it did not get there in two minutes.
+    bool mixFor(int ms)
+    {
+        const std::int64_t until = now() + std::int64_t(ms) * sound::kOutputRate / 1000;
+        return QTest::qWaitFor([&] { return now() >= until; }, 120000);
+    }
     // Stops the output and gives what it mixed.
     std::vector<float> mixed()
     {

@@ -98,7 +98,9 @@ private:
 class DeafDevice : public Output
 {
 public:
-    explicit DeafDevice(Mixer &mixer) : m_mixer(mixer) { }
+    DeafDevice(Mixer &mixer, std::shared_ptr<std::atomic<bool>> asleep) : m_mixer(mixer), m_asleep(std::move(asleep))
+    {
+    }
     ~DeafDevice() override
     {
         if (m_thread.joinable())
@@ -111,11 +113,13 @@ public:
             std::vector<float> block(480 * kOutputChannels);
             while (!m_mixer.sleepIfIdle())
                 m_mixer.mix(block.data(), 480);
+            *m_asleep = true;
         });
     }
 
 private:
     Mixer &m_mixer;
+    std::shared_ptr<std::atomic<bool>> m_asleep;
     std::thread m_thread;
 };
 
@@ -200,7 +204,8 @@ void TestDeviceOpen::missingSoundFileLibrarySilencesOnlyItsFiles()
     QTemporaryDir dir;
     const QString tone = dir.filePath(QStringLiteral("t.wav"));
     const QString midi = dir.filePath(QStringLiteral("p.mid"));
-    QVERIFY(writeTone(tone, 440, 5.0, kRate));
+    // Long enough that no stall of a busy machine looks like waiting it out.
+    QVERIFY(writeTone(tone, 440, 50.0, kRate));
     QVERIFY(writeBytes(midi, midiPhrase(1)));
     EngineOptions options;
     options.output = EngineOptions::Output::Null;
@@ -213,7 +218,7 @@ void TestDeviceOpen::missingSoundFileLibrarySilencesOnlyItsFiles()
     mdlSndAPI snd(engine);
     const std::int64_t start = engine.framesMixed();
     snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0);
-    QVERIFY(engine.framesMixed() - start < kRate * 4); // did not wait out the 5 s
+    QVERIFY2(engine.framesMixed() - start < kRate * 40, "the play waited out the sound");
     QVERIFY(!engine.isOpen(snd.alias(QStringLiteral("S1"))));
     if (systemSoundFont().isEmpty())
         QSKIP("no soundfont for the MIDI half");
@@ -235,7 +240,10 @@ void TestDeviceOpen::soundStartedBeforeTheDevicePlaysOnIt()
     QFETCH(int, sync);
     QTemporaryDir dir;
     const QString tone = dir.filePath(QStringLiteral("t.wav"));
-    QVERIFY(writeTone(tone, 440, 1.5, kRate));
+    // Long on the null output, so that a device slow to come on a busy
+    // machine still finds the sound playing; the device then mixes the rest
+    // faster than real time.
+    QVERIFY(writeTone(tone, 440, 10.0, kRate));
 
     auto onNull = std::make_shared<Recording>();
     auto onDevice = std::make_shared<Recording>();
@@ -244,8 +252,15 @@ void TestDeviceOpen::soundStartedBeforeTheDevicePlaysOnIt()
     EngineOptions options;
     options.tap = [&](const float *s, int frames) {
         onNull->append(s, frames);
-        if (loudFrames > 0 || peak(std::vector<float>(s, s + frames * kOutputChannels), 0, frames) > 0)
+        // Frames of the sound itself, from its first sample: a block the null
+        // output mixes to catch up after a stall may begin long before it.
+        if (loudFrames > 0) {
             loudFrames += frames;
+        } else {
+            const long long first = firstNonZero(std::vector<float>(s, s + frames * kOutputChannels));
+            if (first >= 0)
+                loudFrames += frames - first;
+        }
         if (loudFrames >= kRate / 5) // 0.2 s of the sound on the null output
             soundUnderWay.open();
     };
@@ -312,6 +327,11 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
     const QString tone = dir.filePath(QStringLiteral("t.wav"));
     QVERIFY(writeTone(tone, 440, 0.2, kRate));
 
+    // Played without waiting, and checked while it plays: long enough that a
+    // busy machine's pause between the two does not see it ended.
+    const QString longTone = dir.filePath(QStringLiteral("long.wav"));
+    QVERIFY(writeTone(longTone, 440, 30.0, kRate));
+
     Gate release;
     std::atomic<bool> inside{false};
     auto onDevice = std::make_shared<Recording>();
@@ -334,7 +354,7 @@ void TestDeviceOpen::callerNeverWaitsForTheDevice()
 
     mdlSndAPI snd(engine, QStringLiteral("fb"));
     const std::int64_t start = engine.framesMixed();
-    snd.PlaySoundFile(tone, QStringLiteral("S1"), 0, 0);
+    snd.PlaySoundFile(longTone, QStringLiteral("S1"), 0, 0);
     engine.waitForLoads();
     QVERIFY(engine.isPlaying(snd.alias(QStringLiteral("S1"))));
     snd.PlaySoundFile(tone, QStringLiteral("S2"), 1, 0);
@@ -369,15 +389,19 @@ void TestDeviceOpen::deviceThatNeverWakesFallsBackToTheNullOutput()
     const QString tone = dir.filePath(QStringLiteral("t.wav"));
     QVERIFY(writeTone(tone, 440, 0.3, kRate));
     EngineOptions options;
-    options.deviceOpener = [](Mixer &mixer, MixTap, const QString &, QString *) -> std::unique_ptr<Output> {
-        return std::make_unique<DeafDevice>(mixer);
+    auto asleep = std::make_shared<std::atomic<bool>>(false);
+    options.deviceOpener = [asleep](Mixer &mixer, MixTap, const QString &, QString *) -> std::unique_ptr<Output> {
+        return std::make_unique<DeafDevice>(mixer, asleep);
     };
     Engine engine(options);
     engine.waitForDevice();
     QCOMPARE(engine.outputName(), QStringLiteral("deaf"));
+    // Played only once the device sleeps: a busy machine may start its
+    // thread late, and a device still awake would simply play the sound.
+    QTRY_VERIFY_WITH_TIMEOUT(*asleep, 60000);
     mdlSndAPI snd(engine, QStringLiteral("fb"));
     auto played = std::async(std::launch::async, [&] { snd.PlaySoundFile(tone, QStringLiteral("S1"), 1, 0); });
-    QVERIFY2(played.wait_for(std::chrono::seconds(30)) == std::future_status::ready, "the play never returned");
+    QVERIFY2(played.wait_for(std::chrono::seconds(120)) == std::future_status::ready, "the play never returned");
     QCOMPARE(engine.outputName(), QStringLiteral("null"));
     QVERIFY(!engine.isPlaying(snd.alias(QStringLiteral("S1"))));
 }

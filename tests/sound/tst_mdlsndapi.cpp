@@ -11,7 +11,6 @@
 
 #include <sndfile.h>
 
-#include <thread>
 
 using namespace sound;
 using namespace testsounds;
@@ -19,11 +18,6 @@ using namespace testsounds;
 namespace {
 
 constexpr int kRate = kOutputRate;
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 QString alias(const QString &channel)
 {
@@ -163,7 +157,7 @@ void TestMdlSndApi::synchronousPlayReturnsAfterTheSound()
     rig.engine->waitForLoads();
     QVERIFY2(rig.engine->isPlaying(alias("S2")), "an asynchronous play returns while it sounds");
     const std::int64_t asyncAt = rig.now();
-    sleepMs(300);
+    QVERIFY(rig.mixFor(300));
 
     const std::vector<float> mix = rig.mixed();
     // The tone started with the call and had sounded its whole second when
@@ -206,12 +200,12 @@ void TestMdlSndApi::channelsOverlapAndASecondSoundCutsTheFirst()
     rig.api->PlaySoundFile(high, "S2", 0, 0);
     rig.engine->waitForLoads();
     const std::int64_t both = rig.now();
-    sleepMs(500);
+    QVERIFY(rig.mixFor(500));
     const std::int64_t cut = rig.now();
     rig.api->PlaySoundFile(top, "S1", 0, 0);
     rig.engine->waitForLoads();
     const std::int64_t cutDone = rig.now();
-    sleepMs(500);
+    QVERIFY(rig.mixFor(500));
     const std::int64_t end = rig.now();
 
     const std::vector<float> mix = rig.mixed();
@@ -236,11 +230,11 @@ void TestMdlSndApi::failedOpenLeavesTheChannelSilent()
     rig.api->PlaySoundFile(tone, "S3", 0, 0);
     rig.engine->waitForLoads();
     const std::int64_t playing = rig.now();
-    sleepMs(200);
+    QVERIFY(rig.mixFor(200));
     rig.api->PlaySoundFile(broken, "S3", 0, 0);
     rig.engine->waitForLoads();
     const std::int64_t failed = rig.now();
-    sleepMs(300);
+    QVERIFY(rig.mixFor(300));
     const std::int64_t end = rig.now();
     QVERIFY(!rig.engine->isOpen(alias("S3")));
 
@@ -269,7 +263,7 @@ void TestMdlSndApi::laterCommandWinsOverAPendingDecode()
     rig.engine->waitForLoads();
     QVERIFY(rig.engine->isPlaying(alias("S2")));
     const std::int64_t at = rig.now();
-    sleepMs(200);
+    QVERIFY(rig.mixFor(200));
     const std::vector<float> mix = rig.mixed();
     QVERIFY(toneLevel(mix, 440, at, at + 4800) > 0.3);
 }
@@ -304,7 +298,7 @@ void TestMdlSndApi::closeAllSoundsClosesEveryChannel()
     rig.engine->waitForLoads();
     rig.api->PlaySoundFile(tone, "S5", 0, 0);
     rig.engine->waitForLoads();
-    sleepMs(100);
+    QVERIFY(rig.mixFor(100));
     rig.api->CloseAllSounds();
     for (const char *channel : {"S1", "S2", "S3", "S4"})
         QVERIFY2(!rig.engine->isOpen(alias(QString::fromLatin1(channel))), channel);

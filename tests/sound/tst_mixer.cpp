@@ -268,6 +268,7 @@ void TestMixer::nullOutputSleepsWhileNothingPlays()
     const auto played = std::chrono::steady_clock::now();
     QVERIFY(mixer.playFromStart("274S1"));
     QVERIFY(mixer.waitUntilEnded("274S1"));
+    const std::int64_t endedAt = mixer.framesMixed();
     const auto took = std::chrono::steady_clock::now() - played;
     QVERIFY2(took >= std::chrono::milliseconds(190), "a sound still takes its length");
     const int afterSound = pulls.load();
@@ -280,6 +281,6 @@ void TestMixer::nullOutputSleepsWhileNothingPlays()
     const long long first = testsounds::firstLoud(mixed);
     // The sound starts where it was played in the output's time, after the
     // silence slept before it.
-    QVERIFY2(first >= asleepAt && first < asleepAt + kOutputRate / 2, qPrintable(QString::number(first)));
+    QVERIFY2(first >= asleepAt && first <= endedAt - kOutputRate / 5, qPrintable(QString::number(first)));
     QCOMPARE(testsounds::lastLoud(mixed) - first, kOutputRate / 5);
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSpinBox>
 #include <QTest>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -87,8 +88,8 @@ class TstOpenJTalk : public QObject
 private slots:
     void split_data();
     void split();
-    void brokenWav_data();
-    void brokenWav();
+    void wavHeader_data();
+    void wavHeader();
     void speaksASentence();
     void stopEndsSpeech();
     void newTextCutsOffTheOld();
@@ -127,18 +128,41 @@ void TstOpenJTalk::split()
         QVERIFY(p.toUtf8().size() <= maxBytes);
 }
 
-void TstOpenJTalk::brokenWav_data()
+namespace {
+
+// A short 16-bit WAV whose header claims `channels` and `rate`.
+QByteArray wavClaiming(int channels, quint32 rate)
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not RIFF") << QByteArray("RIFX\0\0\0\0WAVE", 12);
-    QTest::newRow("no data chunk") << testsounds::headerOnlyWav().left(36);
+    QByteArray b = testsounds::monoWav(16000, std::vector<std::int16_t>(64, 1000));
+    qToLittleEndian<quint16>(quint16(channels), b.data() + 22);
+    qToLittleEndian<quint32>(rate, b.data() + 24);
+    return b;
 }
 
-void TstOpenJTalk::brokenWav()
+} // namespace
+
+void TstOpenJTalk::wavHeader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("not RIFF") << QByteArray("RIFX\0\0\0\0WAVE", 12) << false;
+    QTest::newRow("no data chunk") << testsounds::headerOnlyWav().left(36) << false;
+    QTest::newRow("1 Hz") << wavClaiming(1, 1) << false;
+    QTest::newRow("7999 Hz") << wavClaiming(1, 7999) << false;
+    QTest::newRow("8 kHz") << wavClaiming(1, 8000) << true;
+    QTest::newRow("192 kHz stereo") << wavClaiming(2, 192000) << true;
+    QTest::newRow("192001 Hz") << wavClaiming(1, 192001) << false;
+    QTest::newRow("no channel") << wavClaiming(0, 48000) << false;
+    QTest::newRow("three channels") << wavClaiming(3, 48000) << false;
+    QTest::newRow("4 G Hz") << wavClaiming(1, 0xFFFFFFFFu) << false;
+}
+
+void TstOpenJTalk::wavHeader()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(!sound::parseWav(bytes));
+    QFETCH(bool, accepted);
+    QCOMPARE(bool(sound::parseWav(bytes)), accepted);
 }
 
 void TstOpenJTalk::speaksASentence()
@@ -169,12 +193,12 @@ void TstOpenJTalk::stopEndsSpeech()
     speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
                                  "お忘れ物のないよう、ご注意ください。"));
     QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
-    QTest::qWait(700);
+    QVERIFY(rig.mixFor(700));
     QVERIFY(speech->isSpeaking());
     speech->stop();
     QVERIFY(!speech->isSpeaking());
     const long long stoppedAt = rig.now();
-    QTest::qWait(600);
+    QVERIFY(rig.mixFor(600));
     speech.reset();
     const std::vector<float> mix = rig.mixed();
     QVERIFY(voicedSeconds(mix, 0, stoppedAt) > 0.1);
@@ -193,7 +217,7 @@ void TstOpenJTalk::newTextCutsOffTheOld()
     speech->speak(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。次は、終点、駅前です。"
                                  "お忘れ物のないよう、ご注意ください。"));
     QTRY_VERIFY_WITH_TIMEOUT(speech->lastTiming().firstSamples.time_since_epoch().count() != 0, 30000);
-    QTest::qWait(700);
+    QVERIFY(rig.mixFor(700));
     speech->speak(QStringLiteral("終点です。"));
     QVERIFY(waitSpoken(*speech));
     speech.reset();

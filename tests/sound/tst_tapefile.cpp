@@ -52,6 +52,12 @@ void TstTapeFile::reads_data()
         << QByteArray("\"a\r\nb\",1,1\r\n") << 2 << QList<TapeRecord>{{"a\r\nb", 1, 1}} << true;
     QTest::newRow("a blank last line counts as a line")
         << QByteArray("a,0,0\r\n\r\n") << 2 << QList<TapeRecord>{{"a", 0, 0}} << true;
+    QTest::newRow("UTF-8 after its byte-order mark")
+        << QByteArray("\xEF\xBB\xBF") + next.toUtf8() + ",1,2\r\n\"a,b\",0,0" << 2
+        << QList<TapeRecord>{{next, 1, 2}, {"a,b", 0, 0}} << true;
+    QTest::newRow("UTF-8 without a mark is read as code page 932")
+        << QByteArray("\xE6\xAC\xA1,0,0\r\n") << 1 << QList<TapeRecord>{{host::fromCp932("\xE6\xAC\xA1"), 0, 0}}
+        << true;
     QTest::newRow("negative flags") << QByteArray("a,-1,-32768\r\n") << 1 << QList<TapeRecord>{{"a", -1, -32768}}
                                     << true;
 

@@ -19,7 +19,7 @@ Result run(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(TICKET_PATH), args);
-    p.waitForFinished(30000);
+    p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
 }

@@ -17,6 +17,9 @@ constexpr int CellTops[3] = {137, 185, 232};
 constexpr int CellW = 51;
 constexpr int CellH = 27;
 
+// The panel's outer grey edge.
+constexpr QColor FrameGrey(0x8a, 0x8c, 0x8e);
+
 QFont face(const char *family, int px, bool bold = false)
 {
     QFont f(QString::fromUtf8(family));
@@ -34,7 +37,7 @@ void drawPanel(QPainter &p)
     p.setRenderHint(QPainter::Antialiasing);
 
     // Outer grey edge, then the light face of the panel.
-    p.fillRect(0, 0, PanelWidth, PanelHeight, QColor(0x8a, 0x8c, 0x8e));
+    p.fillRect(0, 0, PanelWidth, PanelHeight, FrameGrey);
     QPainterPath face_;
     face_.addRoundedRect(QRectF(3.5, 3.5, PanelWidth - 7, PanelHeight - 7), 9, 9);
     QLinearGradient light(0, 0, 0, PanelHeight);
@@ -99,6 +102,9 @@ QImage DrawBuiltinPanel(qreal devicePixelRatio)
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     QImage img(int(std::ceil(PanelWidth * ratio)), int(std::ceil(PanelHeight * ratio)), QImage::Format_RGB32);
     img.setDevicePixelRatio(ratio);
+    // At a ratio that is not whole the last row and column are only partly
+    // covered by the drawing; they blend with the frame's grey.
+    img.fill(FrameGrey);
     QPainter p(&img);
     drawPanel(p);
     p.end();
