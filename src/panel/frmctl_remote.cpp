@@ -60,7 +60,8 @@ namespace {
 
 bool digitsOnly(const QString &text, int limit)
 {
-    return text.size() <= limit && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    return text.size() <= limit
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
 }
 
 } // namespace

@@ -4,8 +4,8 @@ namespace panel {
 
 QString PanelKeyName(PanelKey key)
 {
-    static const char *const names[PanelKeyCount] = {"route",     "section",      "reset",        "next",
-                                                     "back",      "clear",        "lateNight",    "announceNext",
+    static const char *const names[PanelKeyCount] = {"route",        "section",     "reset",     "next",
+                                                     "back",         "clear",       "lateNight", "announceNext",
                                                      "announceBack", "announceStop"};
     return QString::fromLatin1(names[size_t(key)]);
 }

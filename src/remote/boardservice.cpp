@@ -52,8 +52,9 @@ BoardService::BoardService(panel::RemotePanel &panel, const QDBusConnection &bus
     }
     m_hasName = m_bus.registerService(m_name);
     if (!m_hasName)
-        qCWarning(fareboard_remote, "%s belongs to another board already: this one runs without it (start it with "
-                                    "--instance NAME to drive both)",
+        qCWarning(fareboard_remote,
+                  "%s belongs to another board already: this one runs without it (start it with "
+                  "--instance NAME to drive both)",
                   qPrintable(m_name));
 }
 
@@ -123,8 +124,7 @@ bool BoardService::handleBoardCall(const QDBusMessage &message)
                                           QStringLiteral("放送は next, back, stop のどれかです。")));
             return true;
         }
-        callOrHold(message,
-                   press([which](RemotePanel &p) { return p.remoteAnnounce(panel::Announcement(which)); }));
+        callOrHold(message, press([which](RemotePanel &p) { return p.remoteAnnounce(panel::Announcement(which)); }));
     } else if (member == QLatin1String("SetLateNight") || member == QLatin1String("SetDisplayCleared")) {
         if (signature != QLatin1String("b"))
             return wrongArguments(QStringLiteral("b"));
@@ -170,8 +170,9 @@ bool BoardService::handleProperties(const QDBusMessage &message)
         else
             send(message.createReply(QVariant::fromValue(QDBusVariant(now.value(name)))));
     } else if (member == QLatin1String("Set")) {
-        send(message.createErrorReply(QDBusError::PropertyReadOnly,
-                                      QStringLiteral("the board's properties are read only; its methods press its buttons")));
+        send(message.createErrorReply(
+            QDBusError::PropertyReadOnly,
+            QStringLiteral("the board's properties are read only; its methods press its buttons")));
     } else {
         send(message.createErrorReply(QDBusError::UnknownMethod,
                                       QStringLiteral("%1 has no method %2").arg(PropertiesInterface, member)));
@@ -208,7 +209,8 @@ void BoardService::stopShown(int row, const QString &name)
 {
     if (!m_registered)
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(BoardObjectPath, BoardInterfaceName, QStringLiteral("StopChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(BoardObjectPath, BoardInterfaceName, QStringLiteral("StopChanged"));
     signal << QVariant::fromValue(short(row)) << name;
     m_bus.send(signal);
 }
@@ -236,7 +238,8 @@ void BoardService::announceChanges()
     m_announced = now;
     if (changed.isEmpty() || !m_registered)
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(BoardObjectPath, PropertiesInterface, QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(BoardObjectPath, PropertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << BoardInterfaceName << QVariant::fromValue(changed) << QStringList();
     m_bus.send(signal);
 }

@@ -11,9 +11,8 @@ bool isValidInstanceName(const QString &name)
     // The whole name stays within the bus's 255 characters.
     if (name.isEmpty() || BoardServiceName.size() + 1 + name.size() > 255 || name.front().isDigit())
         return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_' || c == u'-');
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_' || c == u'-'); });
 }
 
 QString serviceName(const QString &instance)

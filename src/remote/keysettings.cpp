@@ -19,8 +19,8 @@ panel::PanelKeys loadPanelKeys(const QString &path)
             continue;
         // "Return, Enter" comes as a list, one key as a text.
         const QVariant value = ini.value(name);
-        const QStringList texts = value.typeId() == QMetaType::QStringList ? value.toStringList()
-                                                                           : QStringList{value.toString()};
+        const QStringList texts =
+            value.typeId() == QMetaType::QStringList ? value.toStringList() : QStringList{value.toString()};
         QStringList problems;
         keys.keys[size_t(k)] = panel::ParseKeyList(texts, &problems);
         for (const QString &p : problems)

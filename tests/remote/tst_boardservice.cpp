@@ -47,8 +47,7 @@ class BoardSignals : public QDBusAbstractInterface
 public:
     BoardSignals(const QString &service, const QDBusConnection &bus, const char *iface)
         : QDBusAbstractInterface(service, remote::BoardObjectPath, iface, bus, nullptr)
-    {
-    }
+    { }
 
 signals:
     void StopChanged(short row, const QString &name);
@@ -180,8 +179,8 @@ QDBusMessage TstBoardService::call(const QString &member, const QVariantList &ar
 
 QVariant TstBoardService::property(const QString &name)
 {
-    const QDBusMessage reply =
-        call(QStringLiteral("Get"), {remote::BoardInterfaceName, name}, QStringLiteral("org.freedesktop.DBus.Properties"));
+    const QDBusMessage reply = call(QStringLiteral("Get"), {remote::BoardInterfaceName, name},
+                                    QStringLiteral("org.freedesktop.DBus.Properties"));
     return reply.arguments().value(0).value<QDBusVariant>().variant();
 }
 
@@ -194,14 +193,24 @@ void TstBoardService::setRoute_data()
     QTest::addColumn<QString>("stopName");
     QTest::addColumn<QString>("shownFares");
 
-    QTest::newRow("route 12") << "12" << "" << true << "" << "東" << fares(1);
+    QTest::newRow("route 12") << "12"
+                              << "" << true << ""
+                              << "東" << fares(1);
     // 区間 3 starts at the third stop; the cells before it hold 0.
-    QTest::newRow("route 12 from section 3") << "012" << "3" << true << "" << "南" << fares(3, 3);
+    QTest::newRow("route 12 from section 3") << "012"
+                                             << "3" << true << ""
+                                             << "南" << fares(3, 3);
     // Refused before anything is entered: the cells stay as the start left them.
     const QString blank = QList<QString>(24, QStringLiteral("-1")).join(u' ');
-    QTest::newRow("letters") << "1a" << "" << false << "系統は5桁までの数字です。" << "" << blank;
-    QTest::newRow("six digits") << "123456" << "" << false << "系統は5桁までの数字です。" << "" << blank;
-    QTest::newRow("four-digit section") << "12" << "1000" << false << "区間は3桁までの数字です。" << "" << blank;
+    QTest::newRow("letters") << "1a"
+                             << "" << false << "系統は5桁までの数字です。"
+                             << "" << blank;
+    QTest::newRow("six digits") << "123456"
+                                << "" << false << "系統は5桁までの数字です。"
+                                << "" << blank;
+    QTest::newRow("four-digit section") << "12"
+                                        << "1000" << false << "区間は3桁までの数字です。"
+                                        << "" << blank;
 }
 
 void TstBoardService::setRoute()
@@ -285,45 +294,74 @@ void TstBoardService::buttons_data()
     const Call next{QStringLiteral("Next"), {}};
     const Call clear{QStringLiteral("SetDisplayCleared"), {true}};
     const Call night{QStringLiteral("SetLateNight"), {true}};
-    QTest::newRow("next") << QList<Call>{} << next << "" << "Row" << "2";
-    QTest::newRow("next, its stop name") << QList<Call>{} << next << "" << "StopName" << "西";
-    QTest::newRow("back at the first stop") << QList<Call>{} << Call{QStringLiteral("Back"), {}} << "" << "Row"
+    QTest::newRow("next") << QList<Call>{} << next << ""
+                          << "Row"
+                          << "2";
+    QTest::newRow("next, its stop name") << QList<Call>{} << next << ""
+                                         << "StopName"
+                                         << "西";
+    QTest::newRow("back at the first stop") << QList<Call>{} << Call{QStringLiteral("Back"), {}} << ""
+                                            << "Row"
                                             << "1";
-    QTest::newRow("back") << QList<Call>{next, next} << Call{QStringLiteral("Back"), {}} << "" << "Row" << "2";
-    QTest::newRow("late night") << QList<Call>{} << night << "" << "LateNight" << "true";
-    QTest::newRow("late night doubles the next stop") << QList<Call>{night} << next << "" << "Fares" << fares(2, 1, 2);
-    QTest::newRow("late night off again")
-        << QList<Call>{night} << Call{QStringLiteral("SetLateNight"), {false}} << "" << "LateNight" << "false";
-    QTest::newRow("clear") << QList<Call>{} << clear << "" << "DisplayCleared" << "true";
-    QTest::newRow("clear blanks the strip") << QList<Call>{} << clear << "" << "StopName" << "";
-    QTest::newRow("clear blanks the cells")
-        << QList<Call>{} << clear << "" << "Fares" << QList<QString>(24, QStringLiteral("-1")).join(u' ');
-    QTest::newRow("next while cleared") << QList<Call>{clear} << next << refused << "Row" << "1";
-    QTest::newRow("late night while cleared") << QList<Call>{clear} << night << refused << "LateNight" << "false";
-    QTest::newRow("route while cleared")
-        << QList<Call>{clear} << Call{QStringLiteral("SetRoute"), {QStringLiteral("12"), QString()}} << "" << "StopName"
-        << "";
-    QTest::newRow("released")
-        << QList<Call>{next, clear} << Call{QStringLiteral("SetDisplayCleared"), {false}} << "" << "StopName" << "西";
+    QTest::newRow("back") << QList<Call>{next, next} << Call{QStringLiteral("Back"), {}} << ""
+                          << "Row"
+                          << "2";
+    QTest::newRow("late night") << QList<Call>{} << night << ""
+                                << "LateNight"
+                                << "true";
+    QTest::newRow("late night doubles the next stop") << QList<Call>{night} << next << ""
+                                                      << "Fares" << fares(2, 1, 2);
+    QTest::newRow("late night off again") << QList<Call>{night} << Call{QStringLiteral("SetLateNight"), {false}} << ""
+                                          << "LateNight"
+                                          << "false";
+    QTest::newRow("clear") << QList<Call>{} << clear << ""
+                           << "DisplayCleared"
+                           << "true";
+    QTest::newRow("clear blanks the strip") << QList<Call>{} << clear << ""
+                                            << "StopName"
+                                            << "";
+    QTest::newRow("clear blanks the cells") << QList<Call>{} << clear << ""
+                                            << "Fares" << QList<QString>(24, QStringLiteral("-1")).join(u' ');
+    QTest::newRow("next while cleared") << QList<Call>{clear} << next << refused << "Row"
+                                        << "1";
+    QTest::newRow("late night while cleared") << QList<Call>{clear} << night << refused << "LateNight"
+                                              << "false";
+    QTest::newRow("route while cleared") << QList<Call>{clear}
+                                         << Call{QStringLiteral("SetRoute"), {QStringLiteral("12"), QString()}} << ""
+                                         << "StopName"
+                                         << "";
+    QTest::newRow("released") << QList<Call>{next, clear} << Call{QStringLiteral("SetDisplayCleared"), {false}} << ""
+                              << "StopName"
+                              << "西";
     QTest::newRow("backlight on2") << QList<Call>{} << Call{QStringLiteral("SetBacklight"), {QStringLiteral("on2")}}
-                                   << "" << "Backlight" << "on2";
+                                   << ""
+                                   << "Backlight"
+                                   << "on2";
     QTest::newRow("backlight on3") << QList<Call>{} << Call{QStringLiteral("SetBacklight"), {QStringLiteral("on3")}}
-                                   << invalid << "Backlight" << "off";
+                                   << invalid << "Backlight"
+                                   << "off";
     // The announcements' link flag steps the board along, as 放送 送り does.
-    QTest::newRow("announce next") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("next")}}
-                                   << "" << "Row" << "2";
-    QTest::newRow("announce stop") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("stop")}}
-                                   << "" << "Row" << "1";
-    QTest::newRow("announce up") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("up")}}
-                                 << invalid << "Row" << "1";
+    QTest::newRow("announce next") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("next")}} << ""
+                                   << "Row"
+                                   << "2";
+    QTest::newRow("announce stop") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("stop")}} << ""
+                                   << "Row"
+                                   << "1";
+    QTest::newRow("announce up") << QList<Call>{} << Call{QStringLiteral("Announce"), {QStringLiteral("up")}} << invalid
+                                 << "Row"
+                                 << "1";
     QTest::newRow("announce while cleared")
-        << QList<Call>{clear} << Call{QStringLiteral("Announce"), {QStringLiteral("next")}} << refused << "Row" << "1";
+        << QList<Call>{clear} << Call{QStringLiteral("Announce"), {QStringLiteral("next")}} << refused << "Row"
+        << "1";
     QTest::newRow("next with an argument") << QList<Call>{} << Call{QStringLiteral("Next"), {1}} << invalid << "Row"
                                            << "1";
     QTest::newRow("late night as text") << QList<Call>{} << Call{QStringLiteral("SetLateNight"), {QStringLiteral("on")}}
-                                        << invalid << "LateNight" << "false";
+                                        << invalid << "LateNight"
+                                        << "false";
     QTest::newRow("no such method") << QList<Call>{} << Call{QStringLiteral("Fly"), {}}
-                                    << "org.freedesktop.DBus.Error.UnknownMethod" << "Row" << "1";
+                                    << "org.freedesktop.DBus.Error.UnknownMethod"
+                                    << "Row"
+                                    << "1";
 }
 
 void TstBoardService::buttons()
@@ -349,8 +387,9 @@ void TstBoardService::callsWaitForTheLampTest()
 {
     BoardSignals board(remote::BoardServiceName, client(), "org.fareboard274.Board1");
     QList<QPair<int, QString>> stops;
-    connect(&board, &BoardSignals::StopChanged, this,
-            [&stops](short row, const QString &name) { stops.append({row, name}); });
+    connect(&board, &BoardSignals::StopChanged, this, [&stops](short row, const QString &name) {
+        stops.append({row, name});
+    });
     QCOMPARE(call(QStringLiteral("Next")).errorName(), remote::RefusedError); // the match is in place
 
     // During the lamp test two steps come; a property is read at once, and
@@ -394,8 +433,9 @@ void TstBoardService::handClicksAreHeardOutside()
     BoardSignals props(remote::BoardServiceName, client(), "org.freedesktop.DBus.Properties");
     QList<QPair<int, QString>> stops;
     QList<QVariantMap> changes;
-    connect(&board, &BoardSignals::StopChanged, this,
-            [&stops](short row, const QString &name) { stops.append({row, name}); });
+    connect(&board, &BoardSignals::StopChanged, this, [&stops](short row, const QString &name) {
+        stops.append({row, name});
+    });
     connect(&props, &BoardSignals::PropertiesChanged, this,
             [&changes](const QString &iface, const QVariantMap &changed, const QStringList &) {
                 if (iface == remote::BoardInterfaceName)
@@ -437,8 +477,10 @@ void TstBoardService::documentedInterfaceIsServed()
         const QString element = xml.name().toString();
         if (element == QLatin1String("method") || element == QLatin1String("signal")
             || element == QLatin1String("property"))
-            members.append({element, xml.attributes().value(QLatin1String("name")).toString(),
-                            xml.attributes().value(QLatin1String("type")).toString(), {}});
+            members.append({element,
+                            xml.attributes().value(QLatin1String("name")).toString(),
+                            xml.attributes().value(QLatin1String("type")).toString(),
+                            {}});
         else if (element == QLatin1String("arg") && !members.isEmpty()) {
             const bool out = xml.attributes().value(QLatin1String("direction")) == QLatin1String("out");
             (out ? members.last().out : members.last().in) += xml.attributes().value(QLatin1String("type"));
@@ -488,14 +530,17 @@ void TstBoardService::documentedInterfaceIsServed()
 
     // The signal goes on the bus as documented: a proxy of (short, QString)
     // hears only a StopChanged of "ns".
-    const auto signal = std::find_if(members.cbegin(), members.cend(), [](const Member &m) { return m.kind == QLatin1String("signal"); });
+    const auto signal = std::find_if(members.cbegin(), members.cend(),
+                                     [](const Member &m) { return m.kind == QLatin1String("signal"); });
     QVERIFY(signal != members.cend());
     QCOMPARE(signal->in, QStringLiteral("ns"));
     BoardSignals board(remote::BoardServiceName, client(), "org.fareboard274.Board1");
     int heard = 0;
     connect(&board, &BoardSignals::StopChanged, this, [&heard] { ++heard; });
-    QCOMPARE(call(QStringLiteral("GetAll"), {remote::BoardInterfaceName}, QStringLiteral("org.freedesktop.DBus.Properties")).type(),
-             QDBusMessage::ReplyMessage); // the match is in place
+    QCOMPARE(
+        call(QStringLiteral("GetAll"), {remote::BoardInterfaceName}, QStringLiteral("org.freedesktop.DBus.Properties"))
+            .type(),
+        QDBusMessage::ReplyMessage); // the match is in place
     QCOMPARE(call(QStringLiteral("Next")).type(), QDBusMessage::ReplyMessage);
     QTRY_COMPARE(heard, 1);
 }
@@ -507,7 +552,8 @@ void TstBoardService::secondBoardRunsWithoutTheName()
     QVERIFY(second.isConnected());
     const QString owner = client().interface()->serviceOwner(remote::BoardServiceName);
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("org.fareboard274.Board belongs to another board")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("org.fareboard274.Board belongs to another board")));
         remote::BoardService taken(other, second);
         QVERIFY(!taken.hasName());
         QCOMPARE(client().interface()->serviceOwner(remote::BoardServiceName).value(), owner);

@@ -80,9 +80,9 @@ void TstCtl::initTestCase()
     if (const QString why = m_bus.start(); !why.isEmpty())
         QSKIP(qPrintable(why));
     // The X server picks a free display and says which.
-    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                       QStringLiteral("tcp")});
+    m_x.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY(m_x.waitForStarted());
     QVERIFY(waitFor(
         [this] {
@@ -170,13 +170,15 @@ QPoint TstCtl::windowOrigin(const QString &id)
 
 void TstCtl::click(const QPoint &at)
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+         QStringLiteral("1")});
 }
 
 void TstCtl::keys(const QStringList &names)
 {
-    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
+    run(QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
 }
 
 QImage TstCtl::settledBoard()
@@ -204,7 +206,8 @@ void TstCtl::helpIsJapanese()
     const Run r = ctl({QStringLiteral("--help")});
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QStringLiteral("使い方")), qPrintable(r.out));
-    for (const char *command : {"route", "next", "back", "announce", "late-night", "clear", "backlight", "status", "watch"})
+    for (const char *command :
+         {"route", "next", "back", "announce", "late-night", "clear", "backlight", "status", "watch"})
         QVERIFY2(r.out.contains(QLatin1String(command)), command);
     QCOMPARE(ctl({QStringLiteral("fly")}).code, 2);
 }

@@ -58,8 +58,7 @@ class BoardProxy : public QDBusAbstractInterface
 public:
     BoardProxy(const QString &service, const QDBusConnection &bus, QObject *parent = nullptr)
         : QDBusAbstractInterface(service, remote::BoardObjectPath, qPrintable(remote::BoardInterfaceName), bus, parent)
-    {
-    }
+    { }
 
 signals:
     void StopChanged(short row, const QString &name);
@@ -231,21 +230,21 @@ int main(int argc, char *argv[])
     qDBusRegisterMetaType<QList<short>>();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "運賃表示器をセッションバスから操作します。コマンドは操作盤のボタンを押します。\n"
-        "\n"
-        "コマンド:\n"
-        "  route 系統 [区間]       系統・区間を入れてリセット（ランプテストの後に最初の停留所）\n"
-        "  next                        データ送り\n"
-        "  back                        データ戻し\n"
-        "  announce next|back|stop     放送 送り / 戻し / ■\n"
-        "  late-night on|off           深夜料金\n"
-        "  clear on|off                表示消去\n"
-        "  backlight off|on1|on2       バックライト\n"
-        "  status                      系統、停留所、停留所名、運賃などを表示（--json で JSON）\n"
-        "  watch                       停留所が変わるたびに「番号<TAB>停留所名」を1行（中断するまで）\n"
-        "\n"
-        "終了コード: 0 成功、1 断られた（理由を標準エラーに）・表示器が動いていない、2 使い方の誤り"));
+    parser.setApplicationDescription(
+        QStringLiteral("運賃表示器をセッションバスから操作します。コマンドは操作盤のボタンを押します。\n"
+                       "\n"
+                       "コマンド:\n"
+                       "  route 系統 [区間]       系統・区間を入れてリセット（ランプテストの後に最初の停留所）\n"
+                       "  next                        データ送り\n"
+                       "  back                        データ戻し\n"
+                       "  announce next|back|stop     放送 送り / 戻し / ■\n"
+                       "  late-night on|off           深夜料金\n"
+                       "  clear on|off                表示消去\n"
+                       "  backlight off|on1|on2       バックライト\n"
+                       "  status                      系統、停留所、停留所名、運賃などを表示（--json で JSON）\n"
+                       "  watch                       停留所が変わるたびに「番号<TAB>停留所名」を1行（中断するまで）\n"
+                       "\n"
+                       "終了コード: 0 成功、1 断られた（理由を標準エラーに）・表示器が動いていない、2 使い方の誤り"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption instance(QStringLiteral("instance"),
@@ -265,11 +264,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(instance) && !remote::isValidInstanceName(name))
         return usage(QStringLiteral("--instance の名前「%1」は使えません").arg(name));
 
-    static const QStringList commands = {QStringLiteral("route"),      QStringLiteral("next"),
-                                         QStringLiteral("back"),       QStringLiteral("announce"),
-                                         QStringLiteral("late-night"), QStringLiteral("clear"),
-                                         QStringLiteral("backlight"),  QStringLiteral("status"),
-                                         QStringLiteral("watch")};
+    static const QStringList commands = {
+        QStringLiteral("route"),     QStringLiteral("next"),       QStringLiteral("back"),
+        QStringLiteral("announce"),  QStringLiteral("late-night"), QStringLiteral("clear"),
+        QStringLiteral("backlight"), QStringLiteral("status"),     QStringLiteral("watch")};
     const QString command = args[0];
     if (!commands.contains(command))
         return usage(QStringLiteral("「%1」というコマンドはありません").arg(command));
