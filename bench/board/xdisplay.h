@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -10,31 +11,44 @@ extern char **environ;
 
 namespace bench {
 
-// A private X server for the measurement, stopped when it goes.
+// A private X server for the measurement, stopped when it goes. The server
+// chooses a display number no other server holds (their sockets may be out
+// of sight in another mount namespace) and writes it to a pipe.
 class PrivateDisplay
 {
 public:
     PrivateDisplay()
     {
-        // From a random start: other programs may run displays of their own.
-        const int from = 100 + int(getpid() % 300);
-        for (int n = from; n < from + 100 && m_name.empty(); ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
-                continue;
-            const std::string name = ":" + std::to_string(n);
-            char *argv[] = {const_cast<char *>("Xvfb"),         const_cast<char *>(name.c_str()),
-                            const_cast<char *>("-screen"),      const_cast<char *>("0"),
-                            const_cast<char *>("1280x1024x24"), const_cast<char *>("-nolisten"),
-                            const_cast<char *>("tcp"),          nullptr};
-            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv, environ) != 0)
-                return;
-            for (int waited = 0; waited < 10000 && access(socket.c_str(), F_OK) != 0; waited += 50)
-                usleep(50000);
-            if (access(socket.c_str(), F_OK) == 0)
-                m_name = name;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        char *argv[] = {const_cast<char *>("Xvfb"),   const_cast<char *>("-displayfd"),
+                        const_cast<char *>(fd.c_str()), const_cast<char *>("-screen"),
+                        const_cast<char *>("0"),        const_cast<char *>("1280x1024x24"),
+                        const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),
+                        nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Its notes on the numbers it found taken are of no interest here.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const bool spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (!spawned) {
+            m_pid = 0;
+            close(fds[0]);
+            return;
         }
+        // The number comes once the server listens; end of file if it died.
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            m_name = ":" + number;
     }
     ~PrivateDisplay()
     {

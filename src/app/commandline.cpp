@@ -29,6 +29,8 @@ void describe(QCommandLineParser &parser)
                       QStringLiteral("S")});
     parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
+                      QStringLiteral("FILE")});
     parser.addOption({InstanceOption,
                       QStringLiteral("セッションバスで org.fareboard274.Board.<名前> を名乗ります"
                                      "（複数の表示器を外から操作するとき）。"),
@@ -87,6 +89,7 @@ CommandLine checkCommandLine(QCoreApplication &app)
             refuse(QStringLiteral("--board-screen %1: 画面の番号は 0 以上の整数で指定してください。").arg(text));
         asked.boardScreen = screen;
     }
+    asked.editPath = parser.value(QStringLiteral("edit"));
     if (parser.isSet(InstanceOption)) {
         asked.instance = parser.value(InstanceOption);
         if (!remote::isValidInstanceName(asked.instance))

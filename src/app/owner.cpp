@@ -137,9 +137,14 @@ Owner::Owner(Services s)
         confirmBoardView();
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
+    QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
+    wireFareEditor();
 }
 
-Owner::~Owner() = default;
+Owner::~Owner()
+{
+    closeFareEditors();
+}
 
 void Owner::prepareNamedSounds(sound::Engine &engine)
 {

@@ -3,6 +3,7 @@
 #include "app/optionsadapter.h"
 #include "board/boardview.h"
 #include "board/form1.h"
+#include "gtfsdialog/gtfsimportdialog.h"
 #include "panel/frmctl.h"
 #include "route/dataio.h"
 #include "settings/frmoption.h"
@@ -10,12 +11,17 @@
 #include "sound/engine.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace editor {
+class FareEditor;
+}
 
 namespace host {
 class ChooserService;
@@ -97,6 +103,12 @@ public:
     const QString &settingsPath() const { return m_settingsPath; }
     // The audio engine the owner made; none when the sound was handed in.
     sound::Engine *soundEngine();
+    // "GTFSから取り込む" of the options, open until the user closes it.
+    gtfsdialog::GtfsImportDialog *gtfsImport() const { return m_gtfsImport; }
+
+    // The fare table editor on `path`, the one already open on it raised;
+    // none when the file cannot be read (its box has been shown).
+    editor::FareEditor *openFareEditor(const QString &path, QWidget *parent = nullptr);
 
     host::MessageBoxService &boxes;
     host::PauseService &pause;
@@ -121,13 +133,20 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    void openGtfsImport();
+    void wireFareEditor();
+    // After a save: when the file is the route on the board, offers to set it again.
+    void offerRouteReload(QWidget *owner, const QString &savedPath);
+    void closeFareEditors();
 
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    QList<QPointer<editor::FareEditor>> m_editors;
     std::optional<qreal> m_askedScale;
     std::optional<int> m_askedScreen;
     board::BoardView m_boardView;
+    QPointer<gtfsdialog::GtfsImportDialog> m_gtfsImport;
     std::optional<QString> m_busInstance;
     std::unique_ptr<remote::BoardService> m_remote; // before the panel goes
 };

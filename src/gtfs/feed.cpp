@@ -2,6 +2,7 @@
 
 #include "gtfs/csvreader.h"
 #include "gtfs/feedsource.h"
+#include "gtfs/gtfslog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -381,6 +382,12 @@ private:
             m_feed.patterns[it->second].trips.append(m_rows[i].trip);
             i = j;
         }
+        // Such trips are simply not listed; the log says how many.
+        qsizetype unlisted = m_feed.trips.size();
+        for (const Pattern &p : m_feed.patterns)
+            unlisted -= p.trips.size();
+        if (unlisted > 0)
+            qCWarning(fareboard_gtfs) << unlisted << "trips of trips.txt have no stop times and are not listed";
         // By route in the order of routes.txt; within one, by first trip.
         QList<int> order(m_feed.patterns.size());
         std::iota(order.begin(), order.end(), 0);

@@ -76,9 +76,6 @@ void frmCtl::routeError(const QString &text)
 
 void frmCtl::Command1_Click(int index)
 {
-    const HandlerScope scope(*this);
-    route::DataIo &data = m_s.data;
-    const QString fareFolder = m_s.options.fareFolder();
     playS1(0);
 
     QString routeNo, sectionText;
@@ -94,6 +91,22 @@ void frmCtl::Command1_Click(int index)
         routeNo = JoinListDigits(route);
         sectionText = JoinListDigits(section);
     }
+    SetRoute(routeNo, SectionFromText(sectionText));
+}
+
+void frmCtl::setRouteAgain()
+{
+    if (m_s.data.RowCount == 0)
+        return;
+    playS1(0);
+    SetRoute(m_s.data.RouteNo, m_s.data.SectionNo);
+}
+
+void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
+{
+    const HandlerScope scope(*this);
+    route::DataIo &data = m_s.data;
+    const QString fareFolder = m_s.options.fareFolder();
 
     // A refused route leaves the route on the board as it was: its 系統 and
     // 区間 too, or the next step would mix the old fares with the new numbers.
@@ -114,7 +127,7 @@ void frmCtl::Command1_Click(int index)
         cmdTapeSet->setEnabled(tapeEnabledBefore[4]);
     };
     data.RouteNo = routeNo;
-    data.SectionNo = SectionFromText(sectionText);
+    data.SectionNo = sectionNo;
     m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
     if (const route::FareLoad load = data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo)); !load) {
         refuse();

@@ -80,6 +80,9 @@ public:
     bool DispData(int row);
 
     void Command1_Click(int index); // リセット: route setting
+    // The route on the board set once more, its 系統 and 区間 as they stand,
+    // after its fare data file has changed; nothing when no route is set.
+    void setRouteAgain();
     void CommandButton1_Click(int index); // keypad key
     void List2_Click(int index);
     void List3_Click(int index);
@@ -119,6 +122,8 @@ public:
 
     // The exit sequence, run after a Yes to the close query; its owner sets it.
     std::function<void()> exitSequence;
+    // Opens the route now set in the fare table editor; its owner sets it.
+    std::function<void()> editRoute;
     // The suite's version box; its owner sets it.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
     // Creates the speech engine at the end of Load; none when it cannot be had.
@@ -210,6 +215,7 @@ private:
     void buildKeypadPanel(QFrame *f);
     void buildRightSide();
     void sendPanelBack(int index);
+    void SetRoute(const QString &routeNo, qint16 sectionNo);
     void playS1(int soundField);
     void routeError(const QString &text);
     // The cells a stop writes, with the late-night switch as it stands now;

@@ -8,6 +8,7 @@
 #include "host/versionbox.h"
 #include "plugin/seirikenpreview.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,18 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     connect(Check2, &QCheckBox::toggled, this, [this] {
         if (m_remote && m_handlerDepth == 0)
             m_remote->settled();
+    });
+
+    // Beside the specified controls, by key and context menu only: the
+    // route now set, opened in the fare table editor.
+    auto *editRouteAction = new QAction(QStringLiteral("運賃データの編集..."), this);
+    editRouteAction->setObjectName(QStringLiteral("editRouteAction"));
+    editRouteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addAction(editRouteAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(editRouteAction, &QAction::triggered, this, [this] {
+        if (editRoute)
+            editRoute();
     });
 }
 

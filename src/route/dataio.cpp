@@ -35,6 +35,7 @@ public:
 
     bool atEnd() const { return m_pos >= m_size; }
     bool ranShort() const { return m_short; }
+    QByteArrayView rest() const { return {m_data + m_pos, m_size - m_pos}; }
 
     quint16 u16()
     {
@@ -125,7 +126,8 @@ void clearRecord(FareRecord &rec)
 // lies past the end of the bytes reads as an empty name and zeros. Returns
 // false when the bytes ran short, a record cut or wholly missing; `present`
 // counts the records whose bytes began in the file.
-bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records, int *present = nullptr)
+bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records, int *present = nullptr,
+                  QList<QByteArray> *nameBytes = nullptr, QByteArray *tail = nullptr)
 {
     ByteReader in(bytes);
     int begun = 0;
@@ -136,12 +138,17 @@ bool parseRecords(QByteArrayView bytes, std::span<FareRecord> records, int *pres
         }
         ++begun;
         const quint16 len = in.u16();
-        host::fromCp932(in.bytes(len), rec.Chimei);
+        const QByteArrayView name = in.bytes(len);
+        host::fromCp932(name, rec.Chimei);
+        if (nameBytes)
+            nameBytes->append(name.toByteArray());
         rec.SeiriNum = qint16(in.u16());
         in.i16s(rec.Cols.data(), DataColumns);
     }
     if (present)
         *present = begun;
+    if (tail)
+        *tail = in.rest().toByteArray();
     return !in.ranShort() && begun == int(records.size());
 }
 
@@ -155,23 +162,34 @@ FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords)
     const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
     out.records.resize(n);
     out.truncated = !parseRecords(bytes.size() > 2 ? bytes.sliced(2) : QByteArrayView(),
-                                  std::span<FareRecord>(out.records.data(), size_t(n)), &out.present);
+                                  std::span<FareRecord>(out.records.data(), size_t(n)), &out.present,
+                                  &out.nameBytes, &out.tail);
+    out.nameBytes.resize(n);
     return out;
 }
 
 QByteArray encodeFareFile(const QList<FareRecord> &records)
 {
+    return encodeFareFile(records, {});
+}
+
+QByteArray encodeFareFile(const QList<FareRecord> &records, const QList<std::optional<QByteArray>> &keptNames,
+                          QByteArrayView tail)
+{
     QByteArray out;
-    out.reserve(2 + records.size() * (RecordFixedBytes + 32));
+    out.reserve(2 + records.size() * (RecordFixedBytes + 32) + tail.size());
     appendLe16(out, quint16(qint16(records.size())));
-    for (const FareRecord &rec : records) {
-        const QByteArray name = host::toCp932(rec.Chimei).left(MaxNameBytes);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const FareRecord &rec = records[i];
+        const std::optional<QByteArray> kept = keptNames.value(i);
+        const QByteArray name = (kept ? *kept : host::toCp932(rec.Chimei)).left(MaxNameBytes);
         appendLe16(out, quint16(name.size()));
         out.append(name);
         appendLe16(out, quint16(rec.SeiriNum));
         for (qint16 v : rec.Cols)
             appendLe16(out, quint16(v));
     }
+    out.append(tail);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
 class QIODevice;
 
@@ -46,6 +47,11 @@ struct FareFileContents
     QList<FareRecord> records; // max(count, 0) records, at most FareTableRows + 1
     bool truncated = false; // the bytes ended before the last record did
     int present = 0; // records whose bytes began in the file
+    // Each record's name as its bytes in the file (empty where they were cut
+    // off), and the bytes after the last record, which nothing reads: what a
+    // writer keeps so that an unchanged record goes back exactly as it was.
+    QList<QByteArray> nameBytes;
+    QByteArray tail;
 };
 
 // Reads the count and up to `maxRecords` records from the bytes.
@@ -54,6 +60,12 @@ FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords = FareTableR
 // The file layout: count, then per record length, name bytes, SeiriNum and
 // the 150 columns, little-endian. Names are written in code page 932.
 QByteArray encodeFareFile(const QList<FareRecord> &records);
+
+// The same layout, with the bytes a record's name had in the file where
+// `keptNames` holds them (a name the code page would not give back byte for
+// byte, such as bytes outside it, survives), then `tail`.
+QByteArray encodeFareFile(const QList<FareRecord> &records, const QList<std::optional<QByteArray>> &keptNames,
+                          QByteArrayView tail = {});
 
 // What a load of the fare data file came to: the route loaded, or the
 // message route setting shows in its box.

@@ -151,6 +151,10 @@ public:
 signals:
     // A sound field txtSelectSound(i) has a new path, the user's or the settings file's.
     void soundFileChanged(const QString &path);
+    // "GTFSから取り込む..." beside the fare data folder was pressed.
+    void gtfsImportRequested();
+    // "編集..." beside the fare data folder: its owner opens the editor.
+    void fareDataEditRequested();
 
 public:
     // The dialog takes its size when it is first shown (see fitToControls).

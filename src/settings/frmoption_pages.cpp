@@ -42,7 +42,19 @@ QWidget *frmOption::buildPage0()
         h->addWidget(Command3(i));
         v->addLayout(h);
         auto *h2 = row();
+        if (i == 0) {
+            auto *gtfs = named(new QPushButton(QStringLiteral("GTFSから取り込む..."), page), "cmdGtfsImport");
+            connect(gtfs, &QPushButton::clicked, this, &frmOption::gtfsImportRequested);
+            h2->addWidget(gtfs);
+        }
         h2->addStretch();
+        if (i == 0) {
+            // Beside the specified controls: a file of the folder opened in the fare table editor.
+            auto *edit = new QPushButton(QStringLiteral("編集..."), page);
+            edit->setObjectName(QStringLiteral("editFareData"));
+            connect(edit, &QPushButton::clicked, this, &frmOption::fareDataEditRequested);
+            h2->addWidget(edit);
+        }
         Command10.add(i, named(new QPushButton(shellCaptions[i], page), "Command10", i));
         h2->addWidget(Command10(i));
         v->addLayout(h2);

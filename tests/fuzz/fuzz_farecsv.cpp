@@ -3,7 +3,7 @@
 
 #include "fuzzcheck.h"
 
-#include "farecsv.h"
+#include "route/farecsv.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "farecsv.h"
+#include "route/farecsv.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 //   hy3 build [--replace-lookalikes] ROUTE.csv OUT.hy3
 //   hy3 dump FILE.hy3
 
-#include "farecsv.h"
+#include "route/farecsv.h"
 
 #include "route/dataio.h"
 

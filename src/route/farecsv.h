@@ -1,6 +1,6 @@
 #pragma once
 
-#include "route/dataio.h"
+#include "dataio.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,147 @@
+// The real program on its own X server: 274 --edit on a copy of route 1, a
+// fare typed with the keyboard, Ctrl+S; the file then differs from the
+// original in exactly that value. With FAREBOARD_E2E_SHOTS set to a folder
+// the screen before the save is kept there.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &ready, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 100) {
+        if (ready())
+            return true;
+        QThread::msleep(100);
+    }
+    return ready();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstEditorEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void typeAFareAndSave();
+
+private:
+    QString run(const QStringList &args);
+
+    QProcess m_x;
+    QProcessEnvironment m_env;
+};
+
+void TstEditorEndToEnd::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    // The server picks a free display and writes its number on our side of the pipe.
+    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                       QStringLiteral("tcp")});
+    QVERIFY(m_x.waitForStarted());
+    QByteArray number;
+    QVERIFY(waitFor(
+        [&] {
+            m_x.waitForReadyRead(100);
+            number += m_x.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        20000));
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.remove(QStringLiteral("XAUTHORITY"));
+}
+
+void TstEditorEndToEnd::cleanupTestCase()
+{
+    m_x.terminate();
+    m_x.waitForFinished(5000);
+}
+
+QString TstEditorEndToEnd::run(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(m_env);
+    p.start(args.first(), args.mid(1));
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void TstEditorEndToEnd::typeAFareAndSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("1.hy3"));
+    QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_EXAMPLES "/1.hy3"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray original = readAll(path);
+
+    QProcess app;
+    app.setProcessEnvironment(m_env);
+    app.setWorkingDirectory(dir.path());
+    app.start(QStringLiteral(FAREBOARD_APP), {QStringLiteral("--edit"), path});
+    QVERIFY(app.waitForStarted());
+    QString id;
+    QVERIFY2(waitFor(
+                 [&] {
+                     id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("運賃データの編集")})
+                              .section(u'\n', 0, 0);
+                     return !id.isEmpty();
+                 },
+                 20000),
+             "the editor did not appear");
+    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+
+    // Stop 2, fare 1: down once, right twice from the first stop's name.
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
+         QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("1"),
+         QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Return")});
+    const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
+    if (!shots.isEmpty())
+        run({QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"),
+             QDir(shots).filePath(QStringLiteral("editor-typed.png"))});
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    QVERIFY2(waitFor([&] { return readAll(path) != original; }, 20000), "the file was not saved");
+
+    const QByteArray saved = readAll(path);
+    QCOMPARE(saved.size(), original.size());
+    // Stop 1's record: length, name, ticket number, 150 columns; then stop 2's fare 1.
+    const qsizetype stop2 = 2 + 2 + qFromLittleEndian<quint16>(original.constData() + 2) + 2 + 300;
+    const qsizetype fare1 = stop2 + 2 + qFromLittleEndian<quint16>(original.constData() + stop2) + 2;
+    QCOMPARE(qFromLittleEndian<qint16>(original.constData() + fare1), qint16(170));
+    QCOMPARE(qFromLittleEndian<qint16>(saved.constData() + fare1), qint16(185));
+    QByteArray expected = original;
+    qToLittleEndian<qint16>(185, expected.data() + fare1);
+    QCOMPARE(saved, expected);
+
+    // Nothing left unsaved: Ctrl+W closes it and the program ends.
+    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("ctrl+w")});
+    QVERIFY2(app.waitForFinished(20000), "the editor did not end");
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstEditorEndToEnd)
+#include "tst_editorendtoend.moc"
