@@ -32,7 +32,9 @@ if [ "${#names[@]}" -eq 0 ]; then
 fi
 
 # The suppressions name leaks inside the system's libraries, not ours.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# A small quarantine: the sanitizer's freed-memory reserve (256 MiB by
+# default) would count against the memory limit as if the reader held it.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen

@@ -248,6 +248,25 @@ void Owner::showWindows()
     board.update();
 }
 
+void Owner::placePanelInSight()
+{
+    // Under the board: more than half of the panel hidden by it. Off the
+    // screens: less than half of it on any.
+    const QRect frame = panel.frameGeometry();
+    const qint64 area = qint64(frame.width()) * frame.height();
+    auto areaOf = [](const QRect &r) { return r.isEmpty() ? qint64(0) : qint64(r.width()) * r.height(); };
+    qint64 onScreens = 0;
+    for (const QScreen *s : QGuiApplication::screens())
+        onScreens += areaOf(s->availableGeometry() & frame);
+    const bool underBoard = board.isVisible() && 2 * areaOf(board.frameGeometry() & frame) > area;
+    if (!underBoard && 2 * onScreens >= area)
+        return;
+    moveToBottomRight(panel);
+    panel.raise();
+    if (!m_cornerFix && panel.frameGeometry().size() == panel.size())
+        m_cornerFix = new CornerOnceFramed(panel);
+}
+
 void Owner::exit()
 {
     board.setChimei(QString()); // the stop name goes blank

@@ -133,6 +133,8 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
+    bool loadInto(const settings::SettingsImage &image);
+    void placePanelInSight();
     void openGtfsImport();
     void wireFareEditor();
     // After a save: when the file is the route on the board, offers to set it again.
@@ -142,6 +144,7 @@ private:
     QString m_settingsPath;
     std::function<void()> m_endProgram;
     QPointer<QObject> m_cornerFix; // puts the panel in its corner once framed
+    std::optional<settings::SettingsImage> m_loaded; // the file as read, for its untouched texts
     QList<QPointer<editor::FareEditor>> m_editors;
     std::optional<qreal> m_askedScale;
     std::optional<int> m_askedScreen;

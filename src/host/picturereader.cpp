@@ -25,6 +25,12 @@ PictureRead refused(Error error, const QString &reason)
     return r;
 }
 
+PictureRead tooLarge(QSize size, int maxSide)
+{
+    return refused(Error::TooLarge,
+                   QStringLiteral("%1 × %2 pixels, larger than %3 × %3").arg(size.width()).arg(size.height()).arg(maxSide));
+}
+
 QString notRegularReason(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -150,10 +156,7 @@ PictureRead readPictureBytes(const QByteArray &raw, const PictureLimits &limits)
     const QSize size = reader.size();
     if (size.isValid()) {
         if (size.width() > limits.maxSide || size.height() > limits.maxSide)
-            return refused(Error::TooLarge, QStringLiteral("%1 × %2 pixels, larger than %3 × %3")
-                                                .arg(size.width())
-                                                .arg(size.height())
-                                                .arg(limits.maxSide));
+            return tooLarge(size, limits.maxSide);
         const qint64 bytes = (qint64(size.width()) * bitsPerPixel(reader.imageFormat()) + 7) / 8 * size.height();
         if (bytes > qint64(limits.allocationMiB) * 1024 * 1024)
             return refused(Error::TooLarge,
@@ -168,6 +171,9 @@ PictureRead readPictureBytes(const QByteArray &raw, const PictureLimits &limits)
         return refused(Error::TooSlow, QStringLiteral("its decoding took longer than %1 ms").arg(limits.timeLimitMs));
     if (r.image.isNull())
         return refused(Error::Unreadable, reader.errorString());
+    // Not every decoder knows the size before it decodes (a GIF's screen).
+    if (r.image.width() > limits.maxSide || r.image.height() > limits.maxSide)
+        return tooLarge(r.image.size(), limits.maxSide);
     return r;
 }
 

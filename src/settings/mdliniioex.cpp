@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <vector>
+
 namespace settings {
 
 QString settingsFailureText(SettingsFailure failure)
@@ -45,7 +47,11 @@ class Reader
 public:
     explicit Reader(QIODevice &in) : m_in(in) { }
 
-    void block(int, const char *) { }
+    void block(int number, const char *)
+    {
+        if (!m_ended)
+            m_wholeBlocks = number - 1;
+    }
     void i16(const QString &, qint16 &v)
     {
         char b[2];
@@ -68,6 +74,7 @@ public:
             v = bytes;
     }
     SettingsFailure failure() const { return m_failure; }
+    int wholeBlocks() const { return m_ended ? m_wholeBlocks : 11; }
 
 private:
     // Reads exactly n bytes; false (and the end reached) when fewer are left.
@@ -91,6 +98,7 @@ private:
 
     QIODevice &m_in;
     bool m_ended = false;
+    int m_wholeBlocks = 0;
     SettingsFailure m_failure = SettingsFailure::NoFailure;
 };
 
@@ -210,15 +218,40 @@ private:
     SettingsDump m_dump;
 };
 
+// The texts of an image, in file order.
+struct TextFields
+{
+    std::vector<QByteArray *> texts;
+    void block(int, const char *) { }
+    void i16(const QString &, qint16 &) { }
+    void i32(const QString &, qint32 &) { }
+    void str(const QString &, QByteArray &v) { texts.push_back(&v); }
+};
+
 } // namespace
 
-SettingsFailure readSettings(QIODevice &in, SettingsImage &image)
+SettingsFailure readSettings(QIODevice &in, SettingsImage &image, int *wholeBlocks)
 {
     Reader r(in);
     SettingsImage read;
     visitSettingsFields(read, r);
     image = read;
+    if (wholeBlocks)
+        *wholeBlocks = r.wholeBlocks();
     return r.failure();
+}
+
+void keepUnchangedTexts(SettingsImage &saved, const SettingsImage &loaded)
+{
+    SettingsImage from = loaded;
+    TextFields now, before;
+    visitSettingsFields(saved, now);
+    visitSettingsFields(from, before);
+    for (size_t i = 0; i < now.texts.size(); ++i) {
+        const QByteArray &old = *before.texts[i];
+        if (*now.texts[i] != old && *now.texts[i] == host::toCp932(host::fromCp932(old)))
+            *now.texts[i] = old;
+    }
 }
 
 SettingsFailure writeSettings(QIODevice &out, const SettingsImage &image)

@@ -162,8 +162,17 @@ QString settingsFailureBoxText(SettingsFailure failure);
 // Reads the eleven blocks. A device that ends early leaves the fields it
 // lacks at 0 and their strings empty (a string cut short reads as empty);
 // bytes after block 11 are left unread. Fails only when the device reports a
-// read error.
-SettingsFailure readSettings(QIODevice &in, SettingsImage &image);
+// read error. `wholeBlocks`, when given, is the number of blocks the file
+// held to their end (11 for a whole file).
+SettingsFailure readSettings(QIODevice &in, SettingsImage &image, int *wholeBlocks = nullptr);
+
+// Every text of `saved` that the windows did not change since `loaded` was
+// read gets its bytes from `loaded` again. A stored byte that code page 932
+// gives no character (a lone 80, A0, FD to FF) shows as U+FFFD and would be
+// written back as '?': the bytes the user never touched stay as they were.
+// A text counts as unchanged when it encodes as the loaded one decoded and
+// encoded again.
+void keepUnchangedTexts(SettingsImage &saved, const SettingsImage &loaded);
 
 // Writes the eleven blocks, block 10 as 24.
 SettingsFailure writeSettings(QIODevice &out, const SettingsImage &image);

@@ -1,6 +1,7 @@
 // Broken and hostile files through the real windows: each gets its message,
 // or its silence, and the route on display and the settings stay as they were.
 
+#include "ownerdoubles.h"
 #include "resourcebound.h"
 #include "windowsrig.h"
 
@@ -8,6 +9,7 @@
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
+#include "settings/mdliniioex.h"
 #include "support/control.h"
 
 #include <QBuffer>
@@ -16,9 +18,13 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QtEndian>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using support::control;
 
@@ -108,6 +114,55 @@ QByteArray png()
     return out;
 }
 
+QByteArray encodeSettings(const settings::SettingsImage &m)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    settings::writeSettings(buf, m);
+    return out;
+}
+
+QSet<QRgb> colorsOf(const QImage &image)
+{
+    QSet<QRgb> out;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            out.insert(rgb.pixel(x, y));
+    return out;
+}
+
+// Root may read and write whatever a file's mode says; for as long as this
+// lives, the test's thread gives up that power and meets the modes as a user
+// does.
+class ModesHonoured
+{
+public:
+    ModesHonoured()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct less[2] = {m_saved[0], m_saved[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, less) == 0;
+    }
+    ~ModesHonoured()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool honoured() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
 // Makes what lies at `path`; false when the system refuses.
 bool makeAt(const QString &path, Make make, const QByteArray &bytes)
 {
@@ -160,6 +215,8 @@ private slots:
     void brokenFile();
     void brokenPlugin_data();
     void brokenPlugin();
+    void settingsFileCodes_data();
+    void settingsFileCodes();
 };
 
 void TstBrokenInputs::brokenFile_data()
@@ -256,16 +313,28 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("announcements: wrong code page")
         << tape << bytes << QStringLiteral("次は、本町です,1,1\r\n").toUtf8() << one << QString() << true;
 
-    // The settings file, as start-up reads it: what is no regular file passes
-    // in silence (a first start), a broken one gets its box.
+    // The settings file, as start-up reads it: only a missing file passes in
+    // silence (a first start); anything else that cannot be read, and a
+    // broken file, gets its box.
     const QString invalid = QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。");
-    QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << QString() << false;
-    QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << QString() << false;
+    const QString pathAccess = QStringLiteral("エラー Code:75\r\n内容:パス名またはファイル名が無効です。");
+    QTest::newRow("settings: folder") << ini << int(Make::Directory) << QByteArray() << one << pathAccess << false;
+    QTest::newRow("settings: FIFO") << ini << int(Make::Fifo) << QByteArray() << one << pathAccess << false;
+    QTest::newRow("settings: link to /dev/zero")
+        << ini << int(Make::DevZeroLink) << QByteArray() << one << pathAccess << false;
     QTest::newRow("settings: dangling link")
         << ini << int(Make::DanglingLink) << QByteArray() << one << QString() << false;
     QTest::newRow("settings: 0-byte file") << ini << bytes << QByteArray() << one << invalid << false;
     QTest::newRow("settings: string length past the end")
         << ini << bytes << QByteArray("\xFF\xFF", 2) << one << invalid << false;
+    // Block 3 (the cells' colours) begins at byte 42 of a file of empty texts.
+    QTest::newRow("settings: cut in the cells' colours")
+        << ini << bytes << encodeSettings(settings::SettingsImage{}).left(48) << one << invalid << false;
+    settings::SettingsImage noColors;
+    noColors.digits.back = qint32(0x7F00FF00);
+    noColors.stopName.fore = qint32(0x80000012);
+    QTest::newRow("settings: colours with a top byte") << ini << bytes << encodeSettings(noColors) << one << invalid
+                                                       << false;
 
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
@@ -325,6 +394,7 @@ void TstBrokenInputs::brokenFile()
     const auto before = rig.shown();
     const QStringList settingsBefore = rig.settings();
     const QImage panelBefore = rig.owner.board.panelPicture();
+    const QImage cellBefore = control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->grab().toImage();
 
     QElapsedTimer clock;
     clock.start();
@@ -390,6 +460,14 @@ void TstBrokenInputs::brokenFile()
             QCOMPARE(rig.settings(), settingsBefore);
             QVERIFY(rig.shown() == before);
         }
+        // After a refused file the panel is where the user can reach it, and
+        // the cells have the colours they had, not the black of a cut file.
+        QVERIFY(!(rig.owner.board.frameGeometry() & rig.owner.panel.frameGeometry()).contains(
+            rig.owner.panel.frameGeometry().center()));
+        // (The cell goes unlit until a route is set: its colours are the test.)
+        QVERIFY(colorsOf(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->grab().toImage())
+                    .subtract(colorsOf(cellBefore))
+                    .isEmpty());
         // The windows go on: a route sets as ever.
         control<QLineEdit>(rig.dialog, "Text2", 0)->setText(rig.dir.path());
         rig.setRoute(QStringLiteral("2"));
@@ -574,6 +652,109 @@ void TstBrokenInputs::brokenPlugin()
     rig.forward();
     QCOMPARE(rig.owner.data.CurrentRow, qint16(before.currentRow + 1));
     QVERIFY(previewArea(rig.owner.panel)->image() != ticketBefore);
+}
+
+// The table of codes in the file formats document, one row for each way the
+// settings file can fail to be read at start or written at quit: the box
+// shown (none: empty) and what is left at the path.
+void TstBrokenInputs::settingsFileCodes_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("atStart");
+    QTest::addColumn<QString>("atQuit");
+
+    const QString badName = QStringLiteral("エラー Code:52\r\n内容:ファイル名または番号が不正です。");
+    const QString permission = QStringLiteral("エラー Code:70\r\n内容:書き込みできません。");
+    const QString pathAccess = QStringLiteral("エラー Code:75\r\n内容:パス名またはファイル名が無効です。");
+    QTest::newRow("53 missing: a first start, then written") << "missing" << QString() << QString();
+    QTest::newRow("52 name not valid") << "bad name" << QString() << badName;
+    QTest::newRow("70 not readable") << "mode 000" << permission << permission;
+    QTest::newRow("70 read-only") << "mode 444" << QString() << permission;
+    QTest::newRow("75 folder in its place") << "folder" << pathAccess << pathAccess;
+    QTest::newRow("75 FIFO in its place") << "fifo" << pathAccess << pathAccess;
+    QTest::newRow("75 link to /dev/zero") << "dev zero" << pathAccess << pathAccess;
+    QTest::newRow("75 its folder gone") << "folder gone" << QString() << pathAccess;
+}
+
+void TstBrokenInputs::settingsFileCodes()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atQuit);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(make == u"folder gone" ? QStringLiteral("gone/274.in4") : QStringLiteral("274.in4"));
+    QByteArray saved;
+    {
+        // A whole file of an earlier run, with a stop name folder of its own.
+        OwnerDoubles doubles;
+        app::Owner earlier(doubles.services(dir.filePath(QStringLiteral("274.in4"))));
+        earlier.start();
+        control<QLineEdit>(earlier.options, "Text2", 0)->setText(QStringLiteral("/earlier"));
+        earlier.SaveSettings();
+        QVERIFY(doubles.boxes.boxes().isEmpty());
+        QFile f(dir.filePath(QStringLiteral("274.in4")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        saved = f.readAll();
+    }
+    if (make != u"mode 000" && make != u"mode 444")
+        QVERIFY(QFile::remove(path) || make == u"folder gone");
+    if (make == u"mode 000")
+        QVERIFY(QFile::setPermissions(path, {}));
+    if (make == u"mode 444")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (make == u"bad name")
+        path = dir.filePath(QStringLiteral("27%14.in4").arg(QChar(0)));
+    if (make == u"folder")
+        QVERIFY(makeAt(path, Make::Directory, {}));
+    if (make == u"fifo")
+        QVERIFY(makeAt(path, Make::Fifo, {}));
+    if (make == u"dev zero")
+        QVERIFY(makeAt(path, Make::DevZeroLink, {}));
+
+    ModesHonoured modes;
+    if (!modes.honoured() && make.startsWith(u"mode"))
+        QSKIP("the modes cannot be honoured here");
+    OwnerDoubles doubles;
+    app::Owner owner(doubles.services(path));
+    const ResourceBound bound;
+    owner.start();
+    checkBound(bound);
+    QCOMPARE(doubles.boxes.boxes().size(), atStart.isEmpty() ? 0 : 1);
+    if (!atStart.isEmpty())
+        QCOMPARE(doubles.boxes.last().text, atStart);
+    // A file that was read gives its folder back; any other starts empty.
+    QCOMPARE(control<QLineEdit>(owner.options, "Text2", 0)->text(),
+             make == u"mode 444" ? QStringLiteral("/earlier") : QString());
+
+    doubles.boxes.clear();
+    owner.SaveSettings();
+    QCOMPARE(doubles.boxes.boxes().size(), atQuit.isEmpty() ? 0 : 1);
+    if (!atQuit.isEmpty())
+        QCOMPARE(doubles.boxes.last().text, atQuit);
+
+    // What lay there is still there, as it was; a missing file is written.
+    const QFileInfo at(path);
+    if (make == u"missing")
+        QVERIFY(at.isFile());
+    if (make == u"mode 000" || make == u"mode 444") {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+    }
+    if (make == u"folder")
+        QVERIFY(at.isDir());
+    if (make == u"fifo")
+        QVERIFY(!at.isFile() && at.exists() && !at.isSymLink());
+    if (make == u"dev zero")
+        QCOMPARE(at.symLinkTarget(), QStringLiteral("/dev/zero"));
+    if (make == u"folder gone")
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+    // A refused save leaves no half-written file behind.
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeAll(QStringLiteral("274.in4"));
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_MAIN(TstBrokenInputs)
