@@ -12,6 +12,7 @@
 #include "panel/setprop.h"
 #include "plugin/qv4host.h"
 #include "remote/boardservice.h"
+#include "remote/busnames.h"
 #include "remote/keysettings.h"
 #include "sound/mdlsndapi.h"
 #include "sound/openjtalk.h"
@@ -176,7 +177,7 @@ void Owner::start()
     showBoardOnItsScreen();
     // Driven from outside once it is what the operator sees.
     if (m_busInstance)
-        m_remote = std::make_unique<remote::BoardService>(panel, QDBusConnection::sessionBus(), *m_busInstance);
+        m_remote = std::make_unique<remote::BoardService>(panel, remote::sessionBus(), *m_busInstance);
 }
 
 void Owner::askBoardView(std::optional<qreal> scale, std::optional<int> screen)

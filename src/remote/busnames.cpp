@@ -2,6 +2,9 @@
 
 #include "remote/introspection.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 Q_LOGGING_CATEGORY(fareboard_remote, "fareboard.remote", QtWarningMsg)
 
 namespace remote {
@@ -18,6 +21,19 @@ bool isValidInstanceName(const QString &name)
 QString serviceName(const QString &instance)
 {
     return instance.isEmpty() ? BoardServiceName : BoardServiceName + u'.' + instance;
+}
+
+QDBusConnection sessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QDBusConnection::sessionBus();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = runtime + QStringLiteral("/bus");
+    if (runtime.isEmpty() || !QFileInfo::exists(socket))
+        return QDBusConnection(QStringLiteral("fareboard: no session bus"));
+    const QString address =
+        QStringLiteral("unix:path=") + QString::fromLatin1(QUrl::toPercentEncoding(socket, "/-_.*"));
+    return QDBusConnection::connectToBus(address, QStringLiteral("fareboard: the user's bus"));
 }
 
 QString boardIntrospection()

@@ -67,7 +67,7 @@ signals:
 class Board
 {
 public:
-    Board(const QString &service) : m_service(service), m_bus(QDBusConnection::sessionBus()) { }
+    Board(const QString &service) : m_service(service), m_bus(remote::sessionBus()) { }
 
     // Empty when the board can be called; else why not.
     QString unreachable() const
