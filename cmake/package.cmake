@@ -13,6 +13,7 @@ set(FAREBOARD_RUN_TIME_PACKAGES
     fonts-ipafont-gothic  # the Japanese faces
     fonts-ipafont-mincho
     qt6-translations-l10n # はい, いいえ, キャンセル on the standard buttons
+    libqt6printsupport6   # 印刷... on the ticket preview: Qt's print dialog
     libzip4               # GTFS-JP feeds packed as ZIP
     libqt6dbus6           # the board on the session bus, and 274ctl
 )

@@ -21,6 +21,7 @@ if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libbenchmark-dev imagemagick)
     packages+=(file) # the Debian package test runs cpack, whose DEB generator asks file(1)
     packages+=(libzbar-dev) # read the tickets' bar codes back
+    packages+=(poppler-utils) # rasterise a printed ticket's PDF page to scan its bar code
     packages+=(desktop-file-utils) # check the menu entry as desktops read it
     packages+=(xdotool libx11-dev) # drive the end-to-end test under Xvfb
     packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server

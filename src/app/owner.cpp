@@ -6,6 +6,7 @@
 #include "host/choosers.h"
 #include "host/extrasettings.h"
 #include "host/messagebox.h"
+#include "host/osinfo.h"
 #include "host/pause.h"
 #include "host/shell.h"
 #include "host/versionbox.h"
@@ -82,7 +83,7 @@ template<class T, class Real> T &either(T *given, std::unique_ptr<Real> &made)
 QString SettingsFilePath(const QString &executable)
 {
     const QFileInfo exe(executable);
-    const QString name = exe.completeBaseName() + QStringLiteral(".in4");
+    const QString name = host::ExecutableBaseName(executable) + QStringLiteral(".in4");
     const QFileInfo folder(exe.absolutePath());
     if (folder.isDir() && folder.isWritable())
         return QDir(exe.absolutePath()).filePath(name);

@@ -7,9 +7,16 @@ namespace host {
 MsgAnswer QtMessageBoxService::show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
                                     MsgButtons buttons)
 {
+    return showWithDetails(owner, text, title, icon, buttons, QString());
+}
+
+MsgAnswer QtMessageBoxService::showWithDetails(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
+                                               MsgButtons buttons, const QString &details)
+{
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(text);
+    box.setDetailedText(details);
     switch (icon) {
     case MsgIcon::None:
         box.setIcon(QMessageBox::NoIcon);

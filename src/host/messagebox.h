@@ -18,6 +18,13 @@ public:
     virtual ~MessageBoxService() = default;
     virtual MsgAnswer show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon = MsgIcon::None,
                            MsgButtons buttons = MsgButtons::Ok) = 0;
+    // The same box with a longer explanation behind its details button.
+    virtual MsgAnswer showWithDetails(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
+                                      MsgButtons buttons, const QString &details)
+    {
+        Q_UNUSED(details);
+        return show(owner, text, title, icon, buttons);
+    }
 };
 
 // Modal boxes on screen.
@@ -26,6 +33,8 @@ class QtMessageBoxService : public MessageBoxService
 public:
     MsgAnswer show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer showWithDetails(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
+                              MsgButtons buttons, const QString &details) override;
 };
 
 } // namespace host

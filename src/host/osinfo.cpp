@@ -16,7 +16,12 @@ QString GetOsInfo()
 
 QString ExecutableBaseName()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return ExecutableBaseName(QCoreApplication::applicationFilePath());
+}
+
+QString ExecutableBaseName(const QString &executable)
+{
+    return QFileInfo(executable).completeBaseName();
 }
 
 } // namespace host

@@ -13,5 +13,7 @@ QString GetOsInfo();
 // 274.exe), from the running program: the model number shown and the
 // name the sound channels go by.
 QString ExecutableBaseName();
+// The same for a given executable's path: the settings file is named after it.
+QString ExecutableBaseName(const QString &executable);
 
 } // namespace host

@@ -75,8 +75,8 @@ public:
     void Load();
 
     // Puts row `row` (1-based) of the fare table on the board. False when the
-    // stop could not be shown (a late-night fare beyond 16 bits); the box has
-    // been shown then and the board is as it was.
+    // stop could not be shown, and the board is as it was then: a late-night
+    // fare beyond 16 bits, after its box; a row outside 1…301, silently.
     bool DispData(int row);
 
     void Command1_Click(int index); // リセット: route setting
@@ -95,6 +95,7 @@ public:
     void Command8_Click(); // ﾊﾞｰｼﾞｮﾝ
     void Check4_Click(); // >> / <<: the ticket preview area
     void MnuHideCopy_Click(); // コピー(&C): the preview to the clipboard
+    void mnuHidePrintClick(); // 印刷...: the ticket shown, on paper
 
     // The ticket preview of one stop: the area cleared, then, when the
     // preview is in use, the ticket drawn by the plug-in and repainted.
@@ -182,6 +183,7 @@ private:
     QComboBox *Combo1 = nullptr;
     QMenu *MnuHide = nullptr;
     QAction *MnuHideCopy = nullptr;
+    QAction *MnuHidePrint = nullptr;
 
     // Route entry and display state.
     bool KeypadRouteMode = false;

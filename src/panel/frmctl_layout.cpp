@@ -6,6 +6,7 @@
 #include "host/fonts.h"
 #include "host/palette.h"
 #include "host/versionbox.h"
+#include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
 
 #include <QAction>
@@ -383,8 +384,14 @@ void frmCtl::buildRightSide()
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
-    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this,
-            [this](const QPoint &at) { MnuHide->popup(at); });
+    MnuHidePrint = MnuHide->addAction(QStringLiteral("印刷..."));
+    MnuHidePrint->setObjectName(QStringLiteral("MnuHidePrint"));
+    connect(MnuHidePrint, &QAction::triggered, this, [this] { mnuHidePrintClick(); });
+    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this, [this](const QPoint &at) {
+        // Only a ticket drawn can be printed.
+        MnuHidePrint->setEnabled(m_s.tickets && m_s.tickets->lastDrawing());
+        MnuHide->popup(at);
+    });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "panel/ticketpreview.h"
 #include "plugin/qv4host.h"
 #include "plugin/seirikenpreview.h"
+#include "plugin/ticketprint.h"
 #include "route/dataio.h"
 
 #include <QClipboard>
@@ -26,7 +27,7 @@ void frmCtl::Check4_Click()
 
 void frmCtl::setPreviewSize(int width, int height)
 {
-    picSeirikenPrev->resize(width, height);
+    picSeirikenPrev->setTicketSize(QSize(width, height));
 }
 
 void frmCtl::DrawSeirikenPreview(const route::FareRecord &rec, int row)
@@ -40,6 +41,7 @@ void frmCtl::DrawSeirikenPreview(const route::FareRecord &rec, int row)
     m_s.tickets->Qv4_DrawSeiriken(m_s.options.seiriPluginPath(), &picSeirikenPrev->image(), rec.Chimei, date,
                                   TicketTimeText(now.time()), RouteNumberValue(m_s.data.RouteNo), rec.SeiriNum,
                                   qint16(row), company);
+    picSeirikenPrev->setNotes(m_s.tickets->lastNotes());
     picSeirikenPrev->update();
 }
 
@@ -48,6 +50,12 @@ void frmCtl::MnuHideCopy_Click()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(picSeirikenPrev->image());
+}
+
+void frmCtl::mnuHidePrintClick()
+{
+    if (m_s.tickets)
+        plugin::printSeiriken(this, *m_s.tickets);
 }
 
 } // namespace panel

@@ -19,22 +19,43 @@ struct BarcodeShape
     int modulesWide = 0, modulesHigh = 0; // modulesHigh 1 for a one-row code
     QList<QRectF> bars; // in modules; one-row codes span y 0…1
     // The quiet zone each side, in modules, that readers need.
-    int quiet() const { return symbology == Symbology::Qr ? 4 : 10; }
+    int quiet() const { return symbology == Symbology::Qr ? 4 : symbology == Symbology::Ean13 ? 11 : 10; }
+    // The narrowest module, in device pixels, that readers still tell apart:
+    // NW-7's 2:1 bars blur together at one pixel a module.
+    int minimumModule() const { return symbology == Symbology::Codabar ? 2 : 1; }
     int totalWide() const { return modulesWide + 2 * quiet(); }
     int totalHigh() const { return symbology == Symbology::Qr ? modulesHigh + 2 * quiet() : 1; }
 };
 
-// Encodes the data (UTF-8 for QR) with libzint. Empty, with the library's
-// reason in `error`, when the symbology cannot encode it.
+// Why the data is not in the symbology's character set (empty when it is):
+// checked here rather than left to the library, which would upper-case
+// letters or pad an odd ITF silently and so scan as other data.
+QString barcodeCharsetError(Symbology symbology, const QString &data);
+
+// The data with the symbology's check digit: NW-7 modulus 16 (before the stop
+// letter), ITF modulus 10 (weights 3 and 1, last), JAN/EAN-13 modulus 10 as
+// its 13th digit. Code 128 and QR carry theirs inside; Code 39 none.
+QString withCheckDigit(Symbology symbology, const QString &data);
+bool takesCheckDigit(Symbology symbology);
+
+// What a bar code item carries for its filled-in data: with its check digit
+// when it asks for one (a JAN always has one).
+QString barcodeContent(const BarcodeItem &item, const QString &filled);
+
+// Encodes the data (UTF-8 for QR) with libzint. Empty, with the reason in
+// `error`, when the symbology cannot encode it.
 std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error);
 
-// The smallest box, in device pixels, that gives every module a whole pixel.
+// The smallest box, in device pixels, that gives every module its minimum.
 QSizeF minimumBarcodeBox(const BarcodeShape &shape);
 
 // Draws the code into the box, quiet zones included, centred, each module
-// a whole number of device pixels where the box allows, so that the bars
-// stay sharp; a one-row code fills the box's height.
-void drawBarcode(QPainter &p, const QRectF &box, const BarcodeShape &shape, const QColor &color);
+// a whole number of device pixels, so that the bars stay sharp; a one-row
+// code fills the box's height. `moduleDots`, when above 0, asks for that
+// many device pixels a module (a printer's module width) where the box has
+// room. Draws nothing and returns false when a module would be narrower
+// than its minimum (one device pixel, two for NW-7): no reader decodes it.
+bool drawBarcode(QPainter &p, const QRectF &box, const BarcodeShape &shape, const QColor &color, int moduleDots = 0);
 
 QString symbologyName(Symbology s);
 

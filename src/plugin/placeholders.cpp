@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace plugin {
 
 namespace {
@@ -13,28 +15,71 @@ struct Name
 };
 
 constexpr Name Names[] = {
-    {"stop", Field::Stop},       {"date", Field::Date},           {"time", Field::Time},
-    {"route", Field::Route},     {"ticket", Field::Ticket},       {"row", Field::Row},
-    {"company", Field::Company}, {"companyno", Field::CompanyNo}, {"ymd", Field::Ymd},
+    {"stop", Field::Stop},     {"date", Field::Date},   {"time", Field::Time},       {"route", Field::Route},
+    {"ticket", Field::Ticket}, {"row", Field::Row},     {"company", Field::Company}, {"companyno", Field::CompanyNo},
+    {"ymd", Field::Ymd},       {"yyyy", Field::Year},   {"mm", Field::Month},        {"dd", Field::Day},
+    {"hh", Field::Hour},       {"mi", Field::Minute},   {"ss", Field::Second},       {"era", Field::Era},
+    {"eyy", Field::EraYear},   {"youbi", Field::Youbi},
 };
 
-QString digits(qint64 value, int width)
+// A number as text, zero-padded to the width; a longer one is written in full.
+QString digits(qint64 value, int width, bool *tooWide)
 {
-    if (value < 0)
-        value = 0;
-    if (width <= 0)
-        return QString::number(value);
-    qint64 mod = 1;
-    for (int i = 0; i < width; ++i)
-        mod *= 10;
-    return QStringLiteral("%1").arg(value % mod, width, 10, QLatin1Char('0'));
+    const QString s = QString::number(std::max<qint64>(value, 0));
+    if (width > 0 && s.size() > width && tooWide)
+        *tooWide = true;
+    return width > 0 ? s.rightJustified(width, u'0') : s;
 }
+
+struct Era
+{
+    const char16_t *name;
+    QDate first;
+};
 
 } // namespace
 
 bool isNumericField(Field f)
 {
-    return f == Field::Route || f == Field::Ticket || f == Field::Row || f == Field::CompanyNo || f == Field::Ymd;
+    switch (f) {
+    case Field::Route:
+    case Field::Ticket:
+    case Field::Row:
+    case Field::CompanyNo:
+    case Field::Ymd:
+    case Field::Year:
+    case Field::Month:
+    case Field::Day:
+    case Field::Hour:
+    case Field::Minute:
+    case Field::Second:
+    case Field::EraYear:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateField(Field f)
+{
+    switch (f) {
+    case Field::Date:
+    case Field::Ymd:
+    case Field::Year:
+    case Field::Month:
+    case Field::Day:
+    case Field::Era:
+    case Field::EraYear:
+    case Field::Youbi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTimeField(Field f)
+{
+    return f == Field::Time || f == Field::Hour || f == Field::Minute || f == Field::Second;
 }
 
 bool Template::uses(Field f) const
@@ -112,26 +157,64 @@ std::optional<Template> parseTemplate(const QString &text, QString *error)
     return t;
 }
 
-QString dateDigits(const QString &date)
+QDate parseTicketDate(const QString &date)
 {
     static const QRegularExpression mdy(QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{4})$"));
     static const QRegularExpression ymd(QStringLiteral("^(\\d{4})/(\\d{2})/(\\d{2})$"));
     if (const auto m = mdy.match(date); m.hasMatch())
-        return m.captured(3) + m.captured(1) + m.captured(2);
+        return QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
     if (const auto m = ymd.match(date); m.hasMatch())
-        return m.captured(1) + m.captured(2) + m.captured(3);
-    return QStringLiteral("00000000");
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate();
 }
 
-QString expand(const Template &t, const TicketArgs &a, const QStringList &companies)
+QTime parseTicketTime(const QString &time)
+{
+    static const QRegularExpression hms(QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})$"));
+    if (const auto m = hms.match(time); m.hasMatch())
+        return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QTime();
+}
+
+QString dateDigits(const QString &date)
+{
+    const QDate d = parseTicketDate(date);
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+}
+
+EraYear japaneseEra(const QDate &date)
+{
+    // Each era begins on the day of its 改元, so that 2019/04/30 is still 平成.
+    static const Era eras[] = {
+        {u"令和", QDate(2019, 5, 1)},  {u"平成", QDate(1989, 1, 8)},   {u"昭和", QDate(1926, 12, 25)},
+        {u"大正", QDate(1912, 7, 30)}, {u"明治", QDate(1868, 10, 23)},
+    };
+    if (!date.isValid())
+        return {};
+    for (const Era &e : eras)
+        if (date >= e.first)
+            return {QString::fromUtf16(e.name), date.year() - e.first.year() + 1};
+    return {QString(), date.year()};
+}
+
+QString youbi(const QDate &date)
+{
+    static const char16_t days[] = u"月火水木金土日";
+    return date.isValid() ? QString(QChar(days[date.dayOfWeek() - 1])) : QString();
+}
+
+QString expand(const Template &t, const TicketArgs &a, const QStringList &companies, bool *tooWide)
 {
     QString out;
+    const QDate date = parseTicketDate(a.date);
+    const QTime time = parseTicketTime(a.time);
     for (const Piece &p : t.pieces) {
         if (!p.field) {
             out += p.literal;
             continue;
         }
         const bool known = a.company >= 0 && a.company < companies.size();
+        auto number = [&](qint64 v) { out += digits(v, p.width, tooWide); };
         switch (*p.field) {
         case Field::Stop:
             out += a.stop;
@@ -146,22 +229,47 @@ QString expand(const Template &t, const TicketArgs &a, const QStringList &compan
             out += known ? companies[a.company] : QString();
             break;
         case Field::Route:
-            out += digits(a.route, p.width);
+            number(a.route);
             break;
         case Field::Ticket:
-            out += digits(a.ticket, p.width);
+            number(a.ticket);
             break;
         case Field::Row:
-            out += digits(a.row, p.width);
+            number(a.row);
             break;
         case Field::CompanyNo:
-            out += digits(known ? a.company + 1 : 0, p.width);
+            number(known ? a.company + 1 : 0);
             break;
-        case Field::Ymd: {
-            const QString d = dateDigits(a.date);
-            out += p.width > 0 ? d.right(p.width).rightJustified(p.width, u'0') : d;
+        case Field::Ymd:
+            out += digits(dateDigits(a.date).toLongLong(), std::max(p.width, 8), tooWide);
             break;
-        }
+        case Field::Year:
+            number(date.isValid() ? date.year() : 0);
+            break;
+        case Field::Month:
+            number(date.isValid() ? date.month() : 0);
+            break;
+        case Field::Day:
+            number(date.isValid() ? date.day() : 0);
+            break;
+        case Field::Hour:
+            number(time.isValid() ? time.hour() : 0);
+            break;
+        case Field::Minute:
+            number(time.isValid() ? time.minute() : 0);
+            break;
+        case Field::Second:
+            number(time.isValid() ? time.second() : 0);
+            break;
+        case Field::Era:
+            out += japaneseEra(date).name;
+            break;
+        case Field::EraYear:
+            number(japaneseEra(date).year);
+            break;
+        case Field::Youbi:
+            out += youbi(date);
+            break;
         }
     }
     return out;

@@ -75,15 +75,65 @@ struct ScanResult
     QString reason;
 };
 
+// A JSON string's text between its quotes, escapes decoded, so that "wid\u0074h"
+// is seen as the same key as "width". A broken escape is kept as written:
+// the parser refuses it later.
+QString decodeJsonString(QByteArrayView raw)
+{
+    QString out;
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        out += QString::fromUtf8(raw.sliced(plain, i - plain));
+        if (i + 1 >= raw.size())
+            return out + QLatin1Char('\\');
+        const char e = raw[++i];
+        switch (e) {
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'b':
+            out += u'\b';
+            break;
+        case 'f':
+            out += u'\f';
+            break;
+        case 'u': {
+            bool ok = false;
+            const ushort code = i + 4 < raw.size() ? raw.sliced(i + 1, 4).toByteArray().toUShort(&ok, 16) : 0;
+            if (ok) {
+                out += QChar(code); // a surrogate pair arrives as its two halves
+                i += 4;
+            } else {
+                out += QLatin1String("\\u");
+            }
+            break;
+        }
+        default:
+            out += QLatin1Char(e); // \" \\ \/
+            break;
+        }
+        plain = i + 1;
+    }
+    return out + QString::fromUtf8(raw.sliced(plain));
+}
+
 ScanResult scanStructure(const QByteArray &bytes)
 {
     struct Level
     {
         bool object;
-        std::set<QByteArray> keys;
+        std::set<QString> keys;
     };
     std::vector<Level> levels;
-    QByteArray lastString;
+    QString lastString;
     qsizetype lastStringAt = -1;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -92,14 +142,13 @@ ScanResult scanStructure(const QByteArray &bytes)
             for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
                 if (bytes[i] == '\\')
                     ++i;
-            lastString = bytes.mid(begin + 1, i - begin - 1);
+            lastString = decodeJsonString(QByteArrayView(bytes).sliced(begin + 1, i - begin - 1));
             lastStringAt = begin;
             continue;
         }
         if (c == ':' && lastStringAt >= 0 && !levels.empty() && levels.back().object) {
             if (!levels.back().keys.insert(lastString).second)
-                return {lastStringAt,
-                        QStringLiteral("the key \"%1\" is written twice").arg(QString::fromUtf8(lastString))};
+                return {lastStringAt, QStringLiteral("the key \"%1\" is written twice").arg(lastString)};
         } else if (c == '[' || c == '{') {
             if (int(levels.size()) >= MaxNesting)
                 return {i, QStringLiteral("nested deeper than %1 levels").arg(MaxNesting)};
@@ -267,51 +316,106 @@ struct Reader
         const auto tp = parseTemplate(o.text(key, maxChars, false), &why);
         if (!tp)
             fail(o.at(key), why);
-        struct Need
-        {
-            Field f;
-            bool on;
-            const char *capability;
-        };
-        const Need needs[] = {
-            {Field::Date, t.printsDate, "prints.date"},
-            {Field::Ymd, t.printsDate, "prints.date"},
-            {Field::Time, t.printsTime, "prints.time"},
-            {Field::Route, t.printsRoute, "prints.route"},
-            {Field::Stop, t.printsStop, "prints.stop"},
-            {Field::Company, !t.companies.isEmpty(), "companies"},
-            {Field::CompanyNo, !t.companies.isEmpty(), "companies"},
-        };
-        for (const Need &n : needs)
-            if (tp->uses(n.f) && !n.on)
-                fail(o.at(key),
-                     QStringLiteral("uses a placeholder that needs \"%1\"").arg(QLatin1String(n.capability)));
+        for (const Piece &p : tp->pieces) {
+            if (!p.field)
+                continue;
+            const Field f = *p.field;
+            const char *need = isDateField(f) ? (t.printsDate ? nullptr : "prints.date")
+                : isTimeField(f)              ? (t.printsTime ? nullptr : "prints.time")
+                : f == Field::Route           ? (t.printsRoute ? nullptr : "prints.route")
+                : f == Field::Stop            ? (t.printsStop ? nullptr : "prints.stop")
+                : (f == Field::Company || f == Field::CompanyNo) && t.companies.isEmpty() ? "companies"
+                                                                                          : nullptr;
+            if (need)
+                fail(o.at(key), QStringLiteral("uses a placeholder that needs \"%1\"").arg(QLatin1String(need)));
+        }
         return *tp;
     }
 
-    // The longest data each placeholder can bring, to try the bar code with.
-    TicketArgs worstCase() const
+    // Every value a placeholder can bring that changes a bar code's size:
+    // each company and none, each with the longest and the shortest values
+    // of the other fields (both forms of the date text).
+    QList<TicketArgs> extremes() const
     {
-        TicketArgs a;
-        a.stop = QString(64, QChar(0x6F22));
-        a.date = QStringLiteral("2009/03/05");
-        a.time = QStringLiteral("23:59:59");
-        a.route = 2147483647;
-        a.ticket = 32767;
-        a.row = 32767;
-        a.company = qint16(t.companies.size() - 1);
-        return a;
+        QList<TicketArgs> out;
+        for (int c = -1; c < int(t.companies.size()); ++c) {
+            const TicketArgs longest{QString(CheckedStopChars, QChar(0x6F22)),
+                                     QStringLiteral("12-31-2099"),
+                                     QStringLiteral("23:59:59"),
+                                     MaxRouteNumber,
+                                     32767,
+                                     32767,
+                                     qint16(c)};
+            TicketArgs fixed = longest;
+            fixed.date = QStringLiteral("2099/12/31");
+            const TicketArgs shortest{QString(), QStringLiteral("01-01-2019"), QStringLiteral("00:00:00"), 0, 0, 1,
+                                      qint16(c)};
+            out << longest << fixed << shortest;
+        }
+        return out;
+    }
+
+    // Tries the code with every extreme: each must encode (or be empty, which
+    // leaves the box empty) and fit its box with a whole pixel a module, and
+    // on paper with the printer's module width.
+    void tryBarcode(const Obj &o, const BarcodeItem &b, const Template &tp) const
+    {
+        const bool oneRow = b.symbology != Symbology::Qr;
+        QSizeF need;
+        double needMm = 0;
+        for (const TicketArgs &a : extremes()) {
+            bool tooWide = false;
+            const QString filled = expand(tp, a, t.companies, &tooWide);
+            // A number beyond its width leaves a one-row code empty, noted
+            // where it is drawn; and a code of no data is no code.
+            if ((oneRow && tooWide) || filled.isEmpty())
+                continue;
+            // A JAN's 13th digit is always the one computed here.
+            if (b.symbology == Symbology::Ean13 && filled.size() != 12)
+                fail(o.at("data"),
+                     QStringLiteral("ean13 cannot encode \"%1\": JAN/EAN-13 takes 12 digits (its 13th, the "
+                                    "check digit, is added)")
+                         .arg(filled));
+            const QString data = barcodeContent(b, filled);
+            QString why;
+            const auto shape = encodeBarcode(b.symbology, data, &why);
+            if (!shape)
+                fail(o.at("data"),
+                     QStringLiteral("%1 cannot encode \"%2\": %3")
+                         .arg(symbologyName(b.symbology), data.size() > 40 ? data.left(40) + u'…' : data, why));
+            need = need.expandedTo(minimumBarcodeBox(*shape));
+            if (b.moduleMm > 0)
+                needMm = std::max(needMm, b.moduleMm * shape->totalWide());
+        }
+        if (b.box.width() < need.width() || b.box.height() < need.height())
+            fail(o.at("box"),
+                 QStringLiteral("too small for the bar code: it needs at least %1 × %2")
+                     .arg(need.width())
+                     .arg(need.height()));
+        const double boxMm = b.box.width() * t.sizeMm.width() / t.width;
+        if (needMm > boxMm + 1e-6)
+            fail(o.at("moduleMm"),
+                 QStringLiteral("the code needs %1 mm at modules of %2 mm; its box is %3 mm wide")
+                     .arg(needMm, 0, 'f', 1)
+                     .arg(b.moduleMm)
+                     .arg(boxMm, 0, 'f', 1));
     }
 
     void barcodeItem(const Obj &o, BarcodeItem &b) const
     {
         if (!o.has("symbology"))
             fail(o.at("symbology"), QStringLiteral("missing"));
-        b.symbology = Symbology(o.choice("symbology", {"codabar", "itf", "code39", "qr"}, 0));
+        b.symbology = Symbology(o.choice("symbology", {"codabar", "itf", "code39", "qr", "code128", "ean13"}, 0));
         const Template tp = templ(o, "data", MaxTextChars);
         b.data = o.text("data", MaxTextChars);
         b.box = box(o);
         b.color = o.color("color", Qt::black);
+        b.checkDigit = o.flag("check", false);
+        if (b.checkDigit && !takesCheckDigit(b.symbology))
+            fail(o.at("check"),
+                 QStringLiteral("%1 has no check digit to add (\"check\" is for codabar and itf)")
+                     .arg(symbologyName(b.symbology)));
+        b.moduleMm = o.has("moduleMm") ? o.number("moduleMm", MinModuleMm, MaxModuleMm) : 0;
         for (const Piece &p : tp.pieces) {
             if (!p.field)
                 continue;
@@ -320,16 +424,16 @@ struct Reader
                      QStringLiteral("a one-row bar code takes only numbers of fixed width, "
                                     "such as {ticket:3}"));
         }
-        QString why;
-        const auto shape = encodeBarcode(b.symbology, expand(tp, worstCase(), t.companies), &why);
-        if (!shape)
-            fail(o.at("data"), QStringLiteral("%1 cannot encode it: %2").arg(symbologyName(b.symbology), why));
-        const QSizeF need = minimumBarcodeBox(*shape);
-        if (b.box.width() < need.width() || b.box.height() < need.height())
-            fail(o.at("box"),
-                 QStringLiteral("too small for the bar code: it needs at least %1 × %2")
-                     .arg(need.width())
-                     .arg(need.height()));
+        // The written letters are checked alone too, so that the reason
+        // names the letter rather than a filled-in example.
+        if (b.symbology != Symbology::Qr)
+            for (const Piece &p : tp.pieces)
+                for (QChar c : p.literal)
+                    if (c.isLower())
+                        fail(o.at("data"),
+                             QStringLiteral("%1 takes no small letters (\"%2\"): write capitals")
+                                 .arg(symbologyName(b.symbology), c));
+        tryBarcode(o, b, tp);
     }
 
     Item item(const QJsonValue &v, const QString &where) const
@@ -339,12 +443,17 @@ struct Reader
         const QJsonObject raw = v.toObject();
         const QString type = raw.value(QLatin1String("type")).toString();
         if (type == QLatin1String("text")) {
-            const Obj o(raw, where, {"type", "text", "box", "face", "size", "weight", "align", "valign", "color"});
+            const Obj o(raw, where,
+                        {"type", "text", "box", "face", "font", "size", "weight", "align", "valign", "color",
+                         "vertical", "fit"});
             TextItem x;
             templ(o, "text", MaxTextChars);
             x.text = o.text("text", MaxTextChars);
             x.box = box(o);
             x.face = Face(o.choice("face", {"gothic", "pgothic", "mincho"}, 0));
+            x.family = o.has("font") ? o.text("font", MaxFontNameChars, false) : QString();
+            x.vertical = o.flag("vertical", false);
+            x.fit = Fit(o.choice("fit", {"clip", "shrink", "wrap"}, 0));
             x.sizePx = o.has("size") ? o.integer("size", MinTextPx, MaxTextPx) : 12;
             x.bold = o.choice("weight", {"normal", "bold"}, 0) == 1;
             x.align = HAlign(o.choice("align", {"left", "center", "right"}, 0));
@@ -387,7 +496,7 @@ struct Reader
             return x;
         }
         if (type == QLatin1String("barcode")) {
-            const Obj o(raw, where, {"type", "symbology", "data", "box", "color"});
+            const Obj o(raw, where, {"type", "symbology", "data", "box", "color", "check", "moduleMm"});
             BarcodeItem x;
             barcodeItem(o, x);
             return x;
@@ -401,11 +510,26 @@ struct Reader
     void read(const QJsonObject &root)
     {
         const Obj o(root, QString(),
-                    {"version", "width", "height", "comment", "prints", "barcode", "companies", "background", "items"});
+                    {"version", "width", "height", "sizeMm", "comment", "prints", "barcode", "companies", "background",
+                     "items"});
         if (o.value("version", QJsonValue::Double, "a number").toDouble() != 1)
             fail(o.at("version"), QStringLiteral("must be 1: this reader knows no other version"));
         t.width = o.integer("width", MinTicketSide, MaxTicketSide);
         t.height = o.integer("height", MinTicketSide, MaxTicketSide);
+        t.sizeMm = QSizeF(t.width * DefaultMmPerPixel, t.height * DefaultMmPerPixel);
+        if (o.has("sizeMm")) {
+            const QList<double> mm = o.numbers("sizeMm", 2, MinSizeMm, MaxSizeMm);
+            // Paper of other proportions would stretch the ticket's letters.
+            const double ratio = (mm[0] / mm[1]) / (double(t.width) / t.height);
+            if (ratio < 0.98 || ratio > 1.02)
+                fail(o.at("sizeMm"),
+                     QStringLiteral("must keep the ticket's proportions %1 × %2 (for %3 mm wide: %4 mm high)")
+                         .arg(t.width)
+                         .arg(t.height)
+                         .arg(mm[0])
+                         .arg(mm[0] * t.height / t.width, 0, 'f', 1));
+            t.sizeMm = QSizeF(mm[0], mm[1]);
+        }
         t.comment = o.has("comment") ? o.text("comment", MaxCommentChars) : QString();
         if (o.has("prints")) {
             const Obj p(o.value("prints", QJsonValue::Object, "an object").toObject(), QStringLiteral("prints"),
@@ -469,6 +593,10 @@ ParseResult parsePlugin(const QByteArray &bytes)
     ParseResult r;
     if (bytes.size() > MaxFileBytes) {
         r.error.reason = QStringLiteral("the file is larger than %1 KiB").arg(MaxFileBytes / 1024);
+        return r;
+    }
+    if (bytes.trimmed().isEmpty()) {
+        r.error.reason = QStringLiteral("the file is empty");
         return r;
     }
     {
@@ -539,8 +667,19 @@ ParseResult parsePluginFile(const QString &path)
         // Links are followed before the test, so none can lead outside.
         const QFileInfo picInfo(QDir(folder).filePath(pic->file));
         const QString real = picInfo.canonicalFilePath();
-        if (real.isEmpty() || !picInfo.isFile())
+        if (real.isEmpty())
             return refuse(QStringLiteral("no such picture \"%1\"").arg(pic->file));
+        host::PictureLimits limits;
+        limits.maxBytes = MaxPictureBytes;
+        limits.maxSide = MaxPictureSide;
+        limits.allocationMiB = PictureAllocationMiB;
+        limits.timeLimitMs = PictureTimeLimitMs;
+        limits.format = "png";
+        // A FIFO, a device or a folder in a picture's place (or a link to
+        // one, such as /dev/zero) is named for what it is; the reader looks
+        // without opening it.
+        if (!picInfo.isFile())
+            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, host::readPicture(real, limits).reason));
         if (!real.startsWith(folder + u'/'))
             return refuse(QStringLiteral("\"%1\" lies outside the plug-in's folder").arg(pic->file));
         if (QFileInfo(real).size() > MaxPictureBytes)
@@ -549,12 +688,6 @@ ParseResult parsePluginFile(const QString &path)
         if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
             return refuse(QStringLiteral("\"%1\" is not a PNG picture").arg(pic->file));
         picFile.close();
-        host::PictureLimits limits;
-        limits.maxBytes = MaxPictureBytes;
-        limits.maxSide = MaxPictureSide;
-        limits.allocationMiB = PictureAllocationMiB;
-        limits.timeLimitMs = PictureTimeLimitMs;
-        limits.format = "png";
         const host::PictureRead read = host::readPicture(real, limits);
         if (read.error == host::PictureRead::Error::TooLarge)
             return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, read.reason));

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -38,18 +39,38 @@ inline constexpr int PictureTimeLimitMs = 1000;
 inline constexpr qint64 MaxPicturePixels = 2000000;
 inline constexpr int MaxRouteNumber = 99999;
 inline constexpr int MaxStopNumber = 9999;
+// The stop name a bar code is checked with; a longer one may leave its box
+// empty (fare data allows names far beyond what a ticket's code can carry).
+inline constexpr int CheckedStopChars = 64;
+inline constexpr int MaxFontNameChars = 64;
+inline constexpr double MinSizeMm = 5, MaxSizeMm = 500;
+// A printer's module width, in millimetres.
+inline constexpr double MinModuleMm = 0.05, MaxModuleMm = 2;
+// The resolution printed tickets and their PDF are drawn at.
+inline constexpr int PrintDpi = 600;
+// A ticket without "sizeMm" is printed at the screen's 96 pixels an inch.
+inline constexpr double DefaultMmPerPixel = 25.4 / 96;
+// The room the control panel has for the preview; a larger ticket is shown
+// scaled down.
+inline constexpr int PreviewRoomWidth = 232, PreviewRoomHeight = 116;
 
 enum class Face { Gothic, PGothic, Mincho };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
-enum class Symbology { Codabar, Itf, Code39, Qr };
+enum class Symbology { Codabar, Itf, Code39, Qr, Code128, Ean13 };
+// How a text meets a box it does not fit: cut at the box, made smaller
+// until it fits, or broken into lines (columns, when vertical).
+enum class Fit { Clip, Shrink, Wrap };
 
 struct TextItem
 {
     QString text; // with placeholders
     QRectF box;
-    Face face = Face::Gothic;
+    Face face = Face::Gothic; // also the fallback when `family` is not installed
+    QString family; // a font family by name, empty for the face
     int sizePx = 12;
+    bool vertical = false; // 縦書き: columns from the right
+    Fit fit = Fit::Clip;
     bool bold = false;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Middle;
@@ -84,6 +105,8 @@ struct BarcodeItem
     QString data; // with placeholders
     QRectF box;
     QColor color = Qt::black;
+    bool checkDigit = false; // NW-7 modulus 16, ITF modulus 10
+    double moduleMm = 0; // the module on paper; 0 for as wide as the box allows
 };
 
 using Item = std::variant<TextItem, LineItem, BoxItem, PictureItem, BarcodeItem>;
@@ -100,6 +123,7 @@ struct BarcodeScheme
 struct TicketPlugin
 {
     int width = 0, height = 0;
+    QSizeF sizeMm; // on paper
     QString comment;
     bool printsDate = false, printsTime = false, printsRoute = false, printsStop = false;
     std::optional<BarcodeScheme> barcode; // present exactly when the ticket carries bar codes

@@ -131,13 +131,18 @@ void Qv4Host::Qv4_SetCorpAddList(const QString &path, QComboBox *list)
 void Qv4Host::Qv4_DrawSeiriken(const QString &path, QPaintDevice *dc, const QString &stop, const QString &date,
                                const QString &time, qint32 route, qint16 ticket, qint16 row, qint16 company)
 {
+    m_lastNotes.clear();
+    m_lastDrawing.reset();
     const auto r = renderer(path);
     if (!r || !dc)
         return;
     QPainter p(dc);
     if (!p.isActive())
         return;
-    r->draw(p, TicketArgs{stop, date, time, route, ticket, row, company});
+    const TicketArgs args{stop, date, time, route, ticket, row, company};
+    r->draw(p, args);
+    m_lastNotes = r->notes();
+    m_lastDrawing = Drawing{path, args};
 }
 
 } // namespace plugin

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "placeholders.h"
 #include "plgformat.h"
 #include "plginfo.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPaintDevice;
@@ -42,6 +44,17 @@ public:
     // The plug-in's design, or null when the file is not a valid plug-in.
     std::shared_ptr<TicketRenderer> renderer(const QString &path);
 
+    // What the last drawing call could not show as asked (the renderer's
+    // notes); empty after a call with an invalid plug-in.
+    const QStringList &lastNotes() const { return m_lastNotes; }
+    // The last drawing call's plug-in and stop, to print the ticket shown.
+    struct Drawing
+    {
+        QString path;
+        TicketArgs args;
+    };
+    const std::optional<Drawing> &lastDrawing() const { return m_lastDrawing; }
+
     // How many times a file has been parsed.
     int parseCount() const { return m_parses; }
 
@@ -51,6 +64,8 @@ private:
 
     std::unique_ptr<Entry> m_entry;
     int m_parses = 0;
+    QStringList m_lastNotes;
+    std::optional<Drawing> m_lastDrawing;
 };
 
 } // namespace plugin

@@ -51,8 +51,11 @@ void frmOption::Command1_Click()
         txtSeiriPlgDir->setText(path);
         return;
     }
-    m_boxes.show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
-                 QStringLiteral("プラグインロードエラー"), host::MsgIcon::Error, host::MsgButtons::Ok);
+    // The reason, with its line and column or its item, behind the box's
+    // details: the same words `ticket check` prints.
+    m_boxes.showWithDetails(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                            QStringLiteral("プラグインロードエラー"), host::MsgIcon::Error, host::MsgButtons::Ok,
+                            m_tickets ? m_tickets->check(path).toString() : QString());
 }
 
 void frmOption::Command11_Click()

@@ -10,6 +10,105 @@
 namespace settings {
 namespace {
 
+// A text's bytes in double quotes, so that every byte comes back: a
+// backslash, a double quote and the control characters (a line break in a
+// stored path) are escaped, and so is each byte that code page 932 gives no
+// character of its own (a lone 80, A0, FD to FF, a lead byte without its
+// trail), as \xHH.
+QString quoted(const QByteArray &bytes)
+{
+    QString out(QLatin1Char('"'));
+    auto hex = [&out](uchar b) { out += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0')); };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        if (b < 0x80) {
+            if (b == '\\' || b == '"')
+                out += QString(QLatin1Char('\\')) + QLatin1Char(char(b));
+            else if (b == '\n')
+                out += QStringLiteral("\\n");
+            else if (b == '\r')
+                out += QStringLiteral("\\r");
+            else if (b < 0x20 || b == 0x7F)
+                hex(b);
+            else
+                out += QLatin1Char(char(b));
+            continue;
+        }
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const QByteArray one = bytes.mid(i, lead ? 2 : 1);
+        const QString c = host::fromCp932(one);
+        if (host::toCp932(c) == one && host::fitsCp932(c)) {
+            out += c;
+            i += one.size() - 1;
+        } else {
+            hex(b);
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+// The bytes of a text in double quotes as quoted() writes it. A backslash
+// before any other character is kept as it is (a path typed by hand).
+bool unquote(const QString &s, QByteArray &bytes, QString &why)
+{
+    bytes.clear();
+    if (s.size() < 2 || !s.startsWith(QLatin1Char('"'))) {
+        why = QStringLiteral("needs a text in double quotes");
+        return false;
+    }
+    QString run; // characters not yet encoded
+    auto flush = [&]() {
+        if (!host::fitsCp932(run))
+            return false;
+        bytes += host::toCp932(run);
+        run.clear();
+        return true;
+    };
+    for (qsizetype i = 1; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('"')) {
+            if (i != s.size() - 1) {
+                why = QStringLiteral("needs a text in double quotes");
+                return false;
+            }
+            if (!flush()) {
+                why = QStringLiteral("holds a character that code page 932 cannot hold");
+                return false;
+            }
+            return true;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= s.size() - 1) {
+            run += c;
+            continue;
+        }
+        const QChar e = s[i + 1];
+        if (e == QLatin1Char('\\') || e == QLatin1Char('"')) {
+            run += e;
+            ++i;
+        } else if (e == QLatin1Char('n') || e == QLatin1Char('r')) {
+            run += QLatin1Char(e == QLatin1Char('n') ? '\n' : '\r');
+            ++i;
+        } else if (e == QLatin1Char('x') && i + 3 < s.size()) {
+            bool ok = false;
+            const uint b = s.mid(i + 2, 2).toUInt(&ok, 16);
+            if (!ok) {
+                run += c;
+                continue;
+            }
+            if (!flush()) {
+                why = QStringLiteral("holds a character that code page 932 cannot hold");
+                return false;
+            }
+            bytes += char(b);
+            i += 3;
+        } else {
+            run += c;
+        }
+    }
+    why = QStringLiteral("needs a text in double quotes");
+    return false;
+}
+
 struct Entry
 {
     QString value;
@@ -41,18 +140,11 @@ public:
         Entry *e = take(name);
         if (!e)
             return;
-        const QString &s = e->value;
-        if (s.size() < 2 || !s.startsWith(QLatin1Char('"')) || !s.endsWith(QLatin1Char('"'))
-            || s.mid(1, s.size() - 2).contains(QLatin1Char('"'))) {
-            fail(*e, QStringLiteral("%1 needs a text in double quotes").arg(name));
+        QString why;
+        if (!unquote(e->value, v, why)) {
+            fail(*e, QStringLiteral("%1 %2").arg(name, why));
             return;
         }
-        const QString text = s.mid(1, s.size() - 2);
-        if (!host::fitsCp932(text)) {
-            fail(*e, QStringLiteral("%1 holds a character that code page 932 cannot hold").arg(name));
-            return;
-        }
-        v = host::toCp932(text);
         if (v.size() > 0xFFFF)
             fail(*e, QStringLiteral("%1 is longer than 65535 bytes").arg(name));
     }
@@ -110,10 +202,7 @@ public:
         m_lines << name + QLatin1Char(' ')
                 + (colour ? QStringLiteral("0x%1").arg(quint32(v), 8, 16, QLatin1Char('0')) : QString::number(v));
     }
-    void str(const QString &name, const QByteArray &v)
-    {
-        m_lines << name + QStringLiteral(" \"") + host::fromCp932(v) + QLatin1Char('"');
-    }
+    void str(const QString &name, const QByteArray &v) { m_lines << name + QLatin1Char(' ') + quoted(v); }
     QString text() const { return m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
 
 private:
@@ -123,11 +212,13 @@ private:
 // The line without its comment: "#" outside a quoted text.
 QString withoutComment(const QString &line)
 {
-    bool quoted = false;
+    bool inText = false;
     for (int i = 0; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line[i] == QLatin1Char('#') && !quoted)
+        if (inText && line[i] == QLatin1Char('\\'))
+            ++i; // an escaped quote does not end the text
+        else if (line[i] == QLatin1Char('"'))
+            inText = !inText;
+        else if (line[i] == QLatin1Char('#') && !inText)
             return line.left(i);
     }
     return line;

@@ -6,9 +6,10 @@
 
 // A settings file as readable text, one field a line: its name as `in4 dump`
 // shows it, a blank, and the value: a whole number (decimal, or 0x… for a
-// colour 0x00BBGGRR) or a text in double quotes. "#" starts a comment outside
-// a text. Every field appears once, in any order; a text may not hold a
-// double quote. The shipped demo settings are made from such a text.
+// colour 0x00BBGGRR) or a text in double quotes, with \\, \", \n, \r and
+// \xHH escapes so that every stored byte comes back. "#" starts a comment
+// outside a text. Every field appears once, in any order. The shipped demo
+// settings are made from such a text.
 namespace settings {
 
 struct SettingsText

@@ -217,6 +217,7 @@ private slots:
     void brokenPlugin();
     void settingsFileCodes_data();
     void settingsFileCodes();
+    void storedBytesSurvive();
 };
 
 void TstBrokenInputs::brokenFile_data()
@@ -755,6 +756,53 @@ void TstBrokenInputs::settingsFileCodes()
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     left.removeAll(QStringLiteral("274.in4"));
     QCOMPARE(left, QStringList());
+}
+
+// Bytes of a stored text that code page 932 gives no character of their own
+// (shown as U+FFFD) are written back as they were while the text is not
+// changed; a text the user changes is written as typed.
+void TstBrokenInputs::storedBytesSurvive()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("274.in4"));
+    QByteArray file;
+    {
+        OwnerDoubles doubles;
+        app::Owner first(doubles.services(path));
+        first.start();
+        first.SaveSettings();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QBuffer in;
+        in.setData(f.readAll());
+        in.open(QIODevice::ReadOnly);
+        settings::SettingsImage m;
+        QCOMPARE(settings::readSettings(in, m), settings::SettingsFailure::NoFailure);
+        m.folders.fareFolder = QByteArray("/data/\x80\xa0\xfd\xfe\xff/\x89\x5e\x92\xc0", 16); // …/運賃
+        m.folders.tapeFolder = QByteArray("/tape\xfd", 6);
+        m.sound.routeSound = QByteArray("\x81", 1); // a lead byte without its trail
+        file = encodeSettings(m);
+        QVERIFY(writeFileBytes(path, file));
+    }
+    OwnerDoubles doubles;
+    app::Owner owner(doubles.services(path));
+    owner.start();
+    QVERIFY(doubles.boxes.boxes().isEmpty());
+    QCOMPARE(control<QLineEdit>(owner.options, "Text2", 0)->text(), QStringLiteral("/data/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD/運賃"));
+    owner.SaveSettings();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toHex(' '), file.toHex(' '));
+    saved.close();
+
+    control<QLineEdit>(owner.options, "Text2", 1)->setText(QStringLiteral("/tape2"));
+    owner.SaveSettings();
+    QVERIFY(doubles.boxes.boxes().isEmpty());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray again = saved.readAll();
+    QVERIFY(again.contains(QByteArray("\x06\x00/tape2", 8)));
+    QVERIFY(again.contains(QByteArray("/data/\x80\xa0\xfd\xfe\xff/", 12)));
+    QVERIFY(again.contains(QByteArray("\x01\x00\x81", 3)));
 }
 
 QTEST_MAIN(TstBrokenInputs)

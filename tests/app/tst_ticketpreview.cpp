@@ -148,6 +148,7 @@ private slots:
     void settingsFileBringsThePluginBack();
     void routeNumberIsItsLeadingDigits_data();
     void routeNumberIsItsLeadingDigits();
+    void largeTicketShownScaledDown();
 };
 
 void TstTicketPreview::pickingAValidPlugin_data()
@@ -213,6 +214,8 @@ void TstTicketPreview::pickingAnInvalidFileKeepsThePrevious()
     QCOMPARE(box.title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(box.icon, host::MsgIcon::Error);
     QCOMPARE(box.buttons, host::MsgButtons::Ok);
+    // Why, as `ticket check` says it, behind the box's details.
+    QCOMPARE(box.details, QStringLiteral("height: missing"));
     QCOMPARE(control<QLineEdit>(rig.dialog, "txtSeiriPlgDir")->text(), Full);
     QCOMPARE(rig.properties(), lines);
     QCOMPARE(control<QPlainTextEdit>(rig.dialog, "txtPlginComment")->toPlainText(), comment);
@@ -286,8 +289,10 @@ void TstTicketPreview::onlyTheRightButtonCopies()
     QTest::mousePress(area, Qt::RightButton, {}, QPoint(10, 10));
     QVERIFY(control<QMenu>(rig.panel, "MnuHide")->isVisible());
     const QList<QAction *> items = control<QMenu>(rig.panel, "MnuHide")->actions();
-    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.size(), 2);
     QCOMPARE(items.first()->text(), QStringLiteral("コピー(&C)"));
+    QCOMPARE(items[1]->text(), QStringLiteral("印刷..."));
+    QVERIFY(items[1]->isEnabled()); // a ticket is drawn
     items.first()->trigger();
     control<QMenu>(rig.panel, "MnuHide")->hide();
     const QImage copied = QGuiApplication::clipboard()->image();
@@ -412,6 +417,49 @@ void TstTicketPreview::routeNumberIsItsLeadingDigits()
     QFETCH(QString, routeNo);
     QFETCH(int, value);
     QCOMPARE(panel::RouteNumberValue(routeNo), value);
+}
+
+void TstTicketPreview::largeTicketShownScaledDown()
+{
+    // Twice the panel's room, blue, with a bar code whose highest route (9)
+    // is below the route set (12).
+    Rig rig;
+    const QString path = rig.dir.filePath(QStringLiteral("large.4SP"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"version": 1, "width": 464, "height": 232, "background": "#0000ff",
+        "prints": {"route": true}, "barcode": {"scheme": "serial", "maxRoute": 9, "stops": [1, 9]},
+        "items": [{"type": "barcode", "symbology": "qr", "data": "{route}", "box": [0, 0, 100, 100]}]})");
+    f.close();
+    rig.pick(path);
+    QVERIFY(rig.boxes.boxes().isEmpty());
+    plugin::SeirikenPreview *area = previewArea(rig.panel);
+    QCOMPARE(area->size(), QSize(232, 116));
+    QCOMPARE(area->image().size(), QSize(464, 232));
+    QVERIFY(area->toolTip().isEmpty());
+    rig.setRoute();
+    QCOMPARE(area->notes(), QStringList{QStringLiteral("route 12 is above the plug-in's highest route 9")});
+    QCOMPARE(area->toolTip(), area->notes().first());
+    QTest::mouseClick(control<QPushButton>(rig.panel, "Check4"), Qt::LeftButton);
+    rig.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.panel));
+    const QImage shown = area->grab().toImage();
+    QCOMPARE(shown.size(), QSize(232, 116));
+    // The whole ticket is in the area, halved: its blue reaches the far
+    // corner, its black QR code lies within the first 50 pixels.
+    QCOMPARE(shown.pixel(200, 110), qRgb(0, 0, 255));
+    int dark = 0;
+    for (int y = 0; y < 116; ++y)
+        for (int x = 0; x < 232; ++x)
+            if (qGray(shown.pixel(x, y)) < 20)
+                dark += x < 50 && y < 50 ? 1 : 1000;
+    QVERIFY(dark > 50 && dark < 1000);
+    // The overflow's mark in the top-right corner.
+    QCOMPARE(shown.pixel(230, 1), qRgb(255, 0, 0));
+    QCOMPARE(shown.pixel(220, 1), qRgb(0, 0, 255));
+    // The copy keeps the full size.
+    control<QMenu>(rig.panel, "MnuHide")->actions().first()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(464, 232));
 }
 
 QTEST_MAIN(TstTicketPreview)

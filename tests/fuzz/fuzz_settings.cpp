@@ -1,9 +1,11 @@
 // The settings file (274.in4) as start-up reads it, and as the in4 tool dumps
-// it: what is read writes back and reads again the same.
+// it: what is read writes back and reads again the same, and so does its
+// readable text (in4 text, then in4 make), whatever bytes its texts hold.
 
 #include "fuzzcheck.h"
 
 #include "settings/mdliniioex.h"
+#include "settings/settingstext.h"
 
 #include <QBuffer>
 
@@ -32,5 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     image.cellCount = back.cellCount;
     FUZZ_REQUIRE(back == image);
     FUZZ_REQUIRE(settings::dumpSettings(out.data()).firstMissing.isEmpty());
+
+    const settings::SettingsText text = settings::settingsFromText(settings::settingsToText(image));
+    FUZZ_REQUIRE(text.error.isEmpty());
+    FUZZ_REQUIRE(text.image == image);
     return 0;
 }

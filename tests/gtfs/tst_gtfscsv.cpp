@@ -1,3 +1,4 @@
+#include "chunkedbytes.h"
 #include "gtfs/csvreader.h"
 #include "gtfs/feedsource.h"
 
@@ -7,31 +8,10 @@
 
 namespace {
 
-// Hands out at most `step` bytes a read, so that records cross the
-// reader's chunks at every place.
-class Bytes : public gtfs::ByteSource
-{
-public:
-    Bytes(QByteArray data, qint64 step) : m_data(std::move(data)), m_step(step) { }
-    qint64 read(char *out, qint64 max) override
-    {
-        const qint64 n = qMin(qMin(max, m_step), qint64(m_data.size()) - m_pos);
-        std::memcpy(out, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    QString errorString() const override { return {}; }
-
-private:
-    QByteArray m_data;
-    qint64 m_step;
-    qint64 m_pos = 0;
-};
-
 // The records as "line:field|field" texts, or the error.
 QStringList readAll(const QByteArray &bytes, qint64 step)
 {
-    Bytes src(bytes, step);
+    ChunkedBytes src(bytes, step);
     gtfs::CsvReader r(src, QStringLiteral("stops.txt"));
     QStringList out;
     if (!r.start())
@@ -103,7 +83,7 @@ private slots:
         QByteArray bytes("a,b,c\n");
         for (int i = 0; i < 60000; ++i)
             bytes += QByteArray::number(i) + ",\"stop " + QByteArray::number(i) + (i == 40000 ? "\n" : "") + "\",x\n";
-        Bytes src(bytes, 700001);
+        ChunkedBytes src(bytes, 700001);
         gtfs::CsvReader r(src, QStringLiteral("stop_times.txt"));
         QVERIFY(r.start());
         int count = 0;

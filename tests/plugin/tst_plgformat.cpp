@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace plugin;
 
 Q_DECLARE_METATYPE(plugin::PlgInfo)
@@ -54,6 +56,7 @@ private slots:
     void examples();
     void templates_data();
     void templates();
+    void numbersBeyondTheirWidth();
     void readAgainOnlyWhenChanged();
 
 private:
@@ -72,6 +75,9 @@ void TstPlgFormat::initTestCase()
     writeFile(folder + QStringLiteral("/fake.png"), "not a picture");
     writePng(m_dir.filePath(QStringLiteral("outside/logo.png")));
     QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside/logo.png")), folder + QStringLiteral("/link.png")));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.png")).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.png")));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("folder.png")));
 }
 
 void TstPlgFormat::refused_data()
@@ -90,6 +96,14 @@ void TstPlgFormat::refused_data()
                                << "";
     QTest::newRow("nested too deep") << QByteArray("{\"a\": [[[[[[1]]]]]]}") << "nested deeper than 6"
                                      << "1:12";
+    QTest::newRow("empty file") << QByteArray() << "the file is empty"
+                                << "";
+    QTest::newRow("file of blanks") << QByteArray(" \n\t\n") << "the file is empty"
+                                    << "";
+    QTest::newRow("key written twice with an escape")
+        << QByteArray("{\"version\": 1, \"width\": 100,\n \"wid\\u0074h\": 120, \"height\": 60, \"items\": []}")
+        << "the key \"width\" is written twice"
+        << "2:2";
     QTest::newRow("key written twice") << QByteArray(
         "{\"version\": 1, \"items\": [{\"type\": \"box\",\n \"type\": \"line\"}]}")
                                        << "the key \"type\" is written twice"
@@ -195,20 +209,20 @@ void TstPlgFormat::refused_data()
         << "the lowest first"
         << "barcode.stops";
     QTest::newRow("unknown symbology") << withCode(
-        R"({"type": "barcode", "symbology": "ean13", "data": "1", "box": [0,0,100,60]})")
+        R"({"type": "barcode", "symbology": "aztec", "data": "1", "box": [0,0,100,60]})")
                                        << "must be one of \"codabar\""
                                        << "items[0].symbology";
     QTest::newRow("NW-7 without start and stop")
         << withCode(R"({"type": "barcode", "symbology": "codabar", "data": "{ticket:3}", "box": [0,0,100,60]})")
-        << "codabar cannot encode it"
+        << "NW-7 takes a start and a stop letter"
         << "items[0].data";
     QTest::newRow("ITF with a letter") << withCode(
         R"({"type": "barcode", "symbology": "itf", "data": "12A4", "box": [0,0,100,60]})")
-                                       << "itf cannot encode it"
+                                       << "ITF takes digits only"
                                        << "items[0].data";
     QTest::newRow("Code 39 with an underscore")
         << withCode(R"({"type": "barcode", "symbology": "code39", "data": "AB_1", "box": [0,0,100,60]})")
-        << "code39 cannot encode it"
+        << "Code 39 takes capitals"
         << "items[0].data";
     QTest::newRow("a stop name in a one-row code") << ticket(
         (QByteArray(scheme)
@@ -227,6 +241,60 @@ void TstPlgFormat::refused_data()
         R"({"type": "barcode", "symbology": "qr", "data": "{ticket:5}", "box": [0,0,20,20]})")
                                       << "at least 29 × 29"
                                       << "items[0].box";
+    QTest::newRow("QR too small for the longest company") << ticket(
+        (QByteArray(scheme) + R"("companies": [")" + QString(64, QChar(0x3042)).toUtf8()
+         + R"(", "X"], "items": [{"type": "barcode", "symbology": "qr", "data": "{company}", "box": [0,0,30,30]}])")
+            .constData()) << "too small for the bar code"
+                                                          << "items[0].box";
+    QTest::newRow("QR too small for the longest route")
+        << ticket((QByteArray(scheme) + R"("prints": {"route": true}, "items": [{"type": "barcode", "symbology": "qr",
+                        "data": "{route}{route}{route}{route}{route}{route}{route}{route}{route}{route}", "box": [0,0,29,29]}])")
+                      .constData())
+        << "too small for the bar code"
+        << "items[0].box";
+    QTest::newRow("ITF of an odd number of digits")
+        << withCode(R"({"type": "barcode", "symbology": "itf", "data": "{ticket:3}", "box": [0,0,100,60]})")
+        << "3 digits is odd"
+        << "items[0].data";
+    QTest::newRow("ITF made odd by its check digit") << withCode(
+        R"({"type": "barcode", "symbology": "itf", "data": "{ticket:4}", "check": true, "box": [0,0,100,60]})")
+                                                     << "5 digits is odd"
+                                                     << "items[0].data";
+    QTest::newRow("Code 39 in small letters")
+        << withCode(R"({"type": "barcode", "symbology": "code39", "data": "abc", "box": [0,0,100,60]})")
+        << "no small letters (\"a\")"
+        << "items[0].data";
+    QTest::newRow("NW-7 with small start and stop letters")
+        << withCode(R"({"type": "barcode", "symbology": "codabar", "data": "a{ticket:3}b", "box": [0,0,100,60]})")
+        << "no small letters"
+        << "items[0].data";
+    QTest::newRow("JAN of 13 digits") << withCode(
+        R"({"type": "barcode", "symbology": "ean13", "data": "4901234567894", "box": [0,0,100,60]})")
+                                      << "takes 12 digits"
+                                      << "items[0].data";
+    QTest::newRow("check digit where none is added")
+        << withCode(R"({"type": "barcode", "symbology": "code39", "data": "A1", "check": true, "box": [0,0,100,60]})")
+        << "has no check digit to add"
+        << "items[0].check";
+    QTest::newRow("module too wide for the box on paper")
+        << withCode(R"({"type": "barcode", "symbology": "code39", "data": "A1", "moduleMm": 1, "box": [0,0,100,60]})")
+        << "needs 71.0 mm at modules of 1 mm; its box is 26.5 mm wide"
+        << "items[0].moduleMm";
+    QTest::newRow("paper of other proportions")
+        << ticket(R"("sizeMm": [50, 50], "items": [])") << "must keep the ticket's proportions"
+        << "sizeMm";
+    QTest::newRow("era without the date")
+        << ticket(R"("items": [{"type": "text", "text": "{era}{eyy}年", "box": [0,0,10,10]}])")
+        << "needs \"prints.date\""
+        << "items[0].text";
+    QTest::newRow("minutes without the time")
+        << ticket(R"("prints": {"date": true}, "items": [{"type": "text", "text": "{mi:2}", "box": [0,0,10,10]}])")
+        << "needs \"prints.time\""
+        << "items[0].text";
+    QTest::newRow("unknown fit") << ticket(
+        R"("items": [{"type": "text", "text": "a", "box": [0,0,10,10], "fit": "squeeze"}])")
+                                 << "must be one of \"clip\", \"shrink\", \"wrap\""
+                                 << "items[0].fit";
     QTest::newRow("too many bar codes") << withCode(
         R"({"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
                        {"type": "barcode", "symbology": "qr", "data": "1", "box": [0,0,40,40]},
@@ -252,6 +320,13 @@ void TstPlgFormat::refused_data()
                                               << "items[0].file";
     QTest::newRow("picture missing") << picture("none.png") << "no such picture"
                                      << "items[0].file";
+    QTest::newRow("picture that is a FIFO") << picture("fifo.png") << "\"fifo.png\" is a FIFO, not a picture file"
+                                            << "items[0].file";
+    QTest::newRow("picture that is a link to /dev/zero")
+        << picture("zero.png") << "\"zero.png\" is a device, not a picture file"
+        << "items[0].file";
+    QTest::newRow("picture that is a folder") << picture("folder.png") << "\"folder.png\" is a folder"
+                                              << "items[0].file";
     QTest::newRow("picture too large") << picture("huge.png") << "larger than 1000 × 1000"
                                        << "items[0].file";
     QTest::newRow("pictures together too large")
@@ -346,29 +421,67 @@ void TstPlgFormat::examples()
 void TstPlgFormat::templates_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("expected");
     QTest::newRow("every field") << "{stop}|{date}|{time}|{route}|{ticket}|{row}|{company}|{companyno}|{ymd}"
+                                 << "03-05-2009"
                                  << "市役所前|03-05-2009|09:05:30|12|7|3|やまなみ|2|20090305";
-    QTest::newRow("widths pad and keep the lowest digits") << "{route:5}-{ticket:1}-{row:2}"
-                                                           << "00012-7-03";
+    QTest::newRow("widths pad") << "{route:5}-{ticket:1}-{row:2}"
+                                << "03-05-2009"
+                                << "00012-7-03";
     QTest::newRow("braces") << "{{ticket}} {{{ticket}}}"
+                            << "03-05-2009"
                             << "{ticket} {7}";
+    const QString parts = QStringLiteral("{yyyy}/{mm:2}/{dd:2} {mm}/{dd} {hh:2}:{mi:2}:{ss} {era}{eyy}年 {youbi}");
+    QTest::newRow("date parts in 平成") << parts << "03-05-2009"
+                                        << "2009/03/05 3/5 09:05:30 平成21年 木";
+    QTest::newRow("令和 from the system date") << parts << "12-20-2026"
+                                               << "2026/12/20 12/20 09:05:30 令和8年 日";
+    QTest::newRow("令和 from the fixed date") << parts << "2026/12/20"
+                                              << "2026/12/20 12/20 09:05:30 令和8年 日";
+    QTest::newRow("last day of 平成") << "{era}{eyy:2}"
+                                      << "2019/04/30"
+                                      << "平成31";
+    QTest::newRow("first day of 令和") << "{era}{eyy:2}"
+                                       << "2019/05/01"
+                                       << "令和01";
+    QTest::newRow("last day of 昭和") << "{era}{eyy}"
+                                      << "1989/01/07"
+                                      << "昭和64";
+    QTest::newRow("明治") << "{era}{eyy}{youbi}"
+                          << "01-01-1900"
+                          << "明治33月";
+    QTest::newRow("not a date") << "[{era}{eyy}{youbi}{yyyy}{ymd}]"
+                                << "someday"
+                                << "[0000000000]";
 }
 
 void TstPlgFormat::templates()
 {
     QFETCH(QString, text);
+    QFETCH(QString, date);
     QFETCH(QString, expected);
     QString why;
     const auto t = parseTemplate(text, &why);
     QVERIFY2(t, qPrintable(why));
-    const TicketArgs args{
-        QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12, 7, 3, 1};
+    const TicketArgs args{QStringLiteral("市役所前"), date, QStringLiteral("09:05:30"), 12, 7, 3, 1};
     QCOMPARE(expand(*t, args, {QStringLiteral("みなと"), QStringLiteral("やまなみ")}), expected);
-    // No company chosen: no name, number 0; the fixed date gives its digits too.
-    const TicketArgs none{QString(), QStringLiteral("2009/03/05"), QString(), 0, 0, 0, -1};
-    QCOMPARE(expand(*parseTemplate(QStringLiteral("[{company}]{companyno:2}{ymd}"), &why), none, {QStringLiteral("a")}),
-             QStringLiteral("[]0020090305"));
+}
+
+void TstPlgFormat::numbersBeyondTheirWidth()
+{
+    // The ticket shows the route as configured; a bar code of fixed length
+    // learns that it would not be.
+    QString why;
+    const TicketArgs none{QString(), QStringLiteral("2009/03/05"), QString(), 1012, 0, 0, -1};
+    bool tooWide = false;
+    QCOMPARE(expand(*parseTemplate(QStringLiteral("{route:3}"), &why), none, {}, &tooWide), QStringLiteral("1012"));
+    QVERIFY(tooWide);
+    tooWide = false;
+    QCOMPARE(expand(*parseTemplate(QStringLiteral("[{company}]{companyno:2}{ymd}{route:4}"), &why), none,
+                    {QStringLiteral("a")}, &tooWide),
+             QStringLiteral("[]00200903051012"));
+    QVERIFY(!tooWide);
 }
 
 void TstPlgFormat::readAgainOnlyWhenChanged()

@@ -18,10 +18,13 @@ public:
         MsgIcon icon;
         MsgButtons buttons;
         QWidget *owner;
+        QString details;
     };
 
     MsgAnswer show(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer showWithDetails(QWidget *owner, const QString &text, const QString &title, MsgIcon icon,
+                              MsgButtons buttons, const QString &details) override;
 
     void scriptAnswers(const QList<MsgAnswer> &answers) { m_answers = answers; }
     const QList<Box> &boxes() const { return m_boxes; }

@@ -116,6 +116,9 @@ void TstIn4::textMakesTheSameFile()
     m.folders.fareFolder = QByteArray("\x89\x5e\x92\xc0", 4); // 運賃
     m.panel.labelColor[1] = qint32(0xfedcba98);
     m.sound.preFlagFile[2] = "sounds/tape3.wav";
+    // A line break, a quote, a backslash, and single bytes that code page 932
+    // gives no character: each comes back as the byte it was.
+    m.folders.tapeFolder = QByteArray("a\nb\"c\\d\x80\xa0\xfd\xfe\xff\x81", 13);
     m.control.interval = -5;
     m.cells[23].fillZero = 2;
     QBuffer b;
@@ -128,6 +131,7 @@ void TstIn4::textMakesTheSameFile()
     QVERIFY(text.out.contains(QStringLiteral("\nText2(0) \"運賃\"\n")));
     QVERIFY(text.out.contains(QStringLiteral("\nCommand5(1) 0xfedcba98\n")));
     QVERIFY(text.out.contains(QStringLiteral("\nHScroll1(1) -5\n")));
+    QVERIFY(text.out.contains(QStringLiteral("\nText2(1) \"a\\nb\\\"c\\\\d\\x80\\xa0\\xfd\\xfe\\xff\\x81\"\n")));
     // Reordered and commented, it still makes the same bytes.
     QStringList lines = text.out.split(QLatin1Char('\n'));
     std::reverse(lines.begin(), lines.end());

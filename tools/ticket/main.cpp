@@ -3,10 +3,15 @@
 //   ticket check FILE
 //       prints the property lines and the comment, or why the file is not a
 //       valid plug-in (with its line and column or its place), exit code 1.
-//   ticket draw FILE OUT.png [--stop NAME] [--date TEXT] [--time TEXT]
-//       [--route N] [--ticket N] [--row N] [--company N] [--scale N]
+//       Warns (and still succeeds) when the ticket is larger than the
+//       preview or names a font that is not installed.
+//   ticket draw FILE [OUT.png] [--pdf OUT.pdf] [--stop NAME] [--date TEXT]
+//       [--time TEXT] [--route N] [--ticket N] [--row N] [--company N]
+//       [--scale N]
 //       writes the ticket one stop would draw: today, now and a sample stop
-//       unless told otherwise.
+//       unless told otherwise; as a picture, or as a PDF page of the
+//       ticket's size on paper at 600 dpi. Warns of what the ticket could not
+//       show (a route above its highest, a bar code box left empty).
 
 #include "host/fonts.h"
 #include "plugin/plginfo.h"
@@ -35,6 +40,11 @@ int fail(const QString &text)
     return 1;
 }
 
+void warn(const QString &text)
+{
+    std::fprintf(stderr, "ticket: warning: %s\n", text.toUtf8().constData());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,7 +59,8 @@ int main(int argc, char *argv[])
     cl.addHelpOption();
     cl.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check or draw"));
     cl.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the plug-in"));
-    cl.addPositionalArgument(QStringLiteral("out"), QStringLiteral("draw: the PNG picture to write"));
+    cl.addPositionalArgument(QStringLiteral("out"), QStringLiteral("draw: the PNG picture to write"),
+                             QStringLiteral("[out]"));
     const QDateTime now = QDateTime::currentDateTime();
     const QCommandLineOption stop(QStringLiteral("stop"), QStringLiteral("the stop name"), QStringLiteral("name"),
                                   QStringLiteral("市役所前"));
@@ -67,7 +78,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("pixels per ticket pixel (1 to 8)"),
                                    QStringLiteral("n"), QStringLiteral("1"));
-    cl.addOptions({stop, date, time, route, ticket, row, company, scale});
+    const QCommandLineOption pdf(QStringLiteral("pdf"),
+                                 QStringLiteral("draw: also (or only) write the ticket as a PDF page of its size"),
+                                 QStringLiteral("file"));
+    cl.addOptions({stop, date, time, route, ticket, row, company, scale, pdf});
     cl.process(app);
 
     const QStringList args = cl.positionalArguments();
@@ -90,9 +104,12 @@ int main(int argc, char *argv[])
             print(QStringLiteral("社名: ") + r->plugin().companies.join(QStringLiteral(", ")));
         print(QString());
         print(r->plugin().comment);
+        for (const QString &w : plugin::ticketWarnings(r->plugin()))
+            warn(w);
         return 0;
     }
-    if (command != QLatin1String("draw") || args.size() != 3)
+    const bool toPdf = cl.isSet(pdf);
+    if (command != QLatin1String("draw") || args.size() > 3 || (args.size() == 2 && !toPdf))
         cl.showHelp(2);
 
     auto number = [&](const QCommandLineOption &o, qint64 lo, qint64 hi, qint64 &out) {
@@ -110,20 +127,31 @@ int main(int argc, char *argv[])
     if (!renderer)
         return fail(QStringLiteral("%1: not a valid plug-in: %2").arg(file, host.check(file).toString()));
     const plugin::TicketPlugin &t = renderer->plugin();
-    QImage out(int(t.width * scaleN), int(t.height * scaleN), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    {
-        QPainter p(&out);
-        p.scale(double(scaleN), double(scaleN));
-        renderer->draw(p,
-                       plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time), qint32(routeN),
-                                          qint16(ticketN), qint16(rowN), qint16(companyN)});
+    const plugin::TicketArgs drawn{cl.value(stop),  cl.value(date), cl.value(time),  qint32(routeN),
+                                   qint16(ticketN), qint16(rowN),   qint16(companyN)};
+    if (args.size() == 3) {
+        QImage out(int(t.width * scaleN), int(t.height * scaleN), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        {
+            QPainter p(&out);
+            p.scale(double(scaleN), double(scaleN));
+            renderer->draw(p, drawn);
+        }
+        if (!out.save(args[2], "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(args[2]));
     }
-    if (!out.save(args[2], "PNG"))
-        return fail(QStringLiteral("cannot write %1").arg(args[2]));
-    for (const QString &data :
-         renderer->barcodeData(plugin::TicketArgs{cl.value(stop), cl.value(date), cl.value(time), qint32(routeN),
-                                                  qint16(ticketN), qint16(rowN), qint16(companyN)}))
+    if (toPdf) {
+        QString why;
+        if (!renderer->writePdf(cl.value(pdf), drawn, &why))
+            return fail(why);
+        print(QStringLiteral("PDF page: %1 × %2 mm at %3 dpi")
+                  .arg(t.sizeMm.width(), 0, 'f', 1)
+                  .arg(t.sizeMm.height(), 0, 'f', 1)
+                  .arg(plugin::PrintDpi));
+    }
+    for (const QString &note : renderer->notes())
+        warn(note);
+    for (const QString &data : renderer->barcodeData(drawn))
         print(QStringLiteral("bar code: ") + data);
     return 0;
 }
