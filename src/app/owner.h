@@ -139,6 +139,8 @@ private:
     void wireFareEditor();
     // After a save: when the file is the route on the board, offers to set it again.
     void offerRouteReload(QWidget *owner, const QString &savedPath);
+    // After a GTFS import: offers to open the route it wrote in the editor.
+    void offerEditImported(QWidget *owner, const QString &farePath, const QString &routeNo);
     void closeFareEditors();
 
     QString m_settingsPath;

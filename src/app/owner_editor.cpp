@@ -110,6 +110,15 @@ void Owner::offerRouteReload(QWidget *owner, const QString &savedPath)
         panel.setRouteAgain();
 }
 
+void Owner::offerEditImported(QWidget *owner, const QString &farePath, const QString &routeNo)
+{
+    const QString text = QStringLiteral("取り込んだ系統%1の運賃データを運賃データの編集で開きますか？").arg(routeNo);
+    if (boxes.show(owner, text, EditorTitle, host::MsgIcon::Question, host::MsgButtons::YesNo) != host::MsgAnswer::Yes)
+        return;
+    // Beside the options, as from 編集...: the import dialog's closing must not take the editor with it.
+    openFareEditor(farePath, &options);
+}
+
 void Owner::closeFareEditors()
 {
     for (const QPointer<editor::FareEditor> &e : std::exchange(m_editors, {}))

@@ -17,6 +17,10 @@ void Owner::openGtfsImport()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFolders(options.FareDataFolder(), options.AnnouncementFolder());
     m_gtfsImport = dialog;
+    QObject::connect(dialog, &gtfsdialog::GtfsImportDialog::imported, dialog,
+                     [this, dialog](const QString &farePath, const QString &, const QString &routeNo) {
+                         offerEditImported(dialog, farePath, routeNo);
+                     });
     dialog->open();
 }
 

@@ -120,13 +120,15 @@ void FareEditor::buildActions()
     add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { paste(); });
     add(edit, QStringLiteral("消去(&D)"), {}, [this] { m_model.clearCells(m_view->selectionModel()->selectedIndexes()); });
     edit->addSeparator();
-    add(edit, QStringLiteral("上に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] {
+    // The plus key comes with Shift on most keyboards, without it on the keypad.
+    QAction *insertAbove = add(edit, QStringLiteral("上に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         const int at = std::max(s.first, 0);
         if (m_model.insertEmptyRows(at, std::max(s.count, 1)).isEmpty())
             selectRows(at, std::max(s.count, 1));
     });
-    add(edit, QStringLiteral("下に行を挿入"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), [this] {
+    insertAbove->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+    add(edit, QStringLiteral("下に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         const int at = s.first < 0 ? m_model.rowCount() : s.first + s.count;
         if (m_model.insertEmptyRows(at, std::max(s.count, 1)).isEmpty())

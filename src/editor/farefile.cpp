@@ -19,8 +19,10 @@ FareDocument readFareDocument(QByteArrayView bytes)
     doc.rows.reserve(contents.records.size());
     for (qsizetype i = 0; i < contents.records.size(); ++i) {
         EditorRow row{contents.records[i], {}};
-        // A record cut short is written anew, whole.
-        if (i < contents.present - (contents.truncated ? 1 : 0))
+        // The bytes are what the name was read from, also in a record cut
+        // short (whose missing numbers are written anew as zeros): a name of
+        // bytes outside the code page would not survive being encoded again.
+        if (i < contents.present)
             row.nameBytes = contents.nameBytes[i];
         doc.rows << row;
     }

@@ -58,6 +58,8 @@ FareStageDialog::FareStageDialog(int firstColumn, int lastColumn, QWidget *paren
     v->addWidget(note);
     v->addWidget(m_error);
     v->addWidget(buttons);
+    // The fares are what the operator comes to type; the columns come from the selection.
+    m_fares->setFocus();
 }
 
 std::optional<FareStageDialog::Choice> FareStageDialog::choice() const

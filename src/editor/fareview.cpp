@@ -100,6 +100,10 @@ void FareView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
         || hint == QAbstractItemDelegate::EditPreviousItem;
     const bool here = m_editIndex == currentIndex();
     if (refused && byKey && here) {
+        // The editor covers the cell: it wears the cell's refusal colour and reason.
+        editor->setStyleSheet(QStringLiteral("background: #ffc0c0"));
+        if (m_model)
+            editor->setToolTip(m_model->markReason());
         editor->setFocus();
         return;
     }

@@ -175,6 +175,8 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     editRouteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     addAction(editRouteAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The ticket preview keeps its own menu alone.
+    picSeirikenPrev->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(editRouteAction, &QAction::triggered, this, [this] {
         if (editRoute)
             editRoute();

@@ -6,9 +6,12 @@
 
 #include "editor/fareeditor.h"
 #include "editor/fareview.h"
+#include "feedfixtures.h"
+#include "gtfsdialog/gtfsimportdialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTreeView>
 
 using Answer = editor::FareEditor::SaveAnswer;
 
@@ -22,6 +25,8 @@ private slots:
     void optionsDialogOpensAFileOfTheFolder();
     void otherFileSavedAsksNothing();
     void unsavedTableAskedBeforeTheExit();
+    void gtfsImportOffersTheEditor_data();
+    void gtfsImportOffersTheEditor();
 
 private:
     static void copyExample(WindowsRig &rig, const QString &name)
@@ -154,6 +159,46 @@ void TstEditorWiring::unsavedTableAskedBeforeTheExit()
     QCOMPARE(asked, 2);
     QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアの終了確認"));
     QTRY_VERIFY(!openEditor());
+}
+
+void TstEditorWiring::gtfsImportOffersTheEditor_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("はい opens the route written") << true;
+    QTest::newRow("いいえ opens nothing") << false;
+}
+
+void TstEditorWiring::gtfsImportOffersTheEditor()
+{
+    QFETCH(bool, open);
+    WindowsRig rig;
+    const QString zip = rig.path(QStringLiteral("misaki.zip"));
+    QVERIFY(feedfixtures::zipFolder(feedfixtures::feedPath(QStringLiteral("misaki")), zip));
+    rig.choosers.scriptFiles({zip});
+    rig.click(rig.dialog.findChild<QPushButton *>(QStringLiteral("cmdGtfsImport")));
+    gtfsdialog::GtfsImportDialog *d = rig.owner.gtfsImport();
+    QVERIFY(d);
+    rig.click(d->findChild<QPushButton *>(QStringLiteral("zipButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isLoading(), 30000);
+    auto *patterns = d->findChild<QTreeView *>(QStringLiteral("patternView"));
+    patterns->setCurrentIndex(patterns->model()->index(0, 0));
+    d->findChild<QLineEdit *>(QStringLiteral("routeEdit"))->setText(QStringLiteral("10"));
+    rig.boxes.clear();
+    rig.boxes.scriptAnswers({open ? host::MsgAnswer::Yes : host::MsgAnswer::No});
+    rig.click(d->findChild<QPushButton *>(QStringLiteral("importButton")));
+    QCOMPARE(rig.boxes.boxes().size(), 1);
+    QVERIFY(rig.boxes.last().text.contains(QStringLiteral("系統10")));
+    editor::FareEditor *e = openEditor();
+    QCOMPARE(bool(e), open);
+    if (!open)
+        return;
+    QCOMPARE(e->filePath(), QFileInfo(rig.path(QStringLiteral("10.hy3"))).absoluteFilePath());
+    QCOMPARE(e->model().rowCount(), 16);
+    // The import dialog closed, the editor stays.
+    d->close();
+    QTRY_VERIFY(!rig.owner.gtfsImport());
+    QCOMPARE(openEditor(), e);
+    e->close();
 }
 
 QTEST_MAIN(TstEditorWiring)

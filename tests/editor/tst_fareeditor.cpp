@@ -5,6 +5,7 @@
 
 #include "editor/fareeditor.h"
 #include "editor/farefile.h"
+#include "editor/farestagedialog.h"
 #include "editor/fareview.h"
 #include "route/farecsv.h"
 #include "support/messagebox.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +53,7 @@ private slots:
     void closeQuestion();
     void csvRoundTrip();
     void fewerThanTwoStopsAreNotSaved();
+    void fareStageDialog();
 
 private:
     // Keys to whatever has the focus, as the keyboard gives them.
@@ -194,6 +197,9 @@ void TstFareEditor::refusedTextStaysInItsCell()
     auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(line);
     QCOMPARE(line->text(), QStringLiteral("1７0円"));
+    // It wears the refusal colour over the cell.
+    const QImage shot = line->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(0xff, 0xc0, 0xc0));
     QCOMPARE(cell(1, FirstDataColumn), QStringLiteral("170"));
     QCOMPARE(view.currentIndex(), at);
     QVERIFY(!m_editor->isModified());
@@ -228,7 +234,11 @@ void TstFareEditor::undoRedoKeys()
     key(Qt::Key_Down, Qt::AltModifier);
     key(Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(m_editor->model().rowCount(), 23);
-    for (int i = 0; i < 4; ++i)
+    // The plus key as a keyboard gives it, with Shift; an empty stop above, then one below.
+    key(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    key(Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(m_editor->model().rowCount(), 25);
+    for (int i = 0; i < 6; ++i)
         key(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!m_editor->isModified());
     QCOMPARE(writeFareDocument(m_editor->model().rows(), {}), m_original);
@@ -383,6 +393,33 @@ void TstFareEditor::fewerThanTwoStopsAreNotSaved()
     QVERIFY(!m_editor->save());
     QCOMPARE(readAll(m_path), m_original);
     QVERIFY(m_boxes.last().text.contains(QStringLiteral("2つ以上")));
+}
+
+void TstFareEditor::fareStageDialog()
+{
+    FareStageDialog dialog(3, 5);
+    auto *fares = dialog.findChild<QLineEdit *>(QStringLiteral("stageFares"));
+    auto *error = dialog.findChild<QLabel *>(QStringLiteral("stageError"));
+    QVERIFY(fares && error);
+    dialog.show();
+    fares->setText(QStringLiteral("170 x"));
+    dialog.accept();
+    // Refused in the dialog itself, which stays open saying why.
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!error->isHidden());
+    fares->setText(QStringLiteral("１７０、170 190"));
+    dialog.findChild<QSpinBox *>(QStringLiteral("stageStep"))->setValue(20);
+    dialog.findChild<QSpinBox *>(QStringLiteral("firstColumn"))->setValue(9);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const std::optional<FareStageDialog::Choice> c = dialog.choice();
+    QVERIFY(c);
+    // The columns in either order.
+    QCOMPARE(c->firstColumn, 5);
+    QCOMPARE(c->lastColumn, 9);
+    QCOMPARE(c->stages.fares, QList<int>({170, 170, 190}));
+    QCOMPARE(c->stages.step, 20);
+    QCOMPARE(c->stages.fareFor(5), 230);
 }
 
 QTEST_MAIN(TstFareEditor)

@@ -46,8 +46,11 @@ private slots:
         view->setCurrentIndex(view->model()->index(0, 0));
         QCOMPARE(view->model()->index(0, 6).data().toString(), QStringLiteral("10_平日_01_out"));
         d->findChild<QLineEdit *>(QStringLiteral("routeEdit"))->setText(QStringLiteral("10"));
+        // The offer to open the route in the fare table editor: not now.
+        rig.boxes.scriptAnswers({host::MsgAnswer::No});
         rig.click(d->findChild<QPushButton *>(QStringLiteral("importButton")));
         QVERIFY(QFile::exists(rig.path(QStringLiteral("10.hy3"))));
+        rig.boxes.clear();
 
         // The trip's stops in order, their stations and the route's fares,
         // straight from the feed's files.
