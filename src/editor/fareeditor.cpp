@@ -155,6 +155,10 @@ void FareEditor::buildActions()
             selectRows(s.first + 1, s.count);
     });
 
+    // The same edits under the right mouse button.
+    m_view->addActions(edit->actions());
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+
     QMenu *tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     add(tools, QStringLiteral("運賃段階で埋める(&F)..."), {}, [this] { fillStages(); });
     add(tools, QStringLiteral("選択範囲の運賃を2倍(&W)"), {},

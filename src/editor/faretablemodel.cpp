@@ -306,9 +306,19 @@ void FareTableModel::replaceRows(int first, int removeCount, const QList<EditorR
 void FareTableModel::push(int first, int removeCount, const QList<EditorRow> &insert, const QString &text)
 {
     clearMarks();
-    if (removeCount == insert.size() && std::equal(insert.begin(), insert.end(), m_rows.begin() + first))
+    // Only the rows that change are kept in the history: a helper run over
+    // the whole route that touches a few stops costs those few.
+    qsizetype head = 0, tail = 0;
+    const qsizetype common = std::min<qsizetype>(removeCount, insert.size());
+    while (head < common && insert[head] == m_rows[first + head])
+        ++head;
+    while (tail < common - head && insert[insert.size() - 1 - tail] == m_rows[first + removeCount - 1 - tail])
+        ++tail;
+    if (removeCount == insert.size() && head == common)
         return;
-    m_undo.push(new ReplaceRows(*this, first, m_rows.mid(first, removeCount), insert, text));
+    const QList<EditorRow> changed = insert.mid(head, insert.size() - head - tail);
+    m_undo.push(new ReplaceRows(*this, first + int(head), m_rows.mid(first + head, removeCount - head - tail),
+                                changed, text));
 }
 
 QString FareTableModel::refuse(const QList<QModelIndex> &cells, const QString &reason)

@@ -113,8 +113,12 @@ void TstEditorWiring::optionsDialogOpensAFileOfTheFolder()
     editor::FareEditor *e = openEditor();
     QVERIFY(e);
     QCOMPARE(QFileInfo(e->filePath()).fileName(), QStringLiteral("3.hy3"));
-    // A window of its own, not held back by the modal options dialog.
+    // A window of its own, not held back by the modal options dialog, and
+    // open still when the dialog's OK has hidden it.
     QVERIFY(e->isWindow());
+    rig.dialog.show();
+    rig.dialog.hide();
+    QVERIFY(e->isVisible());
     e->close();
 }
 
