@@ -1,13 +1,16 @@
 // One step ("データ送り") until the last of the paints it causes, next to a
 // true full repaint of the board (the board and every one of its children
-// painting, in the same run), for routes with short stop names and with 16-
-// and 30-character names. Min / median / max over 31 rounds of 5.
+// painting, in the same run), for routes with short stop names, with 16- and
+// 30-character names, and with names of 65,535 bytes (the longest a fare
+// data file holds, every character a different kanji; target: one 60 Hz
+// frame, 16.7 ms). Min / median / max over 31 rounds of 5.
 //
 //   bench_step [EXAMPLES_FOLDER]
 
 #include "../benchutil.h"
 
 #include "app/owner.h"
+#include "host/cp932.h"
 #include "host/fonts.h"
 #include "route/dataio.h"
 #include "support/control.h"
@@ -78,11 +81,27 @@ route::FareRecord stop(int i, int length)
     return r;
 }
 
+// A name of 65,535 bytes: double-byte codes from the first kanji on in
+// turn, starting `i` codes further for stop i, then one byte.
+QString longestName(int i)
+{
+    QByteArray bytes;
+    int skip = i * 97;
+    for (int lead = 0x88; bytes.size() < 65534; lead = lead == 0x9F ? 0xE0 : lead == 0xEA ? 0x88 : lead + 1)
+        for (int trail = lead == 0x88 ? 0x9F : 0x40; trail <= 0xFC && bytes.size() < 65534; ++trail)
+            if (trail != 0x7F && skip-- <= 0)
+                bytes += char(lead), bytes += char(trail);
+    return host::fromCp932(bytes + 'A');
+}
+
 bool writeRoute(const QString &folder, const QString &number, int length)
 {
     QList<route::FareRecord> records;
-    for (int i = 1; i <= 12; ++i)
-        records.append(stop(i, length));
+    for (int i = 1; i <= 12; ++i) {
+        records.append(stop(i, length < 0 ? 0 : length));
+        if (length < 0)
+            records.last().Chimei = longestName(i);
+    }
     QFile f(folder + QLatin1Char('/') + number + QStringLiteral(".hy3"));
     return f.open(QIODevice::WriteOnly) && f.write(route::encodeFareFile(records)) > 0;
 }
@@ -119,7 +138,8 @@ int main(int argc, char *argv[])
     const QString examples = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(FAREBOARD_EXAMPLES);
     QTemporaryDir data;
     QFile::copy(examples + QStringLiteral("/1.hy3"), data.filePath(QStringLiteral("1.hy3")));
-    if (!writeRoute(data.path(), QStringLiteral("16"), 16) || !writeRoute(data.path(), QStringLiteral("30"), 30)) {
+    if (!writeRoute(data.path(), QStringLiteral("16"), 16) || !writeRoute(data.path(), QStringLiteral("30"), 30)
+        || !writeRoute(data.path(), QStringLiteral("65535"), -1)) {
         std::fprintf(stderr, "bench_step: cannot write the routes\n");
         return 1;
     }
@@ -159,8 +179,10 @@ int main(int argc, char *argv[])
         const char *number;
         const char *title;
     };
-    const Route routes[] = {
-        {"1", "example route 1, short names"}, {"16", "16-character names"}, {"30", "30-character names"}};
+    const Route routes[] = {{"1", "example route 1, short names"},
+                            {"16", "16-character names"},
+                            {"30", "30-character names"},
+                            {"65535", "65,535-byte names of kanji"}};
     for (const Route &r : routes) {
         QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
         for (const char *d = r.number; *d; ++d)
@@ -188,6 +210,9 @@ int main(int argc, char *argv[])
                     "true full repaint %6.3f / %6.3f / %6.3f ms   ratio of medians %5.2f   target <= 2\n",
                     r.title, step.min / 1e6, stepNs / 1e6, step.max / 1e6, paintsPerStep, repaint.min / 1e6,
                     repaintNs / 1e6, repaint.max / 1e6, stepNs / repaintNs);
+        if (std::strcmp(r.number, "65535") == 0)
+            std::printf("%-30s median step %6.3f ms, slowest %6.3f ms   target <= 16.7 ms (one 60 Hz frame): %s\n", "",
+                        stepNs / 1e6, step.max / 1e6, stepNs / 1e6 <= 16.7 ? "met" : "NOT met");
         if (std::strcmp(r.number, "30") != 0)
             continue;
         // The same with the step chime configured, played while the fares

@@ -22,6 +22,10 @@ constexpr qint64 MaxCatchUpNs = qint64(ChimeiCtl_C2::MaxCatchUpMs) * 1000000;
 // Glyphs kept between names; more than this many are forgotten at the next name.
 constexpr int GlyphsKept = 4096;
 
+// How far past the frame's right edge a name is printed at a time: a frame's
+// width more, so that a scroll prints a few cells now and then, not every frame.
+constexpr int LayOutAhead = ChimeiFrameWidth;
+
 // The sunken edge of the classic 3-D look: a shadow above and to the left,
 // a highlight below and to the right, two lines deep, each line `t` pixels.
 void drawSunkenEdge(QPainter &p, const QRect &r, int t)
@@ -62,6 +66,7 @@ void ChimeiCtl_C2::resetStrip(int width)
 
 void ChimeiCtl_C2::eraseStrip()
 {
+    m_pending = PendingName{};
     m_pieces.clear();
     m_pieces.squeeze();
     m_piecesInOrder = true;
@@ -111,8 +116,9 @@ void ChimeiCtl_C2::paintStrip(QImage &image, int firstDeviceColumn, qreal scale)
     }
 }
 
-QImage ChimeiCtl_C2::stripImage() const
+QImage ChimeiCtl_C2::stripImage()
 {
+    layOutTo(m_stripWidth);
     QImage strip(m_stripWidth, ChimeiStripHeight, QImage::Format_RGB32);
     paintStrip(strip, 0, 1);
     return strip;
@@ -291,11 +297,36 @@ void ChimeiCtl_C2::SetChimei(const QString &name)
     m_pieces.reserve(layout.loops + 2);
     if (prefix)
         DrawTsugiwa();
-    for (int i = 1; i <= layout.loops; ++i)
-        DrawDot54(layout.pieceX(i), 0, chimeiPiece(bytes, i));
+    m_pending = PendingName{bytes, layout, 1, m_fontMode, m_fontBold, m_surface.pointSize(), m_foreColor.rgb()};
+    layOutTo(ChimeiFrameWidth + LayOutAhead);
     update();
     if (layout.scrolls)
         startScroll();
+}
+
+void ChimeiCtl_C2::layOutTo(int column)
+{
+    PendingName &n = m_pending;
+    if (n.next > n.layout.loops)
+        return;
+    const int points = m_surface.pointSize();
+    const bool bold = m_surface.bold();
+    // A piece's dots lie within its cell, right of its left edge.
+    for (; n.next <= n.layout.loops && n.layout.pieceX(n.next) < column; ++n.next) {
+        m_surface.clear();
+        const QString piece = chimeiPiece(n.bytes, n.next);
+        if (piece.isEmpty())
+            continue;
+        const QString shown = horizontalForms(piece);
+        m_surface.setPointSize(n.points);
+        m_surface.setFace(chimeiFace(n.fontMode, cp932SignedCode(shown)));
+        m_surface.setBold(n.bold);
+        stamp(shown, n.layout.pieceX(n.next), 0, n.color);
+    }
+    m_surface.setPointSize(points);
+    m_surface.setBold(bold);
+    if (n.next > n.layout.loops)
+        n.bytes = QByteArray();
 }
 
 void ChimeiCtl_C2::stopScroll()
@@ -331,6 +362,10 @@ void ChimeiCtl_C2::frame()
         m_speed = qint16(m_scroll.speed()); // a standing Speed 0 became 1
         markChanged("Speed");
     }
+    // The columns the frame shows next are printed before they are painted.
+    const int needed = -stripLeft() + ChimeiFrameWidth;
+    if (m_pending.next <= m_pending.layout.loops && m_pending.layout.pieceX(m_pending.next) < needed)
+        layOutTo(needed + LayOutAhead);
     if (deviceLeft() != m_paintedLeft)
         update();
     scheduleFrame();

@@ -20,10 +20,13 @@ class PropertyBag;
 
 // The stop-name (停名) dot-matrix strip of the board. Each character is
 // printed on a tiny work surface and read back as 18 × 18 dots; the name is
-// laid out once on a strip that may be wider than the visible frame, and a
-// long name scrolls by moving only that strip. The strip keeps where each
+// laid out on a strip that may be wider than the visible frame, and a long
+// name scrolls by moving only that strip. The strip keeps where each
 // character's dots go and draws only the part that the frame shows, so a
-// long name costs memory by its characters, not by its width in pixels.
+// long name costs memory by its characters, not by its width in pixels. A
+// name is printed only as far as the frame shows it next, the rest as the
+// scroll reaches it: a step shows the longest name a fare file holds within
+// one frame.
 class ChimeiCtl_C2 : public QWidget
 {
     Q_OBJECT
@@ -99,11 +102,12 @@ public:
     void clearChanged() { m_changed.clear(); }
 
     // The whole strip drawn as one picture (for tests and tools: it is as
-    // wide as the name), and where the strip stands in the frame.
-    QImage stripImage() const;
+    // wide as the name, and the whole name is printed for it), and where the
+    // strip stands in the frame.
+    QImage stripImage();
     int stripLeft() const;
     int stripWidth() const { return m_stripWidth; }
-    // The characters laid out on the strip and the glyphs kept for them.
+    // The characters laid out on the strip so far.
     int pieceCount() const { return int(m_pieces.size()); }
     bool isScrolling() const { return m_scroll.running(); }
     const ChimeiScroll &scrollState() const { return m_scroll; }
@@ -120,6 +124,8 @@ private:
     // Prints `text` on the work surface as it stands (or takes the dots kept
     // from an earlier print in the same state) and lays them out at x, y.
     void stamp(const QString &text, int x, int y, QRgb color);
+    // Prints the name's pieces that lie left of strip column `column`.
+    void layOutTo(int column);
     // The strip from device column `firstColumn` on, at `scale`.
     void paintStrip(QImage &image, int firstColumn, qreal scale) const;
     // The strip's left edge in whole device pixels.
@@ -166,7 +172,20 @@ private:
         }
     };
 
+    // The name's pieces not printed yet, with the print state they get.
+    struct PendingName
+    {
+        QByteArray bytes; // code page 932
+        ChimeiLayout layout;
+        int next = 1; // the next piece, from 1; past layout.loops: none left
+        controls::FontMode fontMode = controls::FontMode::Gothic;
+        bool bold = false;
+        int points = 14;
+        QRgb color = 0;
+    };
+
     int m_stripWidth = 0;
+    PendingName m_pending;
     QList<Piece> m_pieces;
     bool m_piecesInOrder = true; // left edges never decrease
     QList<GlyphDots> m_glyphs;

@@ -1,5 +1,6 @@
 #include "controls/chimeictl.h"
 #include "controls/propertybag.h"
+#include "host/cp932.h"
 #include "host/fonts.h"
 
 #include <QTest>
@@ -33,7 +34,7 @@ QImage referenceCell(const QString &ch, GlyphFace face, const QColor &color, boo
     return cell;
 }
 
-QImage cellAt(const ChimeiCtl_C2 &c, int x)
+QImage cellAt(ChimeiCtl_C2 &c, int x)
 {
     return c.stripImage().copy(x, 0, 54, 56);
 }
@@ -121,6 +122,7 @@ private slots:
     void lateFramesCatchUp();
     void heldWindowsDoNotJumpAhead();
     void frameShowsFarIntoALongName();
+    void longestNamePrintedAsTheScrollReachesIt();
     void passEndsAndStartsAgainAfterTheWait();
     void barsActOnARunningScroll();
     void newNameStopsTheScroll();
@@ -610,12 +612,16 @@ void TestChimeiCtl::frameShowsFarIntoALongName()
     const QString name = QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所") + Long;
     c.SetChimei(name);
     QCOMPARE(c.stripWidth(), (2 * int(name.size()) + 4) / 2 * 54);
-    QCOMPARE(c.pieceCount(), int(name.size()) + 2);
+    // Printed so far: 次は and the name as far as twice the frame's width
+    // (its pieces from x 108 on, one cell each).
+    QCOMPARE(c.pieceCount(), 2 + (864 - 108) / 54);
     for (int i = 0; i < 10; ++i)
         clock.advance(16);
     const int left = c.stripLeft();
     QCOMPARE(left, -1600);
-    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), c.stripImage().copy(-left, 1, 432, 55));
+    const QImage shown = grabbed(c);
+    QCOMPARE(shown.copy(0, 0, 432, 55), c.stripImage().copy(-left, 1, 432, 55));
+    QCOMPARE(c.pieceCount(), int(name.size()) + 2);
     // Near the end the frame shows the strip's last columns, then the background.
     clock.advance(32);
     QCOMPARE(c.stripLeft(), -1920);
@@ -623,6 +629,38 @@ void TestChimeiCtl::frameShowsFarIntoALongName()
     QCOMPARE(c.stripWidth(), 1920 + 348);
     QCOMPARE(end.copy(0, 0, 348, 55), c.stripImage().copy(1920, 1, 348, 55));
     QVERIFY(allOneColour(end.copy(348, 0, 84, 56), Back.rgb()));
+}
+
+void TestChimeiCtl::longestNamePrintedAsTheScrollReachesIt()
+{
+    // 65,535 bytes: the double-byte codes from the first kanji on in turn,
+    // then one byte; every character a glyph of its own.
+    QByteArray bytes;
+    for (int lead = 0x88; bytes.size() < 65534; lead = lead == 0x9F ? 0xE0 : lead + 1)
+        for (int trail = 0x40; trail <= 0xFC && bytes.size() < 65534; ++trail)
+            if (trail != 0x7F)
+                bytes += char(lead), bytes += char(trail);
+    const QString name = host::fromCp932(bytes + 'A');
+
+    ManualScrollClock clock;
+    ChimeiCtl_C2 c(nullptr, &clock);
+    c.setSpeed(200); // ten pixels a millisecond
+    c.setScrollStartWait(0);
+    c.SetChimei(name);
+    QCOMPARE(c.stripWidth(), 32767 * 54);
+    QVERIFY(c.pieceCount() <= 864 / 54); // the frame and one frame's width more
+    // What is printed later keeps the print state of its name.
+    c.setFontMode(FontMode::Mincho);
+    c.setFontBold(true);
+    for (int i = 0; i < 125; ++i)
+        clock.advance(16);
+    QCOMPARE(c.stripLeft(), -20000);
+    // (Codes that have no glyph print no piece.)
+    QVERIFY(c.pieceCount() <= (20000 + 432 + 864) / 54);
+
+    ChimeiCtl_C2 whole(nullptr, &clock);
+    whole.SetChimei(name);
+    QCOMPARE(grabbed(c).copy(0, 0, 432, 55), whole.stripImage().copy(20000, 1, 432, 55));
 }
 
 void TestChimeiCtl::passEndsAndStartsAgainAfterTheWait()
