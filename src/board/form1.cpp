@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,26 @@ constexpr int CellLefts[2][8] = {{795, 1611, 2427, 3243, 4059, 4875, 5691, 6510}
 constexpr int LabelTops[3] = {1770, 2490, 3210};
 constexpr int LabelLefts[2][8] = {{787, 1603, 2419, 3235, 4051, 4867, 5683, 6502},
                                   {780, 1605, 2415, 3240, 4050, 4860, 5685, 6495}};
+
+// A 整理券 label: its bold numbers stay bold however large the board is drawn.
+class SeiriLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (QFontInfo(font()).pixelSize() < 64) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        drawBoardText(p, contentsRect(), int(alignment()), text());
+    }
+};
 
 } // namespace
 
@@ -109,7 +130,7 @@ void Form1::buildCells()
 void Form1::buildLabels()
 {
     for (int k = 0; k <= 24; ++k) {
-        auto *l = new QLabel(this);
+        auto *l = new SeiriLabel(this);
         l->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(k));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(labelFont(CalberoFace, 1));

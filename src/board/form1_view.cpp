@@ -129,11 +129,19 @@ void Form1::toggleFullScreen()
 
 void Form1::screenRemoved(QScreen *screen)
 {
-    QScreen *primary = QGuiApplication::primaryScreen();
-    if (!m_isFullScreen || (m_fullScreenOn && m_fullScreenOn != screen) || !primary || primary == screen)
+    if (!m_isFullScreen || (m_fullScreenOn && m_fullScreenOn != screen))
         return;
-    moveToScreen(primary);
-    m_windowPos = primary->availableGeometry().topLeft();
+    QScreen *fallback = QGuiApplication::primaryScreen();
+    if (fallback == screen) {
+        fallback = nullptr;
+        for (QScreen *other : QGuiApplication::screens())
+            if (other != screen && !fallback)
+                fallback = other;
+    }
+    if (!fallback)
+        return;
+    moveToScreen(fallback);
+    m_windowPos = fallback->availableGeometry().topLeft();
     showAsWindow();
 }
 

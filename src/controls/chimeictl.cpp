@@ -386,25 +386,28 @@ void ChimeiCtl_C2::scheduleFrame()
 void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), m_backColor);
     // The strip lies one pixel above the frame's top edge; the view holds
     // the strip's columns from -left on, as wide as the frame.
     const int left = deviceLeft();
     const int top = -scaledEdge(1, m_scale);
     const int height = scaledEdge(ChimeiStripHeight, m_scale);
-    if (m_view.size() != QSize(width(), height)) {
-        m_view = QImage(qMax(width(), 1), height, QImage::Format_RGB32);
+    const int viewWidth = qMax(width(), 1) * (m_scroll.running() ? 2 : 1);
+    if (m_view.size() != QSize(viewWidth, height)) {
+        m_view = QImage(viewWidth, height, QImage::Format_RGB32);
         m_viewStale = true;
     }
-    if (m_viewStale || m_viewLeft != left) {
+    if (m_viewStale || -left < m_viewFirst || -left + width() > m_viewFirst + m_view.width()) {
         paintStrip(m_view, -left, m_scale);
-        m_viewLeft = left;
+        m_viewFirst = -left;
         m_viewStale = false;
     }
     const QRect onScreen = QRect(left, top, scaledEdge(m_stripWidth, m_scale), height)
-        & QRect(0, top, m_view.width(), height) & event->rect();
+        & QRect(0, top, width(), height) & event->rect();
+    // The frame's background only where the strip leaves it bare.
+    for (const QRect &bare : QRegion(event->rect()) - onScreen)
+        p.fillRect(bare, m_backColor);
     if (!onScreen.isEmpty())
-        p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(0, -top));
+        p.drawImage(onScreen.topLeft(), m_view, onScreen.translated(-left - m_viewFirst, -top));
     if (m_appearance == 1)
         drawSunkenEdge(p, rect(), qMax(1, scaledEdge(1, m_scale)));
     m_paintedLeft = left;

@@ -190,9 +190,11 @@ private:
     bool m_piecesInOrder = true; // left edges never decrease
     QList<GlyphDots> m_glyphs;
     QHash<GlyphKey, int> m_glyphIndex;
-    // The part of the strip the frame shows, drawn for one left edge.
+    // The part of the strip the frame shows and, while the name moves, one
+    // frame width more to its right: the name travels that far before the
+    // dots are drawn again, each frame only copies.
     mutable QImage m_view;
-    mutable int m_viewLeft = 0;
+    mutable int m_viewFirst = 0; // the strip's device column at the view's left
     mutable bool m_viewStale = true;
     GlyphSurface m_surface;
     ChimeiScroll m_scroll;

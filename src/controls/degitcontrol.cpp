@@ -243,8 +243,8 @@ DegitControl::Picture DegitControl::capture() const
     p.pixelSize = size() * screenRatio;
     p.size = m_drawScale == 1 ? size()
                               : QSize(qRound(width() / m_drawScale), qRound(height() / m_drawScale));
-    p.devicePixelRatio = screenRatio * m_drawScale;
-    p.screenRatio = screenRatio;
+    p.devicePixelRatio = screenRatio;
+    p.drawScale = m_drawScale;
     return p;
 }
 
@@ -254,6 +254,13 @@ void DegitControl::DrawDegit()
     m_picture = capture();
     m_pending = true;
     update();
+}
+
+void DegitControl::beginAtScale(QPainter &p, QImage &image, const Picture &picture)
+{
+    p.begin(&image);
+    if (picture.drawScale != 1)
+        p.scale(picture.drawScale, picture.drawScale);
 }
 
 void DegitControl::drawBackgroundOnly()
@@ -271,16 +278,14 @@ void DegitControl::renderPending() const
     m_pending = false;
     ++m_renderCount;
     const Picture &pic = m_picture;
-    if (m_image.size() != pic.pixelSize || m_image.devicePixelRatio() != pic.screenRatio)
+    if (m_image.size() != pic.pixelSize || m_image.devicePixelRatio() != pic.devicePixelRatio) {
         m_image = QImage(pic.pixelSize, QImage::Format_RGB32);
-    // Every drawing starts from the background. The control draws in its
-    // units on the board; the board's scale is one more device pixel ratio
-    // while it draws, and the image is shown pixel for pixel.
+        m_image.setDevicePixelRatio(pic.devicePixelRatio);
+    }
+    // Every drawing starts from the background.
     m_image.fill(pic.backColor);
-    m_image.setDevicePixelRatio(pic.devicePixelRatio);
     if (!pic.backgroundOnly)
         render(m_image, pic);
-    m_image.setDevicePixelRatio(pic.screenRatio);
 }
 
 const QImage &DegitControl::image() const

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QWidget>
 
@@ -141,12 +142,14 @@ protected:
         QColor backColor;
         QSize size; // on the board, before its scale
         QSize pixelSize; // of the image
-        qreal devicePixelRatio = 1; // the screen's, times the board's scale
-        qreal screenRatio = 1; // the screen's alone
+        qreal devicePixelRatio = 1; // the screen's
+        qreal drawScale = 1; // the board's: render() draws in its units scaled by it
         bool backgroundOnly = false; // a new control: nothing drawn yet
     };
     // Draws `picture` into `image`, already sized and cleared to its BackColor.
     virtual void render(QImage &image, const Picture &picture) const = 0;
+    // A painter on `image` that draws in the control's units on the board.
+    static void beginAtScale(QPainter &p, QImage &image, const Picture &picture);
     // The control's own font follows DegitStyle (and its size class) at each redraw.
     virtual void updateOwnFont() { }
     // The image of a new control: its background only.

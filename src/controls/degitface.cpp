@@ -1,9 +1,12 @@
 #include "degitface.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVarLengthArray>
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -56,6 +59,75 @@ std::shared_ptr<const DigitFace> shared(const FaceKey &key, DegitStyle degitStyl
     auto face = std::make_shared<const DigitFace>(make(degitStyle, cellHeight, bold));
     faces[key] = face;
     return face;
+}
+
+// Glyphs taller than this many device pixels the painter draws from their
+// outlines at every call; the board drawn large keeps them drawn instead.
+constexpr qreal LargestPaintedGlyph = 64;
+// Quarter pixels: where a glyph is placed between device pixels.
+constexpr int SubPixels = 4;
+
+// One glyph drawn from its outline at one size, colour and quarter-pixel
+// placement, with the offset of its top-left from the pixel it stands on.
+struct DrawnGlyph
+{
+    QImage image;
+    QPoint offset;
+};
+
+struct DrawnKey
+{
+    QString font;
+    quint32 glyph;
+    QRgb color;
+    qint64 sx, sy; // in 1/4096
+    int fx, fy;
+    bool operator==(const DrawnKey &) const = default;
+    friend size_t qHash(const DrawnKey &k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.font, k.glyph, k.color, k.sx, k.sy, k.fx, k.fy);
+    }
+};
+
+const DrawnGlyph &drawnGlyph(const QRawFont &raw, const QString &fontKey, quint32 glyph, const QColor &color,
+                             qreal sx, qreal sy, int fx, int fy)
+{
+    static QHash<DrawnKey, DrawnGlyph> drawn;
+    // Keys of sizes no longer drawn go with the rest now and then.
+    if (drawn.size() > 4096)
+        drawn.clear();
+    const DrawnKey key{fontKey, glyph, color.rgba(), qRound64(sx * 4096), qRound64(sy * 4096), fx, fy};
+    auto it = drawn.find(key);
+    if (it != drawn.end())
+        return *it;
+    QPainterPath path = QTransform::fromScale(sx, sy).map(raw.pathForGlyph(glyph));
+    path.translate(qreal(fx) / SubPixels, qreal(fy) / SubPixels);
+    const QRect box = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    DrawnGlyph g{QImage(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    g.image.fill(Qt::transparent);
+    QPainter p(&g.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-box.topLeft());
+    p.fillPath(path, color);
+    return *drawn.insert(key, g);
+}
+
+// The run's glyphs, each drawn once at this size and then copied.
+void drawLargeGlyphs(QPainter &p, const DigitFace &face, const QVarLengthArray<quint32, 16> &glyphs,
+                     const QVarLengthArray<QPointF, 16> &positions)
+{
+    const QTransform t = p.worldTransform();
+    const QString fontKey = face.font.key();
+    p.save();
+    p.resetTransform();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = t.map(positions[i]);
+        const qreal left = std::floor(at.x()), top = std::floor(at.y());
+        const int fx = int((at.x() - left) * SubPixels), fy = int((at.y() - top) * SubPixels);
+        const DrawnGlyph &g = drawnGlyph(face.raw, fontKey, glyphs[i], p.pen().color(), t.m11(), t.m22(), fx, fy);
+        p.drawImage(QPoint(int(left), int(top)) + g.offset, g.image);
+    }
+    p.restore();
 }
 
 } // namespace
@@ -128,6 +200,12 @@ void drawPositions(QPainter &p, const DigitFace &face, const QString &text, qrea
     }
     if (glyphs.isEmpty())
         return;
+    const QTransform t = p.worldTransform();
+    if (t.type() <= QTransform::TxScale && p.device()->devicePixelRatio() == 1
+        && face.font.pixelSize() * qMax(t.m11(), t.m22()) > LargestPaintedGlyph) {
+        drawLargeGlyphs(p, face, glyphs, positions);
+        return;
+    }
     QGlyphRun run;
     run.setRawFont(face.raw);
     run.setRawData(glyphs.constData(), positions.constData(), int(glyphs.size()));

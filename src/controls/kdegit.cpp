@@ -92,7 +92,8 @@ void K_Degit::render(QImage &image, const Picture &pic) const
     // by its own width, and both stand one pixel high.
     const qreal step = qreal(s.digitTwips) / kTwipsPerPixel + m_charExtra;
     const qreal w = std::lround(text.size() * step);
-    QPainter p(&image);
+    QPainter p;
+    beginAtScale(p, image, pic);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(face.font);
     p.setPen(pic.baseForeColor);

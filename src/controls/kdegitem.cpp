@@ -45,7 +45,8 @@ void K_DegitEm::render(QImage &image, const Picture &pic) const
     const qreal cellWidth = keta * face.advance;
     const qreal right = width - 1;
     const qreal bottom = std::lround(height * 1.14);
-    QPainter p(&image);
+    QPainter p;
+    beginAtScale(p, image, pic);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(right / cellWidth, bottom / face.cellHeight);
     p.setFont(face.font);

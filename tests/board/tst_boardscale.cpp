@@ -101,6 +101,7 @@ void TstBoardScale::scaledBoardIsTheSameBoard_data()
     QTest::addColumn<int>("scale");
     QTest::newRow("2") << 2;
     QTest::newRow("3") << 3;
+    QTest::newRow("4") << 4;
 }
 
 void TstBoardScale::scaledBoardIsTheSameBoard()

@@ -158,6 +158,14 @@ void TstInstall::commandLine_data()
     QTest::newRow("unknown") << QStringList{QStringLiteral("--no-such-option"), QStringLiteral("-platform"),
                                             QStringLiteral("offscreen")}
                              << 1 << QStringLiteral("no-such-option");
+    const QStringList offscreen{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("scale above 8") << QStringList{QStringLiteral("--board-scale"), QStringLiteral("9")} + offscreen
+                                   << 1 << QStringLiteral("--board-scale 9:");
+    QTest::newRow("scale between the half steps")
+        << QStringList{QStringLiteral("--board-scale=2.25")} + offscreen << 1 << QStringLiteral("0.5");
+    QTest::newRow("screen not a number")
+        << QStringList{QStringLiteral("--board-screen"), QStringLiteral("second")} + offscreen << 1
+        << QStringLiteral("--board-screen second:");
 }
 
 void TstInstall::commandLine()

@@ -1,9 +1,13 @@
 #include "panelart.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace board {
@@ -30,6 +34,18 @@ QFont face(const char *family, int px, bool bold = false)
     // drawn alike by the program and by its generator.
     f.setHintingPreference(QFont::PreferDefaultHinting);
     return f;
+}
+
+// The glyph height from which the font system draws a bold face that it
+// thickens itself as thin as the regular one.
+constexpr qreal LargestThickened = 64;
+
+bool hasBoldDesign(const QFont &font)
+{
+    const QString family = QFontInfo(font).family();
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(),
+                       [&family](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; });
 }
 
 void drawPanel(QPainter &p)
@@ -59,9 +75,9 @@ void drawPanel(QPainter &p)
     // 次 and は stacked at the strip's left.
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(face("IPAGothic", 24, true));
-    p.drawText(QRectF(10, 28, 30, 30), Qt::AlignCenter, QStringLiteral("次"));
+    drawBoardText(p, QRectF(10, 28, 30, 30), Qt::AlignCenter, QStringLiteral("次"));
     p.setFont(face("IPAGothic", 20, true));
-    p.drawText(QRectF(10, 58, 30, 28), Qt::AlignCenter, QStringLiteral("は"));
+    drawBoardText(p, QRectF(10, 58, 30, 28), Qt::AlignCenter, QStringLiteral("は"));
 
     // The child-fare note under the strip, at the right.
     p.setFont(face("IPAGothic", 10));
@@ -72,10 +88,10 @@ void drawPanel(QPainter &p)
     // 整理券 above 運 and 賃 at the left of the cell rows.
     p.setPen(QColor(0x18, 0x18, 0x18));
     p.setFont(face("IPAGothic", 11, true));
-    p.drawText(QRectF(4, 118, 46, 16), Qt::AlignCenter, QStringLiteral("整理券"));
+    drawBoardText(p, QRectF(4, 118, 46, 16), Qt::AlignCenter, QStringLiteral("整理券"));
     p.setFont(face("IPAGothic", 36, true));
-    p.drawText(QRectF(5, 140, 44, 46), Qt::AlignCenter, QStringLiteral("運"));
-    p.drawText(QRectF(5, 196, 44, 46), Qt::AlignCenter, QStringLiteral("賃"));
+    drawBoardText(p, QRectF(5, 140, 44, 46), Qt::AlignCenter, QStringLiteral("運"));
+    drawBoardText(p, QRectF(5, 196, 44, 46), Qt::AlignCenter, QStringLiteral("賃"));
     p.setPen(QPen(QColor(0x9a, 0x9a, 0x96), 1));
     p.drawLine(QPointF(50.5, 116), QPointF(50.5, 262));
 
@@ -96,6 +112,33 @@ void drawPanel(QPainter &p)
 }
 
 } // namespace
+
+void drawBoardText(QPainter &p, const QRectF &r, int flags, const QString &text)
+{
+    const QFont font = p.font();
+    const qreal scale = p.worldTransform().m22() * p.device()->devicePixelRatio();
+    const qreal pixels = QFontInfo(font).pixelSize() * scale;
+    // Scaled or large glyphs lose the font system's thickening.
+    if (!font.bold() || (scale == 1 && pixels < LargestThickened) || hasBoldDesign(font)) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    // The regular outline, placed as the bold text would be and thickened
+    // by a twenty-fourth of its em.
+    QFont regular = font;
+    regular.setBold(false);
+    const QRectF box = QFontMetricsF(font).boundingRect(r, flags, text);
+    const QFontMetricsF metrics(regular);
+    QPainterPath path;
+    path.addText(QPointF(box.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, box.top() + metrics.ascent()),
+                 regular, text);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(p.pen().color(), QFontInfo(font).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(p.pen().color());
+    p.drawPath(path);
+    p.restore();
+}
 
 QImage DrawBuiltinPanel(qreal devicePixelRatio)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
 
 namespace board {
 
@@ -13,5 +17,11 @@ constexpr int PanelHeight = 281;
 // sharp as the labels drawn over it. The faces must be installed
 // (host::installFontSubstitutions).
 QImage DrawBuiltinPanel(qreal devicePixelRatio = 1);
+
+// Text in the painter's font and pen, aligned in `r` by `flags`. The font
+// system thickens a bold face that has no bold design of its own only while
+// its glyphs stay small; drawn larger (the board at a scale), such text is
+// drawn from its outline and thickened alike, so that it stays as bold.
+void drawBoardText(QPainter &p, const QRectF &r, int flags, const QString &text);
 
 } // namespace board

@@ -1,0 +1,161 @@
+// The board at scale 1, 2 and 4 on a 1920 × 1080 screen of a private X
+// server: the cost of one step (24 fares and a stop name written, until the
+// last paint they cause) and the processor time while a long name scrolls,
+// each as a ratio to scale 1 measured in the same run.
+//
+//   bench_boardscale [SCROLL_SECONDS]
+
+#include "../benchutil.h"
+
+#include "board/form1.h"
+#include "controls/chimeictl.h"
+#include "host/fonts.h"
+#include "support/messagebox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Xvfb with one 1920 × 1080 screen on the display number it finds free.
+struct XServer
+{
+    pid_t pid = 0;
+    std::string name;
+
+    XServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string fd = std::to_string(fds[1]);
+        char *argv[] = {const_cast<char *>("Xvfb"),   const_cast<char *>("-displayfd"),
+                        const_cast<char *>(fd.c_str()), const_cast<char *>("-screen"),
+                        const_cast<char *>("0"),      const_cast<char *>("1920x1080x24"),
+                        const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),
+                        nullptr};
+        const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) == 0;
+        close(fds[1]);
+        std::string number;
+        pollfd in{fds[0], POLLIN, 0};
+        char c;
+        while (spawned && poll(&in, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            name = ":" + number;
+    }
+    ~XServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Until a round of events brings no more paints.
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+const QString Names[] = {QStringLiteral("市役所前"), QStringLiteral("本町二丁目"), QStringLiteral("駅東口"),
+                         QStringLiteral("南団地北")};
+const QString LongName = QStringLiteral("県立総合医療センター・美術館入口前、市役所通り北三丁目停留所");
+
+struct Figures
+{
+    double stepNs, scrollShare;
+};
+
+Figures measure(qreal scale, int seconds)
+{
+    host::RecordingMessageBoxService boxes;
+    board::Form1 f(boxes);
+    f.setBoardScale(scale);
+    f.move(0, 0);
+    f.show();
+    runFor(300);
+    settle();
+    int stop = 0;
+    const double stepNs = bench::medianNs(
+        [&] {
+            ++stop;
+            for (int k = 1; k <= 24; ++k)
+                f.setCellValue(k, 150 + 10 * ((k + stop) % 40));
+            f.setChimei(Names[stop % 4]);
+            settle();
+        },
+        31, 5);
+
+    f.setScroll(5, 0); // keep it moving the whole time
+    f.setChimei(LongName);
+    runFor(200);
+    const double c0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(seconds * 1000);
+    const double share = (cpuSeconds() - c0) / (wall.nsecsElapsed() / 1e9);
+    f.setChimei(Names[0]);
+    return {stepNs, share};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    XServer display;
+    if (display.name.empty()) {
+        std::fprintf(stderr, "bench_boardscale: no X server (Xvfb) could be started\n");
+        return 1;
+    }
+    setenv("DISPLAY", display.name.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication app(argc, argv);
+    host::installFontSubstitutions();
+
+    const Figures one = measure(1, seconds);
+    std::printf("board on a 1920 x 1080 screen (%s), scroll %d s at each scale\n",
+                qPrintable(QGuiApplication::platformName()), seconds);
+    std::printf("scale  step (us)  ratio   scroll CPU  ratio\n");
+    for (qreal scale : {1.0, 2.0, 4.0}) {
+        const Figures f = scale == 1 ? one : measure(scale, seconds);
+        std::printf("%5.1f  %9.1f  %5.2f   %8.1f %%  %5.2f\n", scale, f.stepNs / 1000, f.stepNs / one.stepNs,
+                    100 * f.scrollShare, f.scrollShare / one.scrollShare);
+    }
+    return 0;
+}
