@@ -9,6 +9,10 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -44,6 +48,30 @@ private:
     QWidget &m_panel;
     QList<QPointer<editor::FareEditor>> &m_editors;
 };
+
+// Below the board and beside the control panel, so that both stay in sight
+// when the route is set again after a save; as much of the window as the
+// screen leaves room for there.
+void placeBesideBoard(QWidget &window, const QRect &board, const QRect &panel)
+{
+    const QScreen *screen = QGuiApplication::screenAt(board.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect room(QPoint(std::max(free.left(), board.left()), board.bottom() + 8), free.bottomRight());
+    if (room.intersects(panel)) {
+        if (panel.left() - 8 - room.left() >= 500)
+            room.setRight(panel.left() - 8);
+        else
+            room.setBottom(panel.top() - 8);
+    }
+    if (room.width() < 500 || room.height() < 200)
+        return; // no room: where the window system puts it
+    window.resize(std::min(window.width(), room.width()), std::min(window.height(), room.height()));
+    window.move(room.topLeft());
+}
 
 } // namespace
 
@@ -90,6 +118,7 @@ editor::FareEditor *Owner::openFareEditor(const QString &path, QWidget *parent)
     QObject::connect(e, &editor::FareEditor::saved, e, [this, e](const QString &saved) { offerRouteReload(e, saved); });
     m_editors.removeAll(nullptr);
     m_editors << e;
+    placeBesideBoard(*e, board.frameGeometry(), panel.frameGeometry());
     e->show();
     e->raise();
     e->activateWindow();

@@ -197,8 +197,8 @@ void GtfsImportDialog::loadFeed(const QString &path)
     auto cancel = m_cancel;
     // The dialog outlives the worker (its destructor waits), so the worker
     // may post to it; each post runs on the dialog's thread.
-    m_thread = QThread::create([this, path, cancel] {
-        gtfs::LoadResult result = gtfs::loadFeed(path, [this, cancel](qint64 done, qint64 total) {
+    m_thread = QThread::create([this, path, cancel, load = m_loader] {
+        gtfs::LoadResult result = load(path, [this, cancel](qint64 done, qint64 total) {
             QMetaObject::invokeMethod(
                 this, [this, done, total] { showProgress(done, total); }, Qt::QueuedConnection);
             return !cancel->load();

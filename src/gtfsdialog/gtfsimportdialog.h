@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -43,6 +44,9 @@ public:
     // Reads the feed on a worker thread; the list fills when it is done.
     void loadFeed(const QString &path);
     bool isLoading() const { return m_thread != nullptr; }
+    // What reads a feed on the worker: gtfs::loadFeed unless replaced.
+    using Loader = std::function<gtfs::LoadResult(const QString &path, const gtfs::Progress &progress)>;
+    void setLoader(Loader loader) { m_loader = std::move(loader); }
 
 signals:
     // A route was written: its fare data file, announcement file and number.
@@ -71,6 +75,9 @@ private:
 
     gtfs::Feed m_feed;
     gtfs::ImportPlan m_plan;
+    Loader m_loader = [](const QString &path, const gtfs::Progress &progress) {
+        return gtfs::loadFeed(path, progress);
+    };
     QThread *m_thread = nullptr;
     std::shared_ptr<std::atomic_bool> m_cancel;
 

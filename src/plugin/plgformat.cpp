@@ -332,26 +332,20 @@ struct Reader
         return *tp;
     }
 
-    // Every value a placeholder can bring that changes a bar code's size:
-    // each company and none, each with the longest and the shortest values
-    // of the other fields (both forms of the date text).
-    QList<TicketArgs> extremes() const
+    // Every value a placeholder can bring that changes a bar code: each
+    // company and none, with the longest values of the other fields (for QR,
+    // whose size grows with its data) or the shortest (for the one-row codes,
+    // whose length is fixed: the longest would only overflow their widths).
+    // Both forms of the date text have the same length and QR mode, so one
+    // stands for both.
+    QList<TicketArgs> extremes(bool oneRow) const
     {
         QList<TicketArgs> out;
-        for (int c = -1; c < int(t.companies.size()); ++c) {
-            const TicketArgs longest{QString(CheckedStopChars, QChar(0x6F22)),
-                                     QStringLiteral("12-31-2099"),
-                                     QStringLiteral("23:59:59"),
-                                     MaxRouteNumber,
-                                     32767,
-                                     32767,
-                                     qint16(c)};
-            TicketArgs fixed = longest;
-            fixed.date = QStringLiteral("2099/12/31");
-            const TicketArgs shortest{QString(), QStringLiteral("01-01-2019"), QStringLiteral("00:00:00"), 0, 0, 1,
-                                      qint16(c)};
-            out << longest << fixed << shortest;
-        }
+        for (int c = -1; c < int(t.companies.size()); ++c)
+            out << (oneRow ? TicketArgs{QString(), QStringLiteral("01-01-2019"), QStringLiteral("00:00:00"), 0, 0, 1,
+                                        qint16(c)}
+                           : TicketArgs{QString(CheckedStopChars, QChar(0x6F22)), QStringLiteral("12-31-2099"),
+                                        QStringLiteral("23:59:59"), MaxRouteNumber, 32767, 32767, qint16(c)});
         return out;
     }
 
@@ -363,12 +357,13 @@ struct Reader
         const bool oneRow = b.symbology != Symbology::Qr;
         QSizeF need;
         double needMm = 0;
-        for (const TicketArgs &a : extremes()) {
+        std::set<QString> tried;
+        for (const TicketArgs &a : extremes(oneRow)) {
             bool tooWide = false;
             const QString filled = expand(tp, a, t.companies, &tooWide);
             // A number beyond its width leaves a one-row code empty, noted
             // where it is drawn; and a code of no data is no code.
-            if ((oneRow && tooWide) || filled.isEmpty())
+            if ((oneRow && tooWide) || filled.isEmpty() || !tried.insert(filled).second)
                 continue;
             // A JAN's 13th digit is always the one computed here.
             if (b.symbology == Symbology::Ean13 && filled.size() != 12)

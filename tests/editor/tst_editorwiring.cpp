@@ -61,6 +61,9 @@ void TstEditorWiring::editRouteOnTheBoardAndSetItAgain()
     editor::FareEditor *e = openEditor();
     QVERIFY(e);
     QCOMPARE(e->filePath(), QFileInfo(rig.path(QStringLiteral("1.hy3"))).absoluteFilePath());
+    // Beside the board and the panel, which stay in sight.
+    QVERIFY(!e->frameGeometry().intersects(rig.owner.board.frameGeometry()));
+    QVERIFY(!e->frameGeometry().intersects(rig.owner.panel.frameGeometry()));
     // Once more: the same window comes forward, no second one.
     editRouteAction(rig)->trigger();
     QCOMPARE(openEditor(), e);

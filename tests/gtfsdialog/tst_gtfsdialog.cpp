@@ -6,14 +6,17 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 
 using feedfixtures::feedPath;
@@ -107,6 +110,42 @@ private slots:
         QCOMPARE(spy.size(), 2);
         QVERIFY(io.LoadFareFile(fares + QStringLiteral("/2.hy3")));
         QCOMPARE(io.RowCount, qint16(4));
+    }
+
+    void cancelEndsALongLoad()
+    {
+        host::RecordingMessageBoxService boxes;
+        host::ScriptedChooserService choosers;
+        GtfsImportDialog d(boxes, choosers);
+        // A feed that takes as long as it is let: it stops only when cancelled.
+        d.setLoader([](const QString &, const gtfs::Progress &progress) {
+            gtfs::LoadResult r;
+            QElapsedTimer waited;
+            waited.start();
+            for (qint64 done = 0; !waited.hasExpired(60000); done = (done + 1) % 100) {
+                if (!progress(done, 100)) {
+                    r.cancelled = true;
+                    r.error = QStringLiteral("cancelled");
+                    return r;
+                }
+                QThread::msleep(2);
+            }
+            return r;
+        });
+        d.show();
+        auto *cancel = child<QPushButton>(d, "cancelButton");
+        QVERIFY(!cancel->isVisible());
+        d.loadFeed(QStringLiteral("long.zip"));
+        QVERIFY(d.isLoading());
+        QVERIFY(cancel->isVisible());
+        QVERIFY(!child<QPushButton>(d, "zipButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(d, "progressBar")->maximum() > 0, 30000);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLoading(), 30000);
+        QCOMPARE(child<QLabel>(d, "feedLabel")->text(), QStringLiteral("読み込みを中止しました。"));
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(child<QPushButton>(d, "zipButton")->isEnabled());
+        QVERIFY(boxes.boxes().isEmpty());
     }
 
     void refusedFeedIsShown()
