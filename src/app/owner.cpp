@@ -176,6 +176,9 @@ void Owner::start()
     showWindows();
     LoadSettings(); // what the last run left, if anything
     showBoardOnItsScreen();
+    // A board drawn larger may cover the place the panel was left at.
+    if (board.drawnScale() != 1)
+        panel.raise();
     // Driven from outside once it is what the operator sees.
     if (m_busInstance)
         m_remote = std::make_unique<remote::BoardService>(panel, remote::sessionBus(), *m_busInstance);

@@ -371,7 +371,9 @@ void FareEditor::importChosen()
 void FareEditor::exportChosen()
 {
     const QFileInfo info(m_path);
-    const QString start = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+    // As the examples name a route's source: route1.csv for 1.hy3.
+    const QString start = info.absoluteDir().filePath(QStringLiteral("route") + info.completeBaseName()
+                                                      + QStringLiteral(".csv"));
     const QString path = chooseFile(this, QStringLiteral("CSVに書き出す"), start, CsvFilter, true);
     if (!path.isEmpty())
         exportCsv(path);
