@@ -3,6 +3,8 @@
 #include "app/owner.h"
 #include "gtfsdialog/gtfsimportdialog.h"
 
+#include <QComboBox>
+
 namespace app {
 
 void Owner::openGtfsImport()
@@ -16,6 +18,16 @@ void Owner::openGtfsImport()
     auto *dialog = new gtfsdialog::GtfsImportDialog(boxes, choosers, &options);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFolders(options.FareDataFolder(), options.AnnouncementFolder());
+    QStringList companies;
+    for (int i = 0; i < panel.companyList()->count(); ++i)
+        companies << panel.companyList()->itemText(i);
+    dialog->setTicketCompanies(companies);
+    // The route's operator as the ticket's company, when the plug-in names it and the user kept it.
+    QObject::connect(dialog, &gtfsdialog::GtfsImportDialog::imported, dialog, [this, dialog] {
+        const int i = panel.companyList()->findText(dialog->chosenCompany());
+        if (!dialog->chosenCompany().isEmpty() && i >= 0)
+            panel.companyList()->setCurrentIndex(i);
+    });
     m_gtfsImport = dialog;
     QObject::connect(dialog, &gtfsdialog::GtfsImportDialog::imported, dialog,
                      [this, dialog](const QString &farePath, const QString &, const QString &routeNo) {

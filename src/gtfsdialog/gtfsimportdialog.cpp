@@ -119,6 +119,9 @@ void GtfsImportDialog::buildControls()
     m_lookalikes = named(new QCheckBox(QStringLiteral("Shift_JISにない文字は似た文字で書く（〜 → ～ など）"), this),
                          "lookalikeCheck");
     bottom->addWidget(m_lookalikes);
+    m_company = named(new QCheckBox(this), "companyCheck");
+    m_company->setVisible(false);
+    bottom->addWidget(m_company);
     bottom->addStretch();
     m_importButton = named(new QPushButton(QStringLiteral("取り込む"), this), "importButton");
     auto *close = named(new QPushButton(QStringLiteral("閉じる"), this), "closeButton");
@@ -150,6 +153,27 @@ void GtfsImportDialog::setFolders(const QString &fareFolder, const QString &tape
     m_fareFolder = fareFolder;
     m_tapeFolder = tapeFolder;
     m_routeEdit->setText(gtfs::firstFreeRouteNumber(fareFolder));
+}
+
+void GtfsImportDialog::setTicketCompanies(const QStringList &companies)
+{
+    m_companies = companies;
+    offerCompany();
+}
+
+void GtfsImportDialog::offerCompany()
+{
+    const bool offered =
+        m_plan.error.isEmpty() && !m_plan.agencyName.isEmpty() && m_companies.contains(m_plan.agencyName);
+    m_company->setVisible(offered);
+    m_company->setChecked(offered);
+    if (offered)
+        m_company->setText(QStringLiteral("整理券の社名を「%1」にする").arg(m_plan.agencyName));
+}
+
+QString GtfsImportDialog::chosenCompany() const
+{
+    return m_company->isVisible() && m_company->isChecked() ? m_plan.agencyName : QString();
 }
 
 void GtfsImportDialog::chooseZip()
@@ -296,6 +320,7 @@ void GtfsImportDialog::showPlan()
     m_preview->setRowCount(0);
     m_plan = {};
     if (pattern < 0) {
+        offerCompany();
         setLoadingState(false);
         return;
     }
@@ -303,6 +328,7 @@ void GtfsImportDialog::showPlan()
     options.replaceLookalikes = m_lookalikes->isChecked();
     m_plan = gtfs::planImport(m_feed, pattern, options);
     m_summary->setPlainText(m_plan.error.isEmpty() ? gtfs::importSummary(m_feed, m_plan) : m_plan.error);
+    offerCompany();
     setLoadingState(false);
     if (!m_plan.error.isEmpty())
         return;

@@ -41,6 +41,12 @@ public:
     // The folders the route is written into (the options' fare data and
     // announcement folders); the first free route number is offered.
     void setFolders(const QString &fareFolder, const QString &tapeFolder);
+    // The ticket plug-in's company names: when the route's agency is one of
+    // them, the dialog offers it as the ticket's company.
+    void setTicketCompanies(const QStringList &companies);
+    // The company the user took for the ticket with the last import; empty
+    // for none.
+    QString chosenCompany() const;
     // Reads the feed on a worker thread; the list fills when it is done.
     void loadFeed(const QString &path);
     bool isLoading() const { return m_thread != nullptr; }
@@ -67,6 +73,7 @@ private:
     void showPlan();
     void importRoute();
     void setLoadingState(bool loading);
+    void offerCompany();
 
     host::MessageBoxService &m_boxes;
     host::ChooserService &m_choosers;
@@ -95,6 +102,8 @@ private:
     QPlainTextEdit *m_summary;
     QLineEdit *m_routeEdit;
     QCheckBox *m_lookalikes;
+    QCheckBox *m_company;
+    QStringList m_companies;
     QPushButton *m_importButton;
 };
 

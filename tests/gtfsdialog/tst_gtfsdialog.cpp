@@ -5,6 +5,7 @@
 #include "support/messagebox.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,6 +82,17 @@ private slots:
         QCOMPARE(preview->item(5, 4)->text(), QString());
         QCOMPARE(preview->item(5, 4)->toolTip(), QStringLiteral("運賃がありません"));
         QCOMPARE(preview->item(1, 3)->text(), QString()); // ticket 2 not drawn yet at stop 2
+
+        // The agency is offered as the ticket's company only when the plug-in names it.
+        auto *company = child<QCheckBox>(d, "companyCheck");
+        QVERIFY(!company->isVisible());
+        QCOMPARE(d.chosenCompany(), QString());
+        d.setTicketCompanies({QStringLiteral("やまなみバス"), QStringLiteral("みさき交通")});
+        QVERIFY(company->isVisible());
+        QCOMPARE(company->text(), QStringLiteral("整理券の社名を「みさき交通」にする"));
+        QCOMPARE(d.chosenCompany(), QStringLiteral("みさき交通"));
+        company->setChecked(false);
+        QCOMPARE(d.chosenCompany(), QString());
 
         QSignalSpy spy(&d, &GtfsImportDialog::imported);
         auto *importButton = child<QPushButton>(d, "importButton");

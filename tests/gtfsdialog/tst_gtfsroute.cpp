@@ -36,6 +36,11 @@ private slots:
         QVERIFY(feedfixtures::zipFolder(feedPath(QStringLiteral("misaki")), zip));
         rig.choosers.scriptFiles({zip});
 
+        // The companies a ticket plug-in put in the panel's list.
+        auto *companies = support::control<QComboBox>(rig.owner.panel, "Combo1");
+        companies->addItems({QStringLiteral("やまなみバス"), QStringLiteral("みさき交通")});
+        companies->setCurrentIndex(0);
+
         support::control<QPushButton>(rig.dialog, "cmdGtfsImport")->click();
         gtfsdialog::GtfsImportDialog *d = rig.owner.gtfsImport();
         QVERIFY(d);
@@ -50,6 +55,8 @@ private slots:
         rig.boxes.scriptAnswers({host::MsgAnswer::No});
         rig.click(d->findChild<QPushButton *>(QStringLiteral("importButton")));
         QVERIFY(QFile::exists(rig.path(QStringLiteral("10.hy3"))));
+        // The route's operator became the ticket's company.
+        QCOMPARE(companies->currentText(), QStringLiteral("みさき交通"));
         rig.boxes.clear();
 
         // The trip's stops in order, their stations and the route's fares,
