@@ -97,6 +97,140 @@ QList<QList<int>> fareStages(const QList<int> &boarding, const FareMatrix &fare,
     return stages;
 }
 
+// The stops' names as the board and the announcements use them, checked
+// against code page 932; the headsign too. False with plan.error.
+bool nameStops(const Feed &feed, const Pattern &pattern, const ImportOptions &options, ImportPlan &plan,
+               QStringList &names)
+{
+    const QString stopsFile = QStringLiteral("stops.txt");
+    for (const PatternStop &ps : pattern.stops) {
+        const Stop &s = feed.stops[ps.stop];
+        const bool fromStation = s.parent >= 0 && !feed.stops[s.parent].name.isEmpty();
+        const QString where = lineOf(stopsFile, fromStation ? feed.stops[s.parent].line : s.line);
+        QString name = feed.stopName(ps.stop);
+        if (name.isEmpty())
+            plan.error = where + QStringLiteral("the stop has no name");
+        else
+            plan.error = checkName(name, where, "stop name", options, plan.warnings);
+        if (plan.error.isEmpty() && host::LenB_ASCII(name) > 0xFFFF)
+            plan.error = where + QStringLiteral("the stop name is too long");
+        if (!plan.error.isEmpty())
+            return false;
+        names << name;
+    }
+    const Trip &trip = feed.trips[pattern.trips.first()];
+    if (trip.headsign.isEmpty()) {
+        plan.headsign = names.last();
+        return true;
+    }
+    plan.headsign = pattern.headsign;
+    plan.error =
+        checkName(plan.headsign, lineOf(QStringLiteral("trips.txt"), trip.line), "headsign", options, plan.warnings);
+    return plan.error.isEmpty();
+}
+
+// The fare of every boarding stop to every later stop, counted into the
+// plan: found, missing, above 999. False with plan.error for a fare the file
+// cannot hold.
+bool findFares(const Feed &feed, const Pattern &pattern, const QStringList &names, const QList<int> &boarding,
+               FareMatrix &fare, ImportPlan &plan)
+{
+    const int n = int(pattern.stops.size());
+    if (!feed.hasFareFiles)
+        plan.warnings << QStringLiteral(
+            "the feed has no fare_attributes.txt and fare_rules.txt: every fare is missing");
+    const FareCalculator fares(feed, pattern.route);
+    fare.assign(size_t(n), std::vector<std::optional<int>>(size_t(n), std::nullopt));
+    int above999 = 0, highest = 0;
+    QStringList aboveExamples;
+    for (int i : boarding) {
+        for (int k = i + 1; k < n; ++k) {
+            const std::optional<int> f = fares.fare(pattern, i, k);
+            fare[size_t(i)][size_t(k)] = f;
+            // Where no one may alight, a fare the feed lacks is no gap.
+            if (!f && pattern.stops[k].dropOff)
+                plan.missing << StopPair{i, k};
+            if (!f)
+                continue;
+            ++plan.faresFound;
+            if (*f > MaxFare) {
+                plan.error = QStringLiteral("the fare %1 from %2 to %3 does not fit the fare data file (at most %4)")
+                                 .arg(*f)
+                                 .arg(names[i], names[k])
+                                 .arg(MaxFare);
+                return false;
+            }
+            if (*f > CellDigitsMax) {
+                ++above999;
+                highest = qMax(highest, *f);
+                if (aboveExamples.size() < 3)
+                    aboveExamples << QStringLiteral("%1 → %2 %3").arg(names[i], names[k]).arg(*f);
+            }
+        }
+    }
+    if (above999 > 0)
+        plan.warnings << QStringLiteral("%1 fares are above 999 (the highest %2; %3): they are written as they are, "
+                                        "and a fare cell shows three digits of them")
+                             .arg(above999)
+                             .arg(highest)
+                             .arg(aboveExamples.join(QStringLiteral(", ")));
+    return true;
+}
+
+// The boarding stops of each ticket number: one stop each while they fit the
+// cells, else one fare stage each.
+QList<QList<int>> numberTickets(const QList<int> &boarding, const FareMatrix &fare, int stopCount, ImportPlan &plan)
+{
+    QList<QList<int>> tickets;
+    for (int b : boarding)
+        tickets.append(QList<int>{b});
+    if (tickets.size() > route::FareCellCount) {
+        tickets = fareStages(boarding, fare, stopCount);
+        plan.mergedByStage = true;
+    }
+    plan.ticketNumbers = int(tickets.size());
+    if (tickets.size() > route::FareCellCount)
+        plan.warnings << QStringLiteral("%1 fare stages are more than the %2 fare cells: tickets %3 to %1 are "
+                                        "numbered on their stops but have no cell")
+                             .arg(tickets.size())
+                             .arg(route::FareCellCount)
+                             .arg(route::FareCellCount + 1);
+    return tickets;
+}
+
+QList<route::FareRecord> fareRecords(const QStringList &names, const QList<QList<int>> &tickets, const FareMatrix &fare)
+{
+    const int n = int(names.size());
+    std::vector<int> ticketOf(size_t(n), 0);
+    for (qsizetype t = 0; t < tickets.size(); ++t)
+        for (int b : tickets[t])
+            ticketOf[size_t(b)] = int(t + 1);
+    const int cells = int(qMin<qsizetype>(tickets.size(), route::FareCellCount));
+    QList<route::FareRecord> records;
+    for (int r = 0; r < n; ++r) {
+        route::FareRecord rec;
+        rec.Chimei = names[r];
+        rec.SeiriNum = qint16(ticketOf[size_t(r)]);
+        for (int t = 0; t < cells; ++t) {
+            // The ticket's passengers boarded at its first stop before this one.
+            const int from = tickets[t].first();
+            if (from < r)
+                rec.Cols[size_t(t)] = qint16(fare[size_t(from)][size_t(r)].value_or(0));
+        }
+        records << rec;
+    }
+    return records;
+}
+
+QList<sound::TapeRecord> announcements(const QString &headsign, const QStringList &names)
+{
+    QList<sound::TapeRecord> tape;
+    tape << sound::TapeRecord{announcementText(boardingAnnouncement(headsign)), 0, 1};
+    for (qsizetype r = 1; r < names.size(); ++r)
+        tape << sound::TapeRecord{announcementText(QStringLiteral("次は、%1です。").arg(names[r])), 1, 2};
+    return tape;
+}
+
 } // namespace
 
 QString routeLabel(const Route &route)
@@ -127,135 +261,29 @@ ImportPlan planImport(const Feed &feed, int patternIndex, const ImportOptions &o
     plan.agencyName = agency ? agency->name : QString();
 
     const int n = int(pattern.stops.size());
-    if (n < 2) {
-        plan.error = QStringLiteral("trip %1 calls at %2 stop: a route needs two or more").arg(trip.id).arg(n);
-        return plan;
-    }
-    if (n > route::FareTableRows) {
-        plan.error = QStringLiteral("trip %1 calls at %2 stops: a route holds at most %3")
+    if (n < 2 || n > route::FareTableRows) {
+        plan.error = QStringLiteral("trip %1 calls at %2 stops: a route holds 2 to %3")
                          .arg(trip.id)
                          .arg(n)
                          .arg(route::FareTableRows);
         return plan;
     }
-
     QStringList names;
-    for (const PatternStop &ps : pattern.stops) {
-        const Stop &s = feed.stops[ps.stop];
-        const bool fromStation = s.parent >= 0 && !feed.stops[s.parent].name.isEmpty();
-        QString name = feed.stopName(ps.stop);
-        const int line = fromStation ? feed.stops[s.parent].line : s.line;
-        if (name.isEmpty()) {
-            plan.error = lineOf(QStringLiteral("stops.txt"), line) + QStringLiteral("the stop has no name");
-            return plan;
-        }
-        plan.error = checkName(name, lineOf(QStringLiteral("stops.txt"), line), "stop name", options, plan.warnings);
-        if (!plan.error.isEmpty())
-            return plan;
-        if (host::LenB_ASCII(name) > 0xFFFF) {
-            plan.error = lineOf(QStringLiteral("stops.txt"), line) + QStringLiteral("the stop name is too long");
-            return plan;
-        }
-        names << name;
-    }
-    plan.headsign = pattern.headsign;
-    if (!trip.headsign.isEmpty()) {
-        plan.error = checkName(plan.headsign, lineOf(QStringLiteral("trips.txt"), trip.line), "headsign", options,
-                               plan.warnings);
-        if (!plan.error.isEmpty())
-            return plan;
-    } else {
-        plan.headsign = names.last();
-    }
+    if (!nameStops(feed, pattern, options, plan, names))
+        return plan;
 
-    // Fares between every boarding stop and every later stop.
-    if (!feed.hasFareFiles)
-        plan.warnings << QStringLiteral(
-            "the feed has no fare_attributes.txt and fare_rules.txt: every fare is missing");
-    const FareCalculator fares(feed, pattern.route);
-    FareMatrix fare(size_t(n), std::vector<std::optional<int>>(size_t(n), std::nullopt));
+    // Passengers board anywhere but at the last stop and where pickup_type says not.
     QList<int> boarding;
-    for (int i = 0; i + 1 < n; ++i) {
-        if (!pattern.stops[i].pickup)
-            continue;
-        boarding << i;
-        for (int k = i + 1; k < n; ++k)
-            fare[size_t(i)][size_t(k)] = fares.fare(pattern, i, k);
-    }
+    for (int i = 0; i + 1 < n; ++i)
+        if (pattern.stops[i].pickup)
+            boarding << i;
     plan.boardingStops = int(boarding.size());
-    int above999 = 0, highest = 0;
-    QStringList aboveExamples;
-    for (int i : boarding) {
-        for (int k = i + 1; k < n; ++k) {
-            const std::optional<int> &f = fare[size_t(i)][size_t(k)];
-            if (!pattern.stops[k].dropOff && !f)
-                continue;
-            if (!f) {
-                plan.missing << StopPair{i, k};
-                continue;
-            }
-            ++plan.faresFound;
-            if (*f > MaxFare) {
-                plan.error = QStringLiteral("the fare %1 from %2 to %3 does not fit the fare data file (at most %4)")
-                                 .arg(*f)
-                                 .arg(names[i], names[k])
-                                 .arg(MaxFare);
-                return plan;
-            }
-            if (*f > CellDigitsMax) {
-                ++above999;
-                highest = qMax(highest, *f);
-                if (aboveExamples.size() < 3)
-                    aboveExamples << QStringLiteral("%1 → %2 %3").arg(names[i], names[k]).arg(*f);
-            }
-        }
-    }
-    if (above999 > 0)
-        plan.warnings << QStringLiteral("%1 fares are above 999 (the highest %2; %3): they are written as they are, "
-                                        "and a fare cell shows three digits of them")
-                             .arg(above999)
-                             .arg(highest)
-                             .arg(aboveExamples.join(QStringLiteral(", ")));
+    FareMatrix fare;
+    if (!findFares(feed, pattern, names, boarding, fare, plan))
+        return plan;
 
-    // Ticket numbers: one per boarding stop while they fit the cells, else
-    // one per fare stage.
-    QList<QList<int>> tickets;
-    for (int b : boarding)
-        tickets.append(QList<int>{b});
-    if (tickets.size() > route::FareCellCount) {
-        tickets = fareStages(boarding, fare, n);
-        plan.mergedByStage = true;
-    }
-    plan.ticketNumbers = int(tickets.size());
-    if (tickets.size() > route::FareCellCount)
-        plan.warnings << QStringLiteral("%1 fare stages are more than the %2 fare cells: tickets %3 to %1 are "
-                                        "numbered on their stops but have no cell")
-                             .arg(tickets.size())
-                             .arg(route::FareCellCount)
-                             .arg(route::FareCellCount + 1);
-
-    std::vector<int> ticketOf(size_t(n), 0);
-    for (qsizetype t = 0; t < tickets.size(); ++t)
-        for (int b : tickets[t])
-            ticketOf[size_t(b)] = int(t + 1);
-    const int cells = int(qMin<qsizetype>(tickets.size(), route::FareCellCount));
-    for (int r = 0; r < n; ++r) {
-        route::FareRecord rec;
-        rec.Chimei = names[r];
-        rec.SeiriNum = qint16(ticketOf[size_t(r)]);
-        for (int t = 0; t < cells; ++t) {
-            // The ticket's passengers boarded at its first stop before this one.
-            const int from = tickets[t].first();
-            if (from < r)
-                rec.Cols[size_t(t)] = qint16(fare[size_t(from)][size_t(r)].value_or(0));
-        }
-        plan.records << rec;
-    }
-
-    QList<sound::TapeRecord> tape;
-    tape << sound::TapeRecord{announcementText(boardingAnnouncement(plan.headsign)), 0, 1};
-    for (int r = 1; r < n; ++r)
-        tape << sound::TapeRecord{announcementText(QStringLiteral("次は、%1です。").arg(names[r])), 1, 2};
+    plan.records = fareRecords(names, numberTickets(boarding, fare, n, plan), fare);
+    const QList<sound::TapeRecord> tape = announcements(plan.headsign, names);
     for (const sound::TapeRecord &t : tape)
         plan.announcements << t.TapeText;
     plan.fareBytes = route::encodeFareFile(plan.records);

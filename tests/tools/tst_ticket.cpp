@@ -35,6 +35,8 @@ private slots:
     void checkGivesTheReason_data();
     void checkGivesTheReason();
     void drawWritesTheTicket();
+    void checkWarnsOfWhatThisMachineChanges();
+    void drawWarnsAndWritesThePage();
 };
 
 void TstTicket::checkListsTheProperties()
@@ -84,6 +86,50 @@ void TstTicket::drawWritesTheTicket()
     QCOMPARE(QImage(out).size(), QSize(456, 224));
     QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), out,
                   QStringLiteral("--ticket"), QStringLiteral("99999")})
+                 .code,
+             1);
+}
+
+void TstTicket::checkWarnsOfWhatThisMachineChanges()
+{
+    // Valid, so exit code 0, but larger than the preview and in a font not
+    // installed here.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.4SP"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"version": 1, "width": 400, "height": 100,
+        "items": [{"type": "text", "text": "a", "box": [0, 0, 10, 10], "font": "No Such Family 274"}]})");
+    f.close();
+    const Result r = run({QStringLiteral("check"), path});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("400 × 100 pixels\n")));
+    QVERIFY2(r.err.contains(QStringLiteral("warning: the ticket (400 × 100) is larger than the control panel's "
+                                           "preview (232 × 116)")),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(QStringLiteral("warning: items[0].font: \"No Such Family 274\" is not installed")));
+    const Result quiet = run({QStringLiteral("check"), QStringLiteral(EXAMPLES_DIR "/tickets/citybus.4SP")});
+    QCOMPARE(quiet.code, 0);
+    QVERIFY2(!quiet.err.contains(QStringLiteral("warning")), qPrintable(quiet.err));
+}
+
+void TstTicket::drawWarnsAndWritesThePage()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+    const Result r = run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"),
+                          QStringLiteral("--pdf"), pdf, QStringLiteral("--route"), QStringLiteral("1012")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("PDF page: 60.3 × 29.6 mm at 600 dpi\n")));
+    QVERIFY(r.err.contains(QStringLiteral("warning: route 1012 is above the plug-in's highest route 999")));
+    QVERIFY(r.err.contains(QStringLiteral("warning: items[8]: bar code left empty")));
+    QFile page(pdf);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.read(5) == "%PDF-");
+    // Neither a picture nor a page asked for: nothing to do.
+    QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP")}).code, 2);
+    QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), QStringLiteral("--pdf"),
+                  dir.filePath(QStringLiteral("no/such/folder/t.pdf"))})
                  .code,
              1);
 }
