@@ -253,6 +253,20 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("fare: FIFO") << fare << int(Make::Fifo) << QByteArray() << one << MsgNotAFile << false;
     QTest::newRow("fare: dangling link") << fare << int(Make::DanglingLink) << QByteArray() << one << MsgNoRoute
                                          << false;
+    // The longest names a fare data file holds: 65,535 bytes, every
+    // character a different kanji; the strip prints them as it shows them.
+    QList<route::FareRecord> longNames = makeRoute(3);
+    for (int r = 0; r < 3; ++r) {
+        QByteArray name;
+        int skip = r * 500;
+        for (int lead = 0x89; name.size() < 65534; lead = lead == 0x9F ? 0xE0 : lead == 0xEA ? 0x89 : lead + 1)
+            for (int trail = 0x40; trail <= 0xFC && name.size() < 65534; ++trail)
+                if (trail != 0x7F && skip-- <= 0)
+                    name += char(lead), name += char(trail);
+        longNames[r].Chimei = host::fromCp932(name + 'A');
+    }
+    QTest::newRow("fare: names of 65,535 bytes")
+        << fare << bytes << route::encodeFareFile(longNames) << one << QString() << true;
     // Not errors: what is missing reads as an empty name and zeros.
     QTest::newRow("fare: name length past the end") << fare << bytes
                                                     << threeStops.left(2 + 311)

@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const sound::TapeFileContents parsed = sound::parseTapeFile(bytes);
     FUZZ_REQUIRE(read.records == parsed.records && read.lineCount == parsed.lineCount);
     FUZZ_REQUIRE(parsed.records.size() <= parsed.lineCount);
+    // Only blanks, after the UTF-8 mark if there is one, hold no records.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     FUZZ_REQUIRE(parsed.lineCount == 0 || !parsed.error.isEmpty() || !parsed.records.isEmpty()
-                 || bytes.trimmed().isEmpty());
+                 || text.trimmed().isEmpty());
     if (!parsed.error.isEmpty() || parsed.records.isEmpty())
         return 0;
     for (const sound::TapeRecord &r : parsed.records) {
