@@ -31,16 +31,19 @@ QGroupBox *frmOption::buildBoardView(QWidget *page)
         boardScale->addItem(board::boardScaleText(scale) + QStringLiteral(" 倍"), scale);
     boardScreen = named(new QComboBox(frame), "boardScreen");
     boardOnTop = named(new QCheckBox(QStringLiteral("常に手前に表示"), frame), "boardOnTop");
-    boardChromaKeyOn = named(new QCheckBox(QStringLiteral("全画面の余白をクロマキー色にする："), frame), "boardChromaKeyOn");
+    boardChromaKeyOn = named(new QCheckBox(QStringLiteral("全画面の余白はクロマキー色："), frame), "boardChromaKeyOn");
     boardChromaKey = named(new ColorButton(frame), "boardChromaKey");
     boardChromaKey->setColor(0x00FF00); // green, as capture programs key out by default
+    // Screen names can be long: the list keeps the column's width.
+    boardScreen->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    boardScreen->setMinimumContentsLength(6);
     grid->addWidget(new QLabel(QStringLiteral("表示倍率："), frame), 0, 0);
-    grid->addWidget(boardScale, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("全画面表示："), frame), 0, 2);
-    grid->addWidget(boardScreen, 0, 3, 1, 2);
-    grid->addWidget(boardOnTop, 1, 0, 1, 2);
-    grid->addWidget(boardChromaKeyOn, 1, 2, 1, 2);
-    grid->addWidget(boardChromaKey, 1, 4);
+    grid->addWidget(boardScale, 0, 1, Qt::AlignLeft);
+    grid->addWidget(boardOnTop, 0, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("全画面表示："), frame), 1, 0);
+    grid->addWidget(boardScreen, 1, 1, 1, 3);
+    grid->addWidget(boardChromaKeyOn, 2, 0, 1, 3);
+    grid->addWidget(boardChromaKey, 2, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
 
     connect(boardChromaKey, &QPushButton::clicked, this, [this] { GetBtnColor(boardChromaKey); });

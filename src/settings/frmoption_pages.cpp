@@ -101,6 +101,7 @@ QWidget *frmOption::buildPage1()
     Check2 = named(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), Frame3), "Check2");
     f3->addWidget(Check2);
     left->addWidget(Frame3);
+    left->addWidget(buildBoardView(page));
     left->addStretch();
     columns->addLayout(left, 1);
 
@@ -153,7 +154,6 @@ QWidget *frmOption::buildPage1()
     pv->addStretch();
     columns->addWidget(panel, 1);
     v->addLayout(columns, 1);
-    v->addWidget(buildBoardView(page));
 
     Label12 = named(new QLabel(page), "Label12");
     QPalette yellow = Label12->palette();
