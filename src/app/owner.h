@@ -126,7 +126,7 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
-    bool loadInto(const settings::SettingsImage &image);
+    settings::SettingsFailure loadInto(const settings::SettingsImage &image);
     void placePanelInSight();
     void openGtfsImport();
     void wireFareEditor();

@@ -429,6 +429,11 @@ void frmCtl::TapeHostImpl::setFrameCaption(const QString &text)
     m_ctl.grpK_Tape->setTitle(text);
 }
 
+void frmCtl::TapeHostImpl::setFrameToolTip(const QString &text)
+{
+    m_ctl.grpK_Tape->setToolTip(text);
+}
+
 void frmCtl::TapeHostImpl::enableButtons()
 {
     for (QPushButton *b : {m_ctl.cmdTapeNext, m_ctl.cmdTapeBack, m_ctl.cmdTapeStop, m_ctl.cmdTapeSet})

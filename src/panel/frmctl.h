@@ -193,6 +193,7 @@ private:
         explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) { }
         void setFrameEnabled(bool enabled) override;
         void setFrameCaption(const QString &text) override;
+        void setFrameToolTip(const QString &text) override;
         void enableButtons() override;
         QWidget *ownerWindow() override { return &m_ctl; }
         QString soundFile(int index) const override;

@@ -134,7 +134,7 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args, const DrawTarget 
                 if (tooWide && bc->symbology != Symbology::Qr)
                     last.why = QStringLiteral("a number is wider than its place in \"%1\"").arg(bc->data);
                 else if (!data.isEmpty())
-                    last.shape = encodeBarcode(bc->symbology, data, &last.why);
+                    last.shape = encodeBarcode(bc->symbology, data, &last.why, bc->ratio);
             }
             // Data the code cannot carry (a stop name beyond what was
             // checked) leaves the box empty rather than a wrong code.

@@ -1,5 +1,7 @@
 #include "sound/mdlktape.h"
 
+#include "sound/openjtalk.h"
+
 #include "host/osinfo.h"
 
 #include <QDir>
@@ -42,20 +44,30 @@ mdlK_Tape::mdlK_Tape(TapeHost &host) : m_host(host) { }
 
 mdlK_Tape::~mdlK_Tape() = default;
 
+QString TapeHost::speechUnavailableReason() const
+{
+    return OpenJTalkEngine::unavailableReason(OpenJTalkSetup::defaults());
+}
+
 void mdlK_Tape::InitSpeech()
 {
-    if (host::GetOsInfo() != Vista) {
+    const bool vista = host::GetOsInfo() == Vista;
+    if (!vista) {
         m_engine = m_host.createSpeechEngine();
         if (m_engine) {
             m_host.setFrameEnabled(true);
             m_host.setFrameCaption(CaptionAvailable);
             m_available = true;
+            // The caption stays as it is; what fails later is told here.
+            m_engine->setStatusListener([this] { m_host.setFrameToolTip(m_engine->statusText()); });
+            m_host.setFrameToolTip(m_engine->statusText());
             return;
         }
     }
     m_available = false;
     m_host.setFrameCaption(CaptionUnavailable);
     m_host.setFrameEnabled(false);
+    m_host.setFrameToolTip(vista ? QString() : m_host.speechUnavailableReason());
 }
 
 void mdlK_Tape::ReleaseSpeech()

@@ -22,6 +22,8 @@ public:
 
     virtual void setFrameEnabled(bool enabled) = 0; // grpK_Tape
     virtual void setFrameCaption(const QString &text) = 0;
+    // What the engine uses and what fails, or why there is none.
+    virtual void setFrameToolTip(const QString &text) = 0;
     // cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet, in that order.
     virtual void enableButtons() = 0;
     virtual QWidget *ownerWindow() = 0;
@@ -33,6 +35,9 @@ public:
 
     // None when no engine can be had (program, dictionary or voice missing).
     virtual std::unique_ptr<SpeechEngine> createSpeechEngine() = 0;
+    // Why createSpeechEngine() gave none; by default what the system's
+    // synthesiser lacks.
+    virtual QString speechUnavailableReason() const;
 };
 
 // The stop announcements (放送): the announcement table of the route, the

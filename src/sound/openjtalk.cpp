@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,26 +64,34 @@ OpenJTalkSetup OpenJTalkSetup::defaults()
     return s;
 }
 
+QString OpenJTalkEngine::unavailableReason(const OpenJTalkSetup &setup)
+{
+    const QFileInfo program(setup.program);
+    if (setup.program.isEmpty() || !program.isFile() || !program.isExecutable())
+        return QStringLiteral("open_jtalk が見つかりません");
+    if (!QFileInfo(QDir(setup.dictionary).filePath(QStringLiteral("sys.dic"))).isFile())
+        return QStringLiteral("辞書が見つかりません（%1）").arg(setup.dictionary);
+    if (findVoices(setup.voiceFolders).isEmpty())
+        return QStringLiteral("声（.htsvoice）が見つかりません（%1）").arg(setup.voiceFolders.join(QStringLiteral("、")));
+    return {};
+}
+
 std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTalkSetup setup, QString *why)
 {
     const auto fail = [&](const QString &reason) {
+        qCWarning(fareboard_speech).noquote() << "no speech:" << reason;
         if (why)
             *why = reason;
         return std::unique_ptr<OpenJTalkEngine>();
     };
-    const QFileInfo program(setup.program);
-    if (setup.program.isEmpty() || !program.isFile() || !program.isExecutable())
-        return fail(QStringLiteral("the program open_jtalk is not installed"));
-    if (!QFileInfo(QDir(setup.dictionary).filePath(QStringLiteral("sys.dic"))).isFile())
-        return fail(QStringLiteral("no dictionary in %1").arg(setup.dictionary));
-    QStringList voices = findVoices(setup.voiceFolders);
-    if (voices.isEmpty())
-        return fail(QStringLiteral("no voice (.htsvoice) in %1").arg(setup.voiceFolders.join(QStringLiteral(", "))));
+    if (const QString missing = unavailableReason(setup); !missing.isEmpty())
+        return fail(missing);
     // What a killed run left; that of a run going on meanwhile stays.
     removeStaleWorkFolders(workFolderParent(), host::ExecutableBaseName());
+    QStringList voices = findVoices(setup.voiceFolders);
     std::unique_ptr<OpenJTalkEngine> engine(new OpenJTalkEngine(audio, std::move(setup), std::move(voices)));
     if (!engine->m_work.isValid())
-        return fail(QStringLiteral("no folder for the synthesised speech"));
+        return fail(QStringLiteral("合成した音声の作業フォルダーを作れません（%1）").arg(workFolderParent()));
     return engine;
 }
 
@@ -184,6 +193,7 @@ void OpenJTalkEngine::start(std::uint64_t generation, const QString &text, const
     for (const Piece &p : u.pieces)
         m_failed.erase(p.key);
     m_current = std::move(u);
+    m_feedAt = 0;
     m_speaking = true;
     m_changed.notify_all();
 }
@@ -218,11 +228,18 @@ void OpenJTalkEngine::prepare(const QStringList &texts)
     m_preparedTexts = texts;
     std::lock_guard lock(m_mutex);
     std::erase_if(m_jobs, [](const Piece &p) { return !p.urgent; });
-    std::set<QString> queued;
+    // The texts of another route, and of other settings, make room first.
+    m_wanted.clear();
+    m_aheadFullAt = std::numeric_limits<std::size_t>::max();
     for (const QString &text : texts)
-        for (Piece &p : piecesOf(text, m_settings, false))
-            if (!m_cache.count(p.key) && queued.insert(p.key).second)
+        for (Piece &p : piecesOf(text, m_settings, false)) {
+            if (!m_wanted.insert(p.key).second)
+                continue;
+            if (const auto it = m_cache.find(p.key); it != m_cache.end())
+                it->second.spoken = false;
+            else
                 m_jobs.push_back(std::move(p));
+        }
     m_changed.notify_all();
 }
 
@@ -238,7 +255,8 @@ bool OpenJTalkEngine::isPrepared(const QString &text) const
 bool OpenJTalkEngine::idle() const
 {
     std::lock_guard lock(m_mutex);
-    return m_jobs.empty() && m_running.isEmpty();
+    // Texts prepared ahead that wait for room count as done for now.
+    return m_running.isEmpty() && (m_jobs.empty() || !mayRunLocked(m_jobs.front()));
 }
 
 OpenJTalkEngine::Timing OpenJTalkEngine::lastTiming() const
@@ -253,6 +271,62 @@ std::size_t OpenJTalkEngine::cacheBytes() const
     return m_cacheBytes;
 }
 
+std::map<QString, QString> OpenJTalkEngine::brokenVoices() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_broken;
+}
+
+bool OpenJTalkEngine::voicesProbed() const
+{
+    std::lock_guard lock(m_mutex);
+    return std::all_of(m_voices.begin(), m_voices.end(), [this](const QString &v) { return m_probed.count(v) > 0; });
+}
+
+int OpenJTalkEngine::synthesisRuns() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_runs;
+}
+
+QString OpenJTalkEngine::statusText() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList lines{QStringLiteral("音声合成：%1").arg(m_setup.program),
+                      QStringLiteral("辞書：%1").arg(m_setup.dictionary),
+                      QStringLiteral("声：%1").arg(QFileInfo(m_settings.voice).completeBaseName())};
+    if (!m_voiceNote.isEmpty())
+        lines << m_voiceNote;
+    for (const auto &[voice, error] : m_broken)
+        lines << QStringLiteral("使えない声：%1（%2）").arg(QFileInfo(voice).completeBaseName(), error);
+    if (!m_lastError.isEmpty())
+        lines << QStringLiteral("最後の合成の失敗：%1").arg(m_lastError);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void OpenJTalkEngine::setStatusListener(std::function<void()> listener)
+{
+    m_statusListener = std::move(listener);
+}
+
+void OpenJTalkEngine::statusChanged()
+{
+    // From the engine's threads: the listener runs on the user's.
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this] {
+            if (m_statusListener)
+                m_statusListener();
+        },
+        Qt::QueuedConnection);
+}
+
+void OpenJTalkEngine::noteFailureLocked(const QString &error)
+{
+    m_lastError = error;
+    statusChanged();
+}
+
 std::shared_ptr<const SpeechPcm> OpenJTalkEngine::cachedLocked(const QString &key)
 {
     const auto it = m_cache.find(key);
@@ -262,104 +336,261 @@ std::shared_ptr<const SpeechPcm> OpenJTalkEngine::cachedLocked(const QString &ke
     return it->second.pcm;
 }
 
-void OpenJTalkEngine::storeLocked(const QString &key, std::shared_ptr<const SpeechPcm> pcm)
+// The pieces of the text being spoken that are still to be pushed: never
+// dropped from the cache, or the speech would stop until they are made again.
+std::set<QString> OpenJTalkEngine::pinnedLocked() const
 {
-    // The least recently spoken go first; what plays now is held by the feeder.
-    while (!m_cache.empty() && m_cacheBytes + pcm->bytes() > m_setup.cacheBytes) {
-        auto oldest = std::min_element(m_cache.begin(), m_cache.end(), [](const auto &a, const auto &b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        m_cacheBytes -= oldest->second.pcm->bytes();
-        m_cache.erase(oldest);
+    std::set<QString> out;
+    if (m_current)
+        for (std::size_t i = m_feedAt; i < m_current->pieces.size(); ++i)
+            out.insert(m_current->pieces[i].key);
+    return out;
+}
+
+bool OpenJTalkEngine::mayRunLocked(const Piece &job) const
+{
+    const std::set<QString> pinned = pinnedLocked();
+    std::size_t pinnedBytes = 0, routeBytes = 0;
+    for (const auto &[key, entry] : m_cache) {
+        if (pinned.count(key))
+            pinnedBytes += entry.pcm->bytes();
+        else if (m_wanted.count(key) && !entry.spoken)
+            routeBytes += entry.pcm->bytes();
     }
+    if (job.urgent) {
+        // The text being spoken is made some way ahead of its speech, not
+        // all of it at once: the next piece due always, further ones while
+        // they take no more than half the cache.
+        const bool next = m_current && m_feedAt < m_current->pieces.size()
+            && m_current->pieces[m_feedAt].key == job.key;
+        return next || pinnedBytes < m_setup.cacheBytes / 2;
+    }
+    // Ahead of time while the route's texts yet to be spoken and the text
+    // being spoken leave room: entries of other routes and pieces spoken
+    // already make room as they go. After a piece found no room, only once
+    // some has been made.
+    const std::size_t held = pinnedBytes + routeBytes;
+    return held < m_setup.cacheBytes / 4 * 3 && held < m_aheadFullAt;
+}
+
+std::size_t OpenJTalkEngine::heldBytesLocked() const
+{
+    const std::set<QString> pinned = pinnedLocked();
+    std::size_t held = 0;
+    for (const auto &[key, entry] : m_cache)
+        if (pinned.count(key) || (m_wanted.count(key) && !entry.spoken))
+            held += entry.pcm->bytes();
+    return held;
+}
+
+bool OpenJTalkEngine::storeLocked(const QString &key, std::shared_ptr<const SpeechPcm> pcm, bool urgent)
+{
+    const std::set<QString> pinned = pinnedLocked();
+    // What goes first: entries of no text of the route, then the route's
+    // pieces spoken already, then (for the text being spoken alone) the
+    // route's pieces yet to be spoken; the least recently used first within
+    // each. What is still to be pushed never goes.
+    const auto rank = [&](const QString &k, const Cached &c) {
+        return !m_wanted.count(k) ? 0 : c.spoken ? 1 : 2;
+    };
+    const int mayDrop = urgent ? 2 : 1;
+    while (m_cacheBytes + pcm->bytes() > m_setup.cacheBytes) {
+        auto victim = m_cache.end();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (pinned.count(it->first) || rank(it->first, it->second) > mayDrop)
+                continue;
+            if (victim == m_cache.end()
+                || std::pair(rank(it->first, it->second), it->second.lastUse)
+                    < std::pair(rank(victim->first, victim->second), victim->second.lastUse))
+                victim = it;
+        }
+        if (victim == m_cache.end())
+            break;
+        m_cacheBytes -= victim->second.pcm->bytes();
+        m_cache.erase(victim);
+    }
+    // A piece prepared ahead that finds no room waits for the speech to
+    // make some; one of the text being spoken is kept over the bound (the
+    // lead in mayRunLocked keeps that small).
+    if (!urgent && m_cacheBytes + pcm->bytes() > m_setup.cacheBytes)
+        return false;
     m_cacheBytes += pcm->bytes();
-    m_cache[key] = {std::move(pcm), ++m_useClock};
+    m_cache[key] = {std::move(pcm), ++m_useClock, false};
+    return true;
 }
 
 void OpenJTalkEngine::synthesisLoop()
 {
     std::unique_lock lock(m_mutex);
+    // The chosen voice is tried first, so that one that does not speak is
+    // never kept silently; the others when there is nothing else to do.
+    probeVoice(m_settings.voice, lock);
     while (!m_quit) {
         if (m_jobs.empty()) {
+            const auto unprobed =
+                std::find_if(m_voices.begin(), m_voices.end(), [this](const QString &v) { return !m_probed.count(v); });
+            if (unprobed != m_voices.end()) {
+                probeVoice(*unprobed, lock);
+                continue;
+            }
             m_changed.wait(lock);
             continue;
         }
         Piece job = m_jobs.front();
+        if (m_cache.count(job.key) || (!job.urgent && m_failed.count(job.key))) {
+            m_jobs.pop_front();
+            continue;
+        }
+        if (!mayRunLocked(job)) {
+            // Until the speech moves on or other texts are handed over.
+            m_changed.wait(lock);
+            continue;
+        }
         m_jobs.pop_front();
-        if (m_cache.count(job.key) || (!job.urgent && m_failed.count(job.key)))
-            continue;
-        // Prepared ahead only while there is room: what is spoken now would
-        // otherwise push out what is about to be spoken.
-        if (!job.urgent && m_cacheBytes >= m_setup.cacheBytes / 4 * 3)
-            continue;
         m_running = job.key;
         lock.unlock();
-        double ms = 0;
-        std::shared_ptr<const SpeechPcm> pcm = synthesise(job, &ms);
+        const Synthesis made = synthesise(job.text, job.settings, !job.urgent);
         lock.lock();
         m_running.clear();
-        if (pcm && pcm->samples.empty() && !job.urgent) {
-            // Given way to a text wanted now: back behind it.
+        if (m_quit)
+            break;
+        if (made.gaveWay) {
             auto firstAhead = std::find_if(m_jobs.begin(), m_jobs.end(), [](const Piece &p) { return !p.urgent; });
             m_jobs.insert(firstAhead, job);
-        } else if (pcm && !pcm->samples.empty()) {
-            storeLocked(job.key, pcm);
+        } else if (made.pcm) {
+            if (!storeLocked(job.key, made.pcm, job.urgent)) {
+                m_jobs.push_front(job); // made again once there is room
+                m_aheadFullAt = heldBytesLocked();
+            }
             if (m_current && !m_current->pieces.empty() && m_current->pieces.front().key == job.key)
-                m_timing.synthesisMs = ms;
+                m_timing.synthesisMs = made.ms;
         } else {
             m_failed.insert(job.key);
+            qCWarning(fareboard_speech).noquote() << made.error << "-" << job.text;
+            noteFailureLocked(made.error);
         }
         m_changed.notify_all();
     }
 }
 
-// Runs the program on one piece. Nothing on failure; an empty sound when a
-// piece prepared ahead gave way to one wanted now.
-std::shared_ptr<const SpeechPcm> OpenJTalkEngine::synthesise(const Piece &piece, double *ms)
+void OpenJTalkEngine::probeVoice(const QString &voice, std::unique_lock<std::mutex> &lock)
 {
+    if (m_quit || m_probed.count(voice))
+        return;
+    m_probed.insert(voice);
+    VoiceSettings settings = m_settings;
+    settings.voice = voice;
+    m_running = voice;
+    lock.unlock();
+    const Synthesis made = synthesise(QStringLiteral("はい。"), settings, false);
+    lock.lock();
+    m_running.clear();
+    if (m_quit || made.pcm)
+        return;
+    qCWarning(fareboard_speech).noquote() << "the voice" << voice << "does not speak:" << made.error;
+    m_broken[voice] = made.error;
+    statusChanged();
+    if (voice == m_settings.voice)
+        QMetaObject::invokeMethod(&m_context, [this, voice] { useVoiceThatSpeaks(voice); }, Qt::QueuedConnection);
+}
+
+// On the user-interface thread, which owns the settings: a chosen voice
+// that does not speak gives way to one that may, for this run only (the
+// user's choice stays saved), and the frame says so.
+void OpenJTalkEngine::useVoiceThatSpeaks(const QString &broken)
+{
+    if (m_settings.voice != broken)
+        return;
+    QString other;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const QString &v : std::as_const(m_voices))
+            if (!m_broken.count(v)) {
+                other = v;
+                break;
+            }
+        m_voiceNote = other.isEmpty()
+            ? QStringLiteral("声 %1 は話せません。ほかに声がありません").arg(QFileInfo(broken).completeBaseName())
+            : QStringLiteral("声 %1 は話せないため、%2 を使います")
+                  .arg(QFileInfo(broken).completeBaseName(), QFileInfo(other).completeBaseName());
+    }
+    if (!other.isEmpty()) {
+        m_settings.voice = other;
+        prepare(m_preparedTexts);
+    }
+    if (m_statusListener)
+        m_statusListener();
+}
+
+// Runs the program on one text. Gives up, with the reason, when the program
+// fails or takes too long; gives way (mayGiveWay) to a text wanted now.
+OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, const VoiceSettings &settings,
+                                                       bool mayGiveWay)
+{
+    Synthesis result;
     const Clock::time_point begin = Clock::now();
-    const QString out = m_work.filePath(QStringLiteral("piece%1.wav").arg(++m_jobFile));
+    QString out;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_runs;
+        out = m_work.filePath(QStringLiteral("piece%1.wav").arg(++m_jobFile));
+    }
     QProcess process;
     process.setProgram(m_setup.program);
-    process.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"), piece.settings.voice,
-                          QStringLiteral("-r"), QString::number(piece.settings.speed, 'f', 2), QStringLiteral("-fm"),
-                          QString::number(piece.settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
+    process.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"), settings.voice,
+                          QStringLiteral("-r"), QString::number(settings.speed, 'f', 2), QStringLiteral("-fm"),
+                          QString::number(settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
     const int openMax = int(std::clamp<long>(::sysconf(_SC_OPEN_MAX), 256, 65536));
     process.setChildProcessModifier([openMax] { closeInheritedOnExec(openMax); });
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted(10000))
-        return nullptr;
+    if (!process.waitForStarted(10000)) {
+        result.error = QStringLiteral("open_jtalk を起動できません（%1）").arg(process.errorString());
+        return result;
+    }
     // The text goes in on its input, never on the command line.
-    process.write(piece.text.toUtf8() + '\n');
+    process.write(text.toUtf8() + '\n');
     process.closeWriteChannel();
+    const auto timeout = std::chrono::milliseconds(m_setup.timeoutMs);
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(20)) {
-        bool giveUp = Clock::now() - begin > SynthesisTimeout;
-        bool giveWay = false;
+        const bool late = Clock::now() - begin > timeout;
+        bool quit = false;
         {
             std::lock_guard lock(m_mutex);
-            giveUp = giveUp || m_quit;
-            giveWay = !piece.urgent && !m_jobs.empty() && m_jobs.front().urgent;
+            quit = m_quit;
+            result.gaveWay = mayGiveWay && !m_jobs.empty() && m_jobs.front().urgent;
         }
-        if (giveUp || giveWay) {
+        if (late || quit || result.gaveWay) {
             process.kill();
             process.waitForFinished(1000);
             QFile::remove(out);
-            return giveWay && !giveUp ? std::make_shared<const SpeechPcm>() : nullptr;
+            if (late)
+                result.error = QStringLiteral("open_jtalk が %1 秒たっても終わりません").arg(m_setup.timeoutMs / 1000.0);
+            else if (quit)
+                result.error = QStringLiteral("止めました");
+            result.gaveWay = result.gaveWay && !late && !quit;
+            return result;
         }
     }
     QFile file(out);
     std::optional<SpeechPcm> pcm;
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && file.open(QIODevice::ReadOnly))
-        pcm = parseWav(file.readAll());
+    if (process.exitStatus() != QProcess::NormalExit)
+        result.error = QStringLiteral("open_jtalk が異常終了しました");
+    else if (process.exitCode() != 0)
+        result.error = QStringLiteral("open_jtalk が終了コード %1 で終わりました").arg(process.exitCode());
+    else if (!file.open(QIODevice::ReadOnly))
+        result.error = QStringLiteral("open_jtalk が WAV を書きませんでした");
+    else if (!(pcm = parseWav(file.read(kMaxSpeechWavBytes))) || pcm->samples.empty())
+        result.error = QStringLiteral("open_jtalk の書いた WAV が使えません（16 ビット、1～2 チャンネル、8～192 kHz でない）");
     file.close();
     file.remove();
-    *ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    if (!pcm || pcm->samples.empty())
-        return nullptr;
+    result.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    if (!result.error.isEmpty())
+        return result;
     trimLeadingSilence(*pcm);
-    return std::make_shared<const SpeechPcm>(std::move(*pcm));
+    result.pcm = std::make_shared<const SpeechPcm>(std::move(*pcm));
+    return result;
 }
 
 void OpenJTalkEngine::feederLoop()
@@ -391,28 +622,32 @@ bool OpenJTalkEngine::feed(const Utterance &u)
     std::vector<float> block;
     const float gain = float(u.volume) / 100.0f / 32768.0f;
     bool first = true;
-    for (const Piece &piece : u.pieces) {
+    for (std::size_t index = 0; index < u.pieces.size(); ++index) {
+        const Piece &piece = u.pieces[index];
         std::shared_ptr<const SpeechPcm> pcm;
         {
             std::unique_lock lock(m_mutex);
+            if (m_generation == u.generation) {
+                m_feedAt = index;
+                m_changed.notify_all(); // the synthesis may go further ahead
+            }
             for (;;) {
                 if (m_quit || m_generation != u.generation)
                     return false;
                 if ((pcm = cachedLocked(piece.key)) || m_failed.count(piece.key))
                     break;
-                // Pushed out of the cache before its turn: make it again.
+                // Not made yet, or (from an older run) no longer kept: make it next.
                 const bool pending = m_running == piece.key
                     || std::any_of(m_jobs.begin(), m_jobs.end(), [&](const Piece &p) { return p.key == piece.key; });
                 if (!pending) {
-                    auto firstAhead =
-                        std::find_if(m_jobs.begin(), m_jobs.end(), [](const Piece &p) { return !p.urgent; });
-                    m_jobs.insert(firstAhead, piece);
+                    m_jobs.push_front(piece);
                     m_changed.notify_all();
                 }
                 m_changed.wait(lock);
             }
             if (!pcm)
                 continue; // a piece the program could not speak is left out
+            m_cache[piece.key].spoken = true;
             if (!stream) {
                 stream = m_audio.openStream(m_setup.channel, pcm->rate, pcm->channels);
                 m_stream = stream;
@@ -433,6 +668,13 @@ bool OpenJTalkEngine::feed(const Utterance &u)
                 if (m_generation == u.generation)
                     m_timing.firstSamples = Clock::now();
             }
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_generation == u.generation) {
+            m_feedAt = u.pieces.size();
+            m_changed.notify_all();
         }
     }
     if (!stream)

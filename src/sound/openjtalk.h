@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +48,7 @@ struct OpenJTalkSetup
     QString channel; // the audio engine's channel of the speech
     std::size_t cacheBytes = 64u << 20;
     int maxChunkBytes = 600; // of UTF-8 per run of the program
+    int timeoutMs = 60000; // the longest one run may take before it is given up
 
     static OpenJTalkSetup defaults();
 };
@@ -61,6 +64,9 @@ public:
     // says which.
     static std::unique_ptr<OpenJTalkEngine> create(Engine &audio, OpenJTalkSetup setup = OpenJTalkSetup::defaults(),
                                                    QString *why = nullptr);
+    // What of the program, the dictionary and the voices is missing, in
+    // the user's words; empty when nothing is.
+    static QString unavailableReason(const OpenJTalkSetup &setup);
     ~OpenJTalkEngine() override;
 
     void speak(const QString &text) override;
@@ -68,6 +74,8 @@ public:
     bool isSpeaking() const override;
     void voiceDialog(QWidget *owner, const QString &title) override;
     void prepare(const QStringList &texts) override;
+    QString statusText() const override;
+    void setStatusListener(std::function<void()> listener) override;
 
     // Speaks with these settings instead of the saved ones (the dialog's sample).
     void speakWith(const QString &text, const VoiceSettings &settings);
@@ -83,8 +91,15 @@ public:
 
     // Every piece of the text is synthesised and kept.
     bool isPrepared(const QString &text) const;
-    // No synthesis is running or waiting.
+    // No synthesis is running, and none waits that could run now (texts
+    // prepared ahead may wait for the speech to make room).
     bool idle() const;
+    // The voices found not to speak, each with what went wrong; known once
+    // each has been tried with a short text (the chosen one first).
+    std::map<QString, QString> brokenVoices() const;
+    bool voicesProbed() const;
+    // Runs of the program so far, probes included.
+    int synthesisRuns() const;
 
     // How the last text handed over went, for measurements.
     struct Timing
@@ -114,6 +129,15 @@ private:
     {
         std::shared_ptr<const SpeechPcm> pcm;
         std::uint64_t lastUse = 0;
+        bool spoken = false; // since the route's texts were handed over
+    };
+    // One run of the program: its sound, or why there is none.
+    struct Synthesis
+    {
+        std::shared_ptr<const SpeechPcm> pcm;
+        QString error;
+        bool gaveWay = false; // to a text wanted now
+        double ms = 0;
     };
 
     OpenJTalkEngine(Engine &audio, OpenJTalkSetup setup, QStringList voices);
@@ -125,9 +149,18 @@ private:
     void synthesisLoop();
     void feederLoop();
     bool feed(const Utterance &u);
-    std::shared_ptr<const SpeechPcm> synthesise(const Piece &piece, double *ms);
-    void storeLocked(const QString &key, std::shared_ptr<const SpeechPcm> pcm);
+    Synthesis synthesise(const QString &text, const VoiceSettings &settings, bool mayGiveWay);
+    void probeVoice(const QString &voice, std::unique_lock<std::mutex> &lock);
+    void useVoiceThatSpeaks(const QString &broken);
+    // Under m_mutex: whether the piece at the front of the queue may be
+    // made now, and room for it.
+    bool mayRunLocked(const Piece &job) const;
+    std::set<QString> pinnedLocked() const;
+    std::size_t heldBytesLocked() const; // of pieces that may not make room
+    bool storeLocked(const QString &key, std::shared_ptr<const SpeechPcm> pcm, bool urgent);
     std::shared_ptr<const SpeechPcm> cachedLocked(const QString &key);
+    void noteFailureLocked(const QString &error);
+    void statusChanged();
 
     Engine &m_audio;
     OpenJTalkSetup m_setup;
@@ -142,6 +175,10 @@ private:
     bool m_quit = false;
     std::uint64_t m_generation = 0; // of the text now wanted; stop() moves it on
     std::optional<Utterance> m_current;
+    std::size_t m_feedAt = 0; // the piece of m_current being pushed
+    std::set<QString> m_wanted; // the keys of the route's texts
+    // What was held when a piece prepared ahead found no room.
+    std::size_t m_aheadFullAt = std::numeric_limits<std::size_t>::max();
     std::shared_ptr<PcmStream> m_stream;
     bool m_speaking = false;
     std::deque<Piece> m_jobs;
@@ -152,6 +189,12 @@ private:
     std::uint64_t m_useClock = 0;
     Timing m_timing;
     std::uint64_t m_jobFile = 0;
+    int m_runs = 0;
+    QString m_lastError;
+    QString m_voiceNote;
+    std::map<QString, QString> m_broken;
+    std::set<QString> m_probed;
+    std::function<void()> m_statusListener; // on the user-interface thread
 
     std::thread m_synthThread;
     std::thread m_feederThread;

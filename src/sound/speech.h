@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace sound {
@@ -29,6 +31,13 @@ public:
     // The texts likely to be spoken next (a route's announcements), made
     // ready in the background so that speaking one of them starts at once.
     virtual void prepare(const QStringList &texts) = 0;
+    // What the user should know of the engine, in a few lines: what it
+    // speaks with and what fails (a voice that does not speak, the last
+    // synthesis that failed). The board stays silent about it; the frame's
+    // tooltip and the voice dialog show it.
+    virtual QString statusText() const { return {}; }
+    // Called on the user-interface thread whenever statusText() changes.
+    virtual void setStatusListener(std::function<void()> listener) { (void)listener; }
 };
 
 } // namespace sound

@@ -33,6 +33,9 @@ struct SpeechPcm
 std::optional<SpeechPcm> parseWav(const QByteArray &bytes);
 inline constexpr int kMinSpeechRate = 8000;
 inline constexpr int kMaxSpeechRate = 192000;
+// What is read of the synthesiser's WAV: some three minutes at 48 kHz, far
+// more than one piece of text makes.
+inline constexpr qint64 kMaxSpeechWavBytes = qint64(32) << 20;
 
 // The synthesiser begins each piece with some 0.4 s of silence: after a
 // chime the words should follow at once. 50 ms of it are kept.

@@ -5,6 +5,8 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -13,13 +15,26 @@ namespace sound {
 
 const QString VoiceSampleText = QStringLiteral("次は、市役所前です。お降りの方は、お近くのボタンでお知らせください。");
 
-VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &settings, QWidget *owner) : QDialog(owner)
+const QString BrokenVoiceMark = QStringLiteral("（話せません）");
+
+VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &settings, QWidget *owner,
+                         const std::map<QString, QString> &broken, const QString &status)
+    : QDialog(owner)
 {
     setWindowModality(Qt::WindowModal);
     cboVoice = new QComboBox(this);
     cboVoice->setObjectName(QStringLiteral("cboVoice"));
-    for (const QString &v : voices)
-        cboVoice->addItem(QFileInfo(v).completeBaseName(), v);
+    for (const QString &v : voices) {
+        const auto why = broken.find(v);
+        cboVoice->addItem(QFileInfo(v).completeBaseName() + (why != broken.end() ? BrokenVoiceMark : QString()), v);
+        if (why == broken.end())
+            continue;
+        const int row = cboVoice->count() - 1;
+        cboVoice->setItemData(row, why->second, Qt::ToolTipRole);
+        // Shown, so the user sees it is there, but not to be chosen.
+        if (auto *model = qobject_cast<QStandardItemModel *>(cboVoice->model()))
+            model->item(row)->setEnabled(false);
+    }
     cboVoice->setCurrentIndex(std::max(0, int(voices.indexOf(settings.voice))));
 
     spnSpeed = new QDoubleSpinBox(this);
@@ -65,8 +80,15 @@ VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &setting
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    lblStatus = new QLabel(status, this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus->setVisible(!status.isEmpty());
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(lblStatus);
     layout->addWidget(buttons);
 }
 
@@ -82,7 +104,7 @@ VoiceSettings VoiceDialog::chosen() const
 
 void OpenJTalkEngine::voiceDialog(QWidget *owner, const QString &title)
 {
-    VoiceDialog dialog(m_voices, m_settings, owner);
+    VoiceDialog dialog(m_voices, m_settings, owner, brokenVoices(), statusText());
     dialog.setWindowTitle(title);
     dialog.speakSample = [this](const VoiceSettings &s) { speakWith(VoiceSampleText, s); };
     const bool accepted = dialog.exec() == QDialog::Accepted;

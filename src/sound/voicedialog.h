@@ -5,8 +5,10 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 
 class QComboBox;
+class QLabel;
 class QDoubleSpinBox;
 class QPushButton;
 class QSpinBox;
@@ -20,7 +22,10 @@ class VoiceDialog : public QDialog
     Q_OBJECT
 
 public:
-    VoiceDialog(const QStringList &voices, const VoiceSettings &settings, QWidget *owner = nullptr);
+    // `broken`: the voices known not to speak, with why (marked in the list
+    // and not to be chosen); `status`: what the engine uses and what fails.
+    VoiceDialog(const QStringList &voices, const VoiceSettings &settings, QWidget *owner = nullptr,
+                const std::map<QString, QString> &broken = {}, const QString &status = {});
 
     VoiceSettings chosen() const;
     // Called by the sample button.
@@ -31,7 +36,11 @@ public:
     QDoubleSpinBox *spnPitch = nullptr;
     QSpinBox *spnVolume = nullptr;
     QPushButton *cmdSample = nullptr;
+    QLabel *lblStatus = nullptr;
 };
+
+// What the voice list adds to a voice that does not speak.
+extern const QString BrokenVoiceMark;
 
 // The sentence the sample button speaks.
 extern const QString VoiceSampleText;

@@ -1,3 +1,4 @@
+#include "framerecorder.h"
 #include "soundrig.h"
 
 #include "sound/mdlktape.h"
@@ -58,26 +59,6 @@ bool waitSpoken(sound::OpenJTalkEngine &e, int timeoutMs = 60000)
         QTest::qWait(20);
     return !e.isSpeaking();
 }
-
-struct FrameRecorder : sound::TapeHost
-{
-    QString caption;
-    bool enabled = true;
-    sound::Engine *audio = nullptr;
-    sound::OpenJTalkSetup setup;
-    void setFrameEnabled(bool e) override { enabled = e; }
-    void setFrameCaption(const QString &t) override { caption = t; }
-    void enableButtons() override { }
-    QWidget *ownerWindow() override { return nullptr; }
-    QString soundFile(int) const override { return {}; }
-    bool preSoundAlways() const override { return false; }
-    bool preSoundSync() const override { return false; }
-    void playSoundFile(const QString &, const QString &, bool) override { }
-    std::unique_ptr<sound::SpeechEngine> createSpeechEngine() override
-    {
-        return sound::OpenJTalkEngine::create(*audio, setup);
-    }
-};
 
 } // namespace
 
@@ -276,16 +257,18 @@ void TstOpenJTalk::cacheStaysBounded()
 void TstOpenJTalk::missingPartsReportUnavailable_data()
 {
     QTest::addColumn<QString>("missing");
-    QTest::newRow("program") << "program";
-    QTest::newRow("dictionary") << "dictionary";
-    QTest::newRow("voice") << "voice";
+    QTest::addColumn<QString>("told");
+    QTest::newRow("program") << "program" << "open_jtalk が見つかりません";
+    QTest::newRow("dictionary") << "dictionary" << "辞書が見つかりません";
+    QTest::newRow("voice") << "voice" << "声（.htsvoice）が見つかりません";
 }
 
 void TstOpenJTalk::missingPartsReportUnavailable()
 {
     QFETCH(QString, missing);
+    QFETCH(QString, told);
     testsounds::Rig rig;
-    FrameRecorder frame;
+    testsounds::FrameRecorder frame;
     frame.audio = rig.engine.get();
     frame.setup = setupIn(rig.dir);
     if (missing == QLatin1String("program"))
@@ -299,11 +282,12 @@ void TstOpenJTalk::missingPartsReportUnavailable()
 
     QString why;
     QVERIFY(!sound::OpenJTalkEngine::create(*rig.engine, frame.setup, &why));
-    QVERIFY2(why.contains(missing), qPrintable(why));
+    QVERIFY2(why.startsWith(told), qPrintable(why));
 
     sound::mdlK_Tape tape(frame);
     tape.InitSpeech();
     QCOMPARE(frame.caption, QStringLiteral("音合使用不可"));
+    QCOMPARE(frame.toolTip, why); // the user is told what is missing
     QVERIFY(!frame.enabled);
     QVERIFY(!tape.SpeechAvailable());
 }

@@ -2,15 +2,22 @@
 // that takes the program's arguments and its text on the input, so that
 // its failures, its pieces and what it inherits can be set up at will.
 
+#include "framerecorder.h"
 #include "soundrig.h"
 
 #include "sound/openjtalk.h"
+#include "sound/voicedialog.h"
 #include "sound/workfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,18 +72,45 @@ struct FakeSynth
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    // The texts the program was run on, in order.
+    // The texts the program was run on, in order, the engine's trial of
+    // each voice left out.
     QStringList texts() const
     {
         QFile f(dir.filePath(QStringLiteral("texts.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList out = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        out.removeAll(QStringLiteral("はい。"));
+        return out;
     }
 
     QTemporaryDir dir;
     sound::OpenJTalkSetup setup;
 };
+
+// Runs of sound louder than a whisper in a capture, in 10 ms windows.
+int bursts(const std::vector<float> &stereo)
+{
+    int n = 0;
+    bool loud = false;
+    for (size_t w = 0; w + 960 <= stereo.size(); w += 960) {
+        double sum = 0;
+        for (size_t i = w; i < w + 960; ++i)
+            sum += std::abs(stereo[i]);
+        const bool now = sum / 960 > 0.01;
+        n += now && !loud;
+        loud = now;
+    }
+    return n;
+}
+
+QStringList sentences(int count, const char *what)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QStringLiteral("%1%2です。").arg(QString::fromUtf8(what)).arg(i);
+    return out;
+}
 
 } // namespace
 
@@ -88,6 +122,11 @@ private slots:
     void childInheritsNoDescriptor();
     void workFolderInRuntimeFolder();
     void staleWorkFoldersRemoved();
+    void longTextPlaysThroughASmallCache();
+    void nextRouteStillPreparedAhead();
+    void failureTold_data();
+    void failureTold();
+    void brokenVoiceNotChosen();
 };
 
 void TstSpeechEngine::childInheritsNoDescriptor()
@@ -168,5 +207,146 @@ void TstSpeechEngine::staleWorkFoldersRemoved()
     QVERIFY(sound::processRunning(me));
 }
 
-QTEST_GUILESS_MAIN(TstSpeechEngine)
+void TstSpeechEngine::longTextPlaysThroughASmallCache()
+{
+    FakeSynth synth;
+    // Room for some two and a half pieces of 0.25 s; the text has twelve.
+    synth.setup.cacheBytes = 20000;
+    testsounds::Rig rig;
+    auto speech = sound::OpenJTalkEngine::create(*rig.engine, synth.setup);
+    QVERIFY(speech);
+    const QStringList text = sentences(12, "長いお知らせ");
+    speech->speak(text.join(QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isSpeaking(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!speech->isSpeaking(), 120000);
+    // Each piece was made once: none was dropped before its turn and made again.
+    QCOMPARE(synth.texts(), text);
+    speech.reset();
+    QCOMPARE(bursts(rig.mixed()), 12);
+}
+
+void TstSpeechEngine::nextRouteStillPreparedAhead()
+{
+    FakeSynth synth;
+    // Five pieces fit; a long route fills the room synthesis ahead may take.
+    synth.setup.cacheBytes = 40000;
+    testsounds::Rig rig;
+    auto speech = sound::OpenJTalkEngine::create(*rig.engine, synth.setup);
+    QVERIFY(speech);
+    const QStringList longRoute = sentences(20, "一号線");
+    speech->prepare(longRoute);
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isPrepared(longRoute[0]) && speech->isPrepared(longRoute[1]), 60000);
+    // Speaking the route's texts makes room for its next ones.
+    for (int i = 0; i < 3; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(speech->isPrepared(longRoute[i]), 60000);
+        speech->speak(longRoute[i]);
+        QTRY_VERIFY_WITH_TIMEOUT(speech->isSpeaking(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!speech->isSpeaking(), 60000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isPrepared(longRoute[3]) && speech->isPrepared(longRoute[4]), 60000);
+    QVERIFY(speech->cacheBytes() <= synth.setup.cacheBytes);
+
+    // The next route's texts push out the last route's.
+    const QStringList nextRoute = sentences(3, "二号線");
+    speech->prepare(nextRoute);
+    QTRY_VERIFY_WITH_TIMEOUT(speech->idle(), 60000);
+    for (const QString &t : nextRoute)
+        QVERIFY2(speech->isPrepared(t), qPrintable(t));
+    QVERIFY(speech->cacheBytes() <= synth.setup.cacheBytes);
+}
+
+void TstSpeechEngine::failureTold_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("exits 1") << "exit 1"
+                             << "open_jtalk が終了コード 1 で終わりました";
+    QTest::newRow("writes garbage") << "echo garbage > \"$out\""
+                                    << "open_jtalk の書いた WAV が使えません";
+    QTest::newRow("claims 1 Hz") << "cp \"$dir/1hz.wav\" \"$out\""
+                                 << "open_jtalk の書いた WAV が使えません";
+    QTest::newRow("writes nothing") << "true"
+                                    << "open_jtalk が WAV を書きませんでした";
+    QTest::newRow("hangs") << "exec sleep 600"
+                           << "open_jtalk が 1 秒たっても終わりません";
+    QTest::newRow("killed") << "kill -9 $$"
+                            << "open_jtalk が異常終了しました";
+}
+
+void TstSpeechEngine::failureTold()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    // The trial of the voice passes; every text then fails.
+    FakeSynth synth;
+    synth.setBody(QStringLiteral("[ \"$text\" = はい。 ] && exec cp \"$dir/piece.wav\" \"$out\"\n") + failure);
+    synth.setup.timeoutMs = 1000;
+    QByteArray oneHz = pieceWav(200);
+    qToLittleEndian<quint32>(1, oneHz.data() + 24);
+    QVERIFY(testsounds::writeBytes(synth.dir.filePath(QStringLiteral("1hz.wav")), oneHz));
+    testsounds::Rig rig;
+    testsounds::FrameRecorder frame;
+    frame.audio = rig.engine.get();
+    frame.setup = synth.setup;
+    sound::mdlK_Tape tape(frame);
+    tape.InitSpeech();
+    QCOMPARE(frame.caption, QStringLiteral("音合使用可"));
+    QVERIFY2(frame.toolTip.contains(synth.setup.program), qPrintable(frame.toolTip));
+    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.SpeechEngineObject());
+    QVERIFY(speech);
+    QTRY_VERIFY_WITH_TIMEOUT(speech->voicesProbed() && speech->idle(), 60000);
+    QVERIFY(speech->brokenVoices().empty());
+
+    speech->speak(QStringLiteral("次は、市役所前です。"));
+    QTRY_VERIFY_WITH_TIMEOUT(frame.toolTip.contains(QStringLiteral("最後の合成の失敗：") + told), 60000);
+    QCOMPARE(frame.caption, QStringLiteral("音合使用可"));
+    QTRY_VERIFY_WITH_TIMEOUT(!speech->isSpeaking(), 60000);
+    // The voice dialog says the same.
+    sound::VoiceDialog dialog(speech->voices(), speech->settings(), nullptr, speech->brokenVoices(),
+                              speech->statusText());
+    QVERIFY(dialog.lblStatus->text().contains(told));
+}
+
+void TstSpeechEngine::brokenVoiceNotChosen()
+{
+    FakeSynth synth(QStringLiteral("case \"$voice\" in *broken*) exit 3;; esac\ncp \"$dir/piece.wav\" \"$out\""));
+    const QString broken = synth.dir.filePath(QStringLiteral("voices/a_broken.htsvoice"));
+    QVERIFY(testsounds::writeBytes(broken, "not a voice"));
+    const QString good = synth.dir.filePath(QStringLiteral("voices/a.htsvoice"));
+    {
+        QSettings saved(synth.setup.settingsFile, QSettings::IniFormat);
+        saved.setValue(QStringLiteral("voice"), broken);
+    }
+    testsounds::Rig rig;
+    testsounds::FrameRecorder frame;
+    frame.audio = rig.engine.get();
+    frame.setup = synth.setup;
+    sound::mdlK_Tape tape(frame);
+    tape.InitSpeech();
+    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.SpeechEngineObject());
+    QVERIFY(speech);
+    // The saved voice does not speak: another is used, and the frame says so.
+    QTRY_COMPARE_WITH_TIMEOUT(speech->settings().voice, good, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame.toolTip.contains(QStringLiteral("声 a_broken は話せないため、a を使います")), 60000);
+    QVERIFY(frame.toolTip.contains(QStringLiteral("終了コード 3")));
+    QTRY_VERIFY_WITH_TIMEOUT(speech->voicesProbed(), 60000);
+    QCOMPARE(speech->brokenVoices().size(), size_t(1));
+    QVERIFY(speech->brokenVoices().count(broken));
+    // The user's choice stays saved for a voice put right.
+    QCOMPARE(QSettings(synth.setup.settingsFile, QSettings::IniFormat).value("voice").toString(), broken);
+
+    sound::VoiceDialog dialog(speech->voices(), speech->settings(), nullptr, speech->brokenVoices(),
+                              speech->statusText());
+    const int row = dialog.cboVoice->findData(broken);
+    QVERIFY(row >= 0);
+    QCOMPARE(dialog.cboVoice->itemText(row), QStringLiteral("a_broken") + sound::BrokenVoiceMark);
+    auto *model = qobject_cast<QStandardItemModel *>(dialog.cboVoice->model());
+    QVERIFY(model && !model->item(row)->isEnabled());
+    QCOMPARE(dialog.cboVoice->currentData().toString(), good);
+
+    speech->prepare({QStringLiteral("次は、駅前です。")});
+    QTRY_VERIFY_WITH_TIMEOUT(speech->isPrepared(QStringLiteral("次は、駅前です。")), 60000);
+}
+
+QTEST_MAIN(TstSpeechEngine)
 #include "tst_speechengine.moc"

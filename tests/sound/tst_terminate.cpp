@@ -36,8 +36,8 @@ void TstTerminate::normalExit()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("runtime")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("home")));
-    // A synthesiser that never ends, so that one runs when the signal comes
-    // if the program has started one.
+    // A synthesiser that never ends: the engine's trial of its voice at
+    // start-up runs when the signal comes.
     const QString synth = dir.filePath(QStringLiteral("bin/open_jtalk"));
     {
         QFile f(synth);
@@ -60,10 +60,11 @@ void TstTerminate::normalExit()
     app.start(exe, {});
     QVERIFY(app.waitForStarted(30000));
 
-    // The speech engine is up once its work folder is there.
     const QDir runtime(dir.filePath(QStringLiteral("runtime")));
     const auto workFolders = [&] { return runtime.entryList({QStringLiteral("274-*")}, QDir::Dirs); };
-    QTRY_VERIFY_WITH_TIMEOUT(!workFolders().isEmpty(), 60000);
+    const QString childList = dir.filePath(QStringLiteral("children"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(childList).size() > 0, 60000);
+    QVERIFY(!workFolders().isEmpty());
     const QString settings = dir.filePath(QStringLiteral("274.in4"));
     QVERIFY(!QFileInfo::exists(settings));
 
@@ -74,13 +75,11 @@ void TstTerminate::normalExit()
     QVERIFY2(QFileInfo(settings).size() > 0, "the settings were not saved");
     QVERIFY2(workFolders().isEmpty(), qPrintable(workFolders().join(QLatin1Char(' '))));
     // Every synthesiser the program started has ended with it.
-    QFile children(dir.filePath(QStringLiteral("children")));
-    if (children.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &pid : children.readAll().split('\n')) {
-            if (pid.trimmed().isEmpty())
-                continue;
+    QFile children(childList);
+    QVERIFY(children.open(QIODevice::ReadOnly));
+    for (const QByteArray &pid : children.readAll().split('\n')) {
+        if (!pid.trimmed().isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(pid.trimmed().toLongLong()), 0) != 0, 30000);
-        }
     }
 }
 
