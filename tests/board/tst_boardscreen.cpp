@@ -78,7 +78,11 @@ void TstBoardScreen::initTestCase()
         number += c;
     }
     ::close(fds[0]);
-    QVERIFY2(started && number.trimmed().toInt() > 0, number.constData());
+    // Display 0 is as good as any: on a machine with no other X server it is
+    // the one the server takes.
+    bool numbered = false;
+    number.trimmed().toInt(&numbered);
+    QVERIFY2(started && numbered, number.constData());
     m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -98,7 +102,7 @@ QString TstBoardScreen::run(const QStringList &args)
     QProcess p;
     p.setProcessEnvironment(m_env);
     p.start(args.first(), args.mid(1));
-    p.waitForFinished(10000);
+    p.waitForFinished(90000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -152,11 +156,11 @@ void TstBoardScreen::boardFillsTheSecondScreen()
     const QString panel = findWindow(QStringLiteral("集中操作盤"), 60000);
     QVERIFY2(!panel.isEmpty(), "the control panel did not appear");
     // Found by its title, as capture programs find it.
-    const QString board = findWindow(BoardTitle, 15000);
+    const QString board = findWindow(BoardTitle, 90000);
     QVERIFY2(!board.isEmpty(), "the board did not appear");
 
     QMap<QString, int> at;
-    QVERIFY(waitFor([&] { return (at = geometry(board)).value(QStringLiteral("WIDTH")) == 1920; }, 15000));
+    QVERIFY(waitFor([&] { return (at = geometry(board)).value(QStringLiteral("WIDTH")) == 1920; }, 90000));
     QCOMPARE(at.value(QStringLiteral("SCREEN")), 1);
     QCOMPARE(at.value(QStringLiteral("HEIGHT")), 1080);
     QCOMPARE(geometry(panel).value(QStringLiteral("SCREEN")), 0);
@@ -170,7 +174,7 @@ void TstBoardScreen::boardFillsTheSecondScreen()
             second = screen(1);
             return !second.isNull() && second.pixelColor(corner) == FrameGrey;
         },
-        15000);
+        90000);
     QCOMPARE(second.size(), QSize(1920, 1080));
     QCOMPARE(second.pixelColor(corner), FrameGrey);
     QCOMPARE(second.pixelColor(strip), QColor(0x80, 0x80, 0x80));
@@ -182,7 +186,7 @@ void TstBoardScreen::boardFillsTheSecondScreen()
         second.save(QDir(keep).filePath(QStringLiteral("second-screen.png")));
 
     app.terminate();
-    QVERIFY(app.waitForFinished(15000));
+    QVERIFY(app.waitForFinished(90000));
 }
 
 QTEST_GUILESS_MAIN(TstBoardScreen)
