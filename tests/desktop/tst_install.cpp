@@ -74,6 +74,8 @@ void TstInstall::programAndData()
     const QFileInfo exe(m_root.filePath(QStringLiteral("bin/") + exeName()));
     QVERIFY(exe.isFile());
     QVERIFY(exe.isExecutable());
+    // The board's command for the shell, beside it.
+    QVERIFY(QFileInfo(m_root.filePath(QStringLiteral("bin/") + exeName() + QStringLiteral("ctl"))).isExecutable());
     // The examples, under share/ where the menu entry starts the program.
     const QString examples = QStringLiteral("share/%1/examples/").arg(exeName());
     for (const char *file : {"1.hy3", "3.hy3", "12.hy3", "route1.csv", "sounds/pinpon.wav", "sounds/announce.mid"})
@@ -81,7 +83,8 @@ void TstInstall::programAndData()
     // The converter's helper script runs from the source tree only.
     QVERIFY(!QFileInfo::exists(m_root.filePath(examples + QStringLiteral("rebuild.sh"))));
     const QString docs = QStringLiteral("share/doc/%1/").arg(exeName());
-    for (const char *file : {"README.md", "LICENSE", "user-guide.md", "file-formats.md", "images/panel.png"})
+    for (const char *file : {"README.md", "LICENSE", "user-guide.md", "file-formats.md", "images/panel.png",
+                             "org.fareboard274.Board1.xml"})
         QVERIFY2(QFileInfo(m_root.filePath(docs + QLatin1String(file))).isFile(), file);
 }
 
