@@ -5,6 +5,7 @@
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QHash>
 #include <QTimer>
 
 namespace remote {
@@ -88,67 +89,72 @@ bool BoardService::handleMessage(const QDBusMessage &message, const QDBusConnect
 
 bool BoardService::handleBoardCall(const QDBusMessage &message)
 {
-    using panel::RemotePanel;
+    // The methods and the arguments they take.
+    static const QHash<QString, QString> signatures = {{QStringLiteral("SetRoute"), QStringLiteral("ss")},
+                                                       {QStringLiteral("Next"), QString()},
+                                                       {QStringLiteral("Back"), QString()},
+                                                       {QStringLiteral("Announce"), QStringLiteral("s")},
+                                                       {QStringLiteral("SetLateNight"), QStringLiteral("b")},
+                                                       {QStringLiteral("SetDisplayCleared"), QStringLiteral("b")},
+                                                       {QStringLiteral("SetBacklight"), QStringLiteral("s")}};
     const QString member = message.member();
-    const QString signature = message.signature();
-    const QList<QVariant> args = message.arguments();
-    auto wrongArguments = [&](const QString &expected) {
-        send(message.createErrorReply(QDBusError::InvalidArgs,
-                                      QStringLiteral("%1 takes (%2), not (%3)").arg(member, expected, signature)));
-        return true;
-    };
-    auto press = [this](std::function<RemotePanel::Outcome(RemotePanel &)> button) {
+    const auto known = signatures.constFind(member);
+    if (known == signatures.cend()) {
+        send(message.createErrorReply(QDBusError::UnknownMethod,
+                                      QStringLiteral("%1 has no method %2").arg(BoardInterfaceName, member)));
+    } else if (message.signature() != *known) {
+        send(message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1 takes (%2), not (%3)").arg(member, *known, message.signature())));
+    } else {
+        QString invalid;
+        if (Action action = boardAction(member, message.arguments(), &invalid))
+            callOrHold(message, std::move(action));
+        else
+            send(message.createErrorReply(QDBusError::InvalidArgs, invalid));
+    }
+    return true;
+}
+
+BoardService::Action BoardService::boardAction(const QString &member, const QList<QVariant> &args, QString *invalid)
+{
+    using panel::RemotePanel;
+    auto press = [this](std::function<RemotePanel::Outcome(RemotePanel &)> button) -> Action {
         return [this, button](const QDBusMessage &call) { return pressReply(call, button(m_panel)); };
     };
-
     if (member == QLatin1String("SetRoute")) {
-        if (signature != QLatin1String("ss"))
-            return wrongArguments(QStringLiteral("ss"));
         const QString routeNo = args[0].toString(), section = args[1].toString();
-        callOrHold(message, [this, routeNo, section](const QDBusMessage &call) {
+        return [this, routeNo, section](const QDBusMessage &call) {
             const RemotePanel::Outcome o = m_panel.remoteSetRoute(routeNo, section);
             return call.createReply(QVariantList{o.ok, o.message});
-        });
-    } else if (member == QLatin1String("Next") || member == QLatin1String("Back")) {
-        if (!signature.isEmpty())
-            return wrongArguments(QString());
+        };
+    }
+    if (member == QLatin1String("Next") || member == QLatin1String("Back")) {
         const bool forward = member == QLatin1String("Next");
-        callOrHold(message, press([forward](RemotePanel &p) { return p.remoteStep(forward); }));
-    } else if (member == QLatin1String("Announce")) {
-        if (signature != QLatin1String("s"))
-            return wrongArguments(QStringLiteral("s"));
+        return press([forward](RemotePanel &p) { return p.remoteStep(forward); });
+    }
+    if (member == QLatin1String("SetLateNight") || member == QLatin1String("SetDisplayCleared")) {
+        const bool on = args[0].toBool();
+        if (member == QLatin1String("SetLateNight"))
+            return press([on](RemotePanel &p) { return p.remoteSetLateNight(on); });
+        return press([on](RemotePanel &p) { return p.remoteSetDisplayCleared(on); });
+    }
+    if (member == QLatin1String("Announce")) {
         static const QStringList names = {QStringLiteral("next"), QStringLiteral("back"), QStringLiteral("stop")};
         const int which = int(names.indexOf(args[0].toString()));
         if (which < 0) {
-            send(message.createErrorReply(QDBusError::InvalidArgs,
-                                          QStringLiteral("放送は next, back, stop のどれかです。")));
-            return true;
+            *invalid = QStringLiteral("放送は next, back, stop のどれかです。");
+            return {};
         }
-        callOrHold(message, press([which](RemotePanel &p) { return p.remoteAnnounce(panel::Announcement(which)); }));
-    } else if (member == QLatin1String("SetLateNight") || member == QLatin1String("SetDisplayCleared")) {
-        if (signature != QLatin1String("b"))
-            return wrongArguments(QStringLiteral("b"));
-        const bool on = args[0].toBool();
-        if (member == QLatin1String("SetLateNight"))
-            callOrHold(message, press([on](RemotePanel &p) { return p.remoteSetLateNight(on); }));
-        else
-            callOrHold(message, press([on](RemotePanel &p) { return p.remoteSetDisplayCleared(on); }));
-    } else if (member == QLatin1String("SetBacklight")) {
-        if (signature != QLatin1String("s"))
-            return wrongArguments(QStringLiteral("s"));
-        static const QStringList names = {QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")};
-        const int state = int(names.indexOf(args[0].toString()));
-        if (state < 0) {
-            send(message.createErrorReply(QDBusError::InvalidArgs,
-                                          QStringLiteral("バックライトは off, on1, on2 のどれかです。")));
-            return true;
-        }
-        callOrHold(message, press([state](RemotePanel &p) { return p.remoteSetBacklight(panel::Backlight(state)); }));
-    } else {
-        send(message.createErrorReply(QDBusError::UnknownMethod,
-                                      QStringLiteral("%1 has no method %2").arg(BoardInterfaceName, member)));
+        return press([which](RemotePanel &p) { return p.remoteAnnounce(panel::Announcement(which)); });
     }
-    return true;
+    static const QStringList lights = {QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")};
+    const int state = int(lights.indexOf(args[0].toString()));
+    if (state < 0) {
+        *invalid = QStringLiteral("バックライトは off, on1, on2 のどれかです。");
+        return {};
+    }
+    return press([state](RemotePanel &p) { return p.remoteSetBacklight(panel::Backlight(state)); });
 }
 
 bool BoardService::handleProperties(const QDBusMessage &message)

@@ -46,6 +46,9 @@ private:
     void settled() override;
 
     bool handleBoardCall(const QDBusMessage &message);
+    // The press a method makes with its arguments; none, with the reason,
+    // when an argument is not one the button knows.
+    Action boardAction(const QString &member, const QList<QVariant> &args, QString *invalid);
     bool handleProperties(const QDBusMessage &message);
     // Runs `action` now, or once the handlers running have ended and the
     // calls before it have run.

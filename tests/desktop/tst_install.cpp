@@ -159,13 +159,16 @@ void TstInstall::commandLine_data()
                                             QStringLiteral("offscreen")}
                              << 1 << QStringLiteral("no-such-option");
     const QStringList offscreen{QStringLiteral("-platform"), QStringLiteral("offscreen")};
-    QTest::newRow("scale above 8") << QStringList{QStringLiteral("--board-scale"), QStringLiteral("9")} + offscreen
-                                   << 1 << QStringLiteral("--board-scale 9:");
+    QTest::newRow("scale above 8") << QStringList{QStringLiteral("--board-scale"), QStringLiteral("9")} + offscreen << 1
+                                   << QStringLiteral("--board-scale 9:");
     QTest::newRow("scale between the half steps")
         << QStringList{QStringLiteral("--board-scale=2.25")} + offscreen << 1 << QStringLiteral("0.5");
-    QTest::newRow("screen not a number")
-        << QStringList{QStringLiteral("--board-screen"), QStringLiteral("second")} + offscreen << 1
-        << QStringLiteral("--board-screen second:");
+    QTest::newRow("screen not a number") << QStringList{QStringLiteral("--board-screen"), QStringLiteral("second")}
+            + offscreen << 1 << QStringLiteral("--board-screen second:");
+    QTest::newRow("instance starting with a digit") << QStringList{QStringLiteral("--instance"), QStringLiteral("2nd")}
+            + offscreen << 1 << QStringLiteral("--instance 2nd:");
+    QTest::newRow("instance with a dot") << QStringList{QStringLiteral("--instance=a.b")} + offscreen << 1
+                                         << QStringLiteral("--instance a.b:");
 }
 
 void TstInstall::commandLine()

@@ -325,6 +325,36 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     keys({QStringLiteral("Return")});
     QCOMPARE(status(), s);
 
+    // A second board takes the name of its instance and is driven apart;
+    // a third, without one, runs without the name.
+    QProcess second, third;
+    for (QProcess *p : {&second, &third}) {
+        p->setProcessEnvironment(m_env);
+        p->setWorkingDirectory(m_dir.path());
+    }
+    second.start(exe, {QStringLiteral("--instance"), QStringLiteral("second")});
+    third.start(exe, {});
+    QVERIFY(second.waitForStarted() && third.waitForStarted());
+    const QStringList toSecond = {QStringLiteral("--instance"), QStringLiteral("second")};
+    QVERIFY2(waitFor([&] { return ctl(toSecond + QStringList{QStringLiteral("status")}).code == 0; }, 40000),
+             "the second board is not on the bus");
+    QCOMPARE(ctl(toSecond + QStringList{QStringLiteral("route"), QStringLiteral("12")}).code, 0);
+    QCOMPARE(status(), s);
+    QString thirdLog;
+    QVERIFY2(waitFor(
+                 [&] {
+                     third.waitForReadyRead(100);
+                     thirdLog += QString::fromUtf8(third.readAllStandardError());
+                     return thirdLog.contains(QStringLiteral("belongs to another board"));
+                 },
+                 40000),
+             qPrintable(thirdLog));
+    QCOMPARE(third.state(), QProcess::Running);
+    for (QProcess *p : {&second, &third}) {
+        p->kill();
+        p->waitForFinished(10000);
+    }
+
     // The board ends: the watch says so, after a line for every stop shown.
     app.kill();
     app.waitForFinished(10000);
