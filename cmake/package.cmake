@@ -15,6 +15,7 @@ set(FAREBOARD_RUN_TIME_PACKAGES
     qt6-translations-l10n # はい, いいえ, キャンセル on the standard buttons
     libqt6printsupport6   # 印刷... on the ticket preview: Qt's print dialog
     libzip4               # GTFS-JP feeds packed as ZIP
+    libqt6dbus6           # the board on the session bus, and 274ctl
 )
 
 get_target_property(fareboard_exe fareboard_app OUTPUT_NAME)

@@ -27,6 +27,7 @@ if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(libxdamage-dev) # the start-up bench watches the windows reach the X server
     packages+=(pulseaudio pulseaudio-utils) # the benches open a real audio device: a private sound server with a null sink
     packages+=(clang libclang-rt-14-dev) # the fuzz harnesses (scripts/fuzz.sh)
+    packages+=(dbus-daemon) # a private session bus for the board's bus interface and 274ctl
 fi
 
 missing=()

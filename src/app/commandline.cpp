@@ -2,6 +2,7 @@
 
 #include "board/boardview.h"
 #include "host/qttexts.h"
+#include "remote/busnames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace {
 
 const QString BoardScaleOption = QStringLiteral("board-scale");
 const QString BoardScreenOption = QStringLiteral("board-screen");
+const QString InstanceOption = QStringLiteral("instance");
 
 void describe(QCommandLineParser &parser)
 {
@@ -25,10 +27,15 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption({BoardScaleOption, QStringLiteral("表示器を S 倍の大きさで表示します（1～8、0.5刻み）。"),
                       QStringLiteral("S")});
-    parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
-                      QStringLiteral("N")});
-    parser.addOption({QStringLiteral("edit"), QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
+    parser.addOption(
+        {BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("edit"),
+                      QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
                       QStringLiteral("FILE")});
+    parser.addOption({InstanceOption,
+                      QStringLiteral("セッションバスで org.fareboard274.Board.<名前> を名乗ります"
+                                     "（複数の表示器を外から操作するとき）。"),
+                      QStringLiteral("名前")});
 }
 
 [[noreturn]] void refuse(const QString &message)
@@ -84,6 +91,12 @@ CommandLine checkCommandLine(QCoreApplication &app)
         asked.boardScreen = screen;
     }
     asked.editPath = parser.value(QStringLiteral("edit"));
+    if (parser.isSet(InstanceOption)) {
+        asked.instance = parser.value(InstanceOption);
+        if (!remote::isValidInstanceName(asked.instance))
+            refuse(QStringLiteral("--instance %1: 名前は英数字と _ と - だけで、数字で始まらないものにしてください。")
+                       .arg(asked.instance));
+    }
     return asked;
 }
 

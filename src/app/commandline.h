@@ -10,7 +10,8 @@ class QCoreApplication;
 namespace app {
 
 // What the command line asks of this run, beyond the settings: the board's
-// scale and the screen it fills, or only the fare table editor.
+// scale and the screen it fills, its name on the session bus, or only the
+// fare table editor.
 struct CommandLine
 {
     std::optional<qreal> boardScale;
@@ -18,6 +19,7 @@ struct CommandLine
     // --edit FILE: the fare table editor alone on FILE, a new route when it
     // does not exist.
     QString editPath;
+    QString instance; // --instance NAME
 };
 
 // The program's own options. Before the application object: when the command line asks for help

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         window.activateWindow();
         return app.exec();
     }
-    app::Owner owner;
+    app::Owner owner({.busInstance = asked.instance});
     owner.askBoardView(asked.boardScale, asked.boardScreen);
     app::exitOnTerminationSignals(&app, [&owner] { owner.exit(); });
     owner.start();

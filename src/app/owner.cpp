@@ -12,6 +12,9 @@
 #include "host/versionbox.h"
 #include "panel/setprop.h"
 #include "plugin/qv4host.h"
+#include "remote/boardservice.h"
+#include "remote/busnames.h"
+#include "remote/keysettings.h"
 #include "sound/mdlsndapi.h"
 #include "sound/openjtalk.h"
 
@@ -129,6 +132,7 @@ Owner::Owner(Services s)
     if (m_made->engine)
         prepareNamedSounds(*m_made->engine);
     panel.exitSequence = [this] { exit(); };
+    m_busInstance = s.busInstance;
     board.setPanelWindow(&panel);
     options.setApplyStep([this] {
         panel::SetProp(optionsReader, board, panel);
@@ -166,6 +170,7 @@ void Owner::start()
 {
     board::ResetAllCells(board);
     panel.Load(); // caption, keypad keys, the strip's scroll
+    panel.setKeys(remote::loadPanelKeys(host::extraSettingsPath()));
     panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
     restoreBoardView(); // its scale before it is first seen
     showWindows();
@@ -174,6 +179,9 @@ void Owner::start()
     // A board drawn larger may cover the place the panel was left at.
     if (board.drawnScale() != 1)
         panel.raise();
+    // Driven from outside once it is what the operator sees.
+    if (m_busInstance)
+        m_remote = std::make_unique<remote::BoardService>(panel, remote::sessionBus(), *m_busInstance);
 }
 
 void Owner::askBoardView(std::optional<qreal> scale, std::optional<int> screen)
@@ -209,7 +217,7 @@ void Owner::showBoardOnItsScreen()
     QScreen *screen = QGuiApplication::screens().value(m_boardView.screen);
     if (!screen) {
         qCWarning(fareboard_board) << "screen" << m_boardView.screen << "is not connected (there are"
-                                          << QGuiApplication::screens().size() << "); the board stays a window";
+                                   << QGuiApplication::screens().size() << "); the board stays a window";
         return;
     }
     board.showFullScreenOn(screen);

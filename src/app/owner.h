@@ -42,6 +42,10 @@ namespace sound {
 class SpeechEngine;
 }
 
+namespace remote {
+class BoardService;
+}
+
 namespace app {
 
 // The platform services the owner makes for itself unless it is handed one:
@@ -61,6 +65,9 @@ struct Services
     // The speech engine, made when the panel starts up; else Open JTalk on the
     // owner's sound engine, and none when the sound was handed in.
     std::function<std::unique_ptr<sound::SpeechEngine>()> speech{};
+    // The board on the session bus once it has started, under this instance
+    // name (empty: the plain name); none keeps it off the bus.
+    std::optional<QString> busInstance{};
 };
 
 // The settings file: beside the executable, named after its base name, where
@@ -126,7 +133,7 @@ private:
     void confirmBoardView();
     void prepareNamedSounds(sound::Engine &engine);
     void settingsBox(QWidget *owner, settings::SettingsFailure failure);
-    bool loadInto(const settings::SettingsImage &image);
+    settings::SettingsFailure loadInto(const settings::SettingsImage &image);
     void placePanelInSight();
     void openGtfsImport();
     void wireFareEditor();
@@ -145,6 +152,8 @@ private:
     std::optional<int> m_askedScreen;
     board::BoardView m_boardView;
     QPointer<gtfsdialog::GtfsImportDialog> m_gtfsImport;
+    std::optional<QString> m_busInstance;
+    std::unique_ptr<remote::BoardService> m_remote; // before the panel goes
 };
 
 } // namespace app

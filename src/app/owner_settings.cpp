@@ -153,14 +153,16 @@ void Owner::LoadSettings()
     settings::SettingsImage now;
     options.GetOptionInfo(now);
     firstStartColorsWhereDamaged(m, wholeBlocks, now);
-    if (!loadInto(m)) {
+    if (const SettingsFailure f = loadInto(m); f != SettingsFailure::NoFailure) {
         // What was restored before the refused field stays, in the fixed
-        // order; the panel is put back where the user can reach it.
+        // order; the panel is put back where the user can reach it before
+        // the box tells of the file.
         placePanelInSight();
+        settingsBox(&board, f);
     }
 }
 
-bool Owner::loadInto(const settings::SettingsImage &m)
+SettingsFailure Owner::loadInto(const settings::SettingsImage &m)
 {
     for (size_t i = 0; i < m.customColors.size(); ++i)
         options.CustomColors()[i] = quint32(m.customColors[i]);
@@ -181,19 +183,15 @@ bool Owner::loadInto(const settings::SettingsImage &m)
     look.tsugiwaFontMode = controls::TsugiwaFontMode(m.stopName.tsugiwaFontMode);
     board.restoreLook(cells, look);
 
-    if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure) {
-        settingsBox(&board, f);
-        return false;
-    }
+    if (const SettingsFailure f = options.SetOptionInfo(m); f != SettingsFailure::NoFailure)
+        return f;
     // The panel goes where it was, not to its first-start corner.
     delete m_cornerFix;
-    if (const SettingsFailure f = panel.SetCtrlDataInfo(m.control); f != SettingsFailure::NoFailure) {
-        settingsBox(&board, f);
-        return false;
-    }
+    if (const SettingsFailure f = panel.SetCtrlDataInfo(m.control); f != SettingsFailure::NoFailure)
+        return f;
     board.SetFormInfo(QPoint(m.board.left, m.board.top));
     panel::SetProp(optionsReader, board, panel);
-    return true;
+    return SettingsFailure::NoFailure;
 }
 
 void Owner::SaveSettings()

@@ -86,7 +86,8 @@ public:
         if (m_feed.hasFareFiles
             && (!readFile(FareAttributesFile, &Loader::fareAttributes) || !readFile(FareRulesFile, &Loader::fareRules)))
             return m_result;
-        groupPatterns();
+        if (!groupPatterns())
+            return m_result;
         m_result.feed = std::move(m_feed);
         return m_result;
     }
@@ -344,7 +345,7 @@ private:
         }
     };
 
-    void groupPatterns()
+    bool groupPatterns()
     {
         // stop_times.txt is usually in trip and sequence order already.
         const auto before = [](const StopTime &a, const StopTime &b) {
@@ -364,7 +365,7 @@ private:
                              .arg(m_rows[j].line)
                              .arg(m_rows[j].sequence)
                              .arg(m_feed.trips[m_rows[j].trip].id));
-                    return;
+                    return false;
                 }
                 key.push_back(m_rows[j].stop);
                 ++j;
@@ -381,6 +382,9 @@ private:
             }
             m_feed.patterns[it->second].trips.append(m_rows[i].trip);
             i = j;
+            // A long feed can still be cancelled here.
+            if (!tick())
+                return false;
         }
         // Such trips are simply not listed; the log says how many.
         qsizetype unlisted = m_feed.trips.size();
@@ -401,6 +405,7 @@ private:
             sorted.append(std::move(m_feed.patterns[i]));
         }
         m_feed.patterns = std::move(sorted);
+        return true;
     }
 
     FeedSource &m_src;

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
 
@@ -61,6 +62,15 @@ void frmCtl::playS1(int soundField)
 
 void frmCtl::routeError(const QString &text)
 {
+    // A route set from outside is answered with the box's text at once; the
+    // box follows, so that no one waits for it to be closed.
+    if (m_remoteRouteDepth > 0 && m_remoteRouteDepth == m_handlerDepth) {
+        m_remoteRefusal = text;
+        QTimer::singleShot(0, this, [this, text] {
+            m_s.boxes.show(this, text, route::ApplicationTitle, host::MsgIcon::None, host::MsgButtons::Ok);
+        });
+        return;
+    }
     m_s.boxes.show(this, text, route::ApplicationTitle, host::MsgIcon::None, host::MsgButtons::Ok);
 }
 
@@ -94,6 +104,7 @@ void frmCtl::setRouteAgain()
 
 void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 {
+    const HandlerScope scope(*this);
     route::DataIo &data = m_s.data;
     const QString fareFolder = m_s.options.fareFolder();
 
@@ -134,10 +145,10 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 
     // The notice stands on the strip, without 次は, during the lamp test.
     ++m_boardWrites;
-    m_s.board.setChimei(QStringLiteral("系統設定"), controls::TsugiwaMode::None);
+    showName(QStringLiteral("系統設定"), controls::TsugiwaMode::None);
 
     for (int i = 1; i <= route::FareCellCount; ++i)
-        m_s.board.resetCell(i, true);
+        resetCell(i, true);
     QCoreApplication::processEvents();
     m_s.pause.pause(3000);
 
@@ -146,9 +157,9 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
     const bool cleared = Check1->isChecked();
     for (int i = 1; i <= route::FareCellCount; ++i) {
         if (cleared)
-            m_s.board.resetCell(i, false);
+            resetCell(i, false);
         else
-            m_s.board.setCellValue(i, 0);
+            writeCell(i, 0);
     }
     Command2[0]->setEnabled(!cleared);
     Command2[1]->setEnabled(!cleared);
@@ -161,7 +172,7 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 
     if (cleared) {
         ++m_boardWrites;
-        m_s.board.setChimei(QString());
+        showName(QString());
         return;
     }
     DispData(data.CurrentRow + 1);
@@ -169,6 +180,7 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 
 void frmCtl::CommandButton1_Click(int index)
 {
+    const HandlerScope scope(*this);
     playS1(1);
     if (index >= 0 && index <= 9) {
         QLabel *target = KeypadRouteMode ? Label2[0] : Label2[2];
@@ -236,7 +248,7 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
 {
     const quint64 mine = ++m_boardWrites;
     for (const CellWrite &w : writes)
-        m_s.board.setCellValue(w.cell, w.value);
+        writeCell(w.cell, w.value);
 
     DrawSeirikenPreview(rec, row);
     QCoreApplication::processEvents();
@@ -248,12 +260,15 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     // The board keeps the options' 次は mode; the first stop is named without it.
     const controls::TsugiwaMode tsugiwa = m_s.options.tsugiwaMode();
     m_s.board.setTsugiwaMode(tsugiwa);
-    m_s.board.setChimei(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
+    showName(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
+    if (m_remote)
+        m_remote->stopShown(row, rec.Chimei);
     return true;
 }
 
 void frmCtl::Command2_Click(int index)
 {
+    const HandlerScope scope(*this);
     route::DataIo &data = m_s.data;
     const auto next = SteppedRow(data.CurrentRow, data.RowCount, index == 1);
     if (!next)
@@ -281,11 +296,12 @@ void frmCtl::Command2_Click(int index)
 
 void frmCtl::Check1_Click()
 {
+    const HandlerScope scope(*this);
     if (Check1->isChecked()) {
         ++m_boardWrites;
-        m_s.board.setChimei(QString());
+        showName(QString());
         for (int i = 1; i <= route::FareCellCount; ++i)
-            m_s.board.resetCell(i, false);
+            resetCell(i, false);
         m_s.board.stopClock();
         for (QWidget *w :
              {static_cast<QWidget *>(Frame1[0]), static_cast<QWidget *>(Frame1[1]), static_cast<QWidget *>(Command2[0]),
@@ -318,6 +334,7 @@ Backlight frmCtl::backlight() const
 
 void frmCtl::Option4_Click(Backlight state)
 {
+    const HandlerScope scope(*this);
     if (state != Backlight::Off && state != Backlight::On1 && state != Backlight::On2)
         return;
     const QColor labelColor = m_s.options.labelColor(state);
@@ -357,6 +374,7 @@ int frmCtl::loadUserPanel(const QString &path, QImage &picture)
 
 void frmCtl::Command4_Click()
 {
+    const HandlerScope scope(*this);
     QWidget *boardWindow = m_s.board.window();
     if (boardWindow)
         boardWindow->setEnabled(false);
@@ -368,10 +386,10 @@ void frmCtl::Command4_Click()
     // The name is drawn again with the new display settings; a cleared board
     // stays blank, with no name over its blank cells.
     ++m_boardWrites;
-    m_s.board.setChimei(QString());
+    showName(QString());
     const int row = m_s.data.CurrentRow + 1;
     if (!Check1->isChecked())
-        m_s.board.setChimei(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
+        showName(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
 }
 
 QString frmCtl::VersionText(const QString &model, int year)
@@ -384,6 +402,7 @@ QString frmCtl::VersionText(const QString &model, int year)
 
 void frmCtl::Command8_Click()
 {
+    const HandlerScope scope(*this);
     const QString model = host::ExecutableBaseName();
     const QString text = VersionText(model, QDate::currentDate().year());
     QWidget *boardWindow = m_s.board.window();
@@ -397,6 +416,7 @@ void frmCtl::Command8_Click()
 
 void frmCtl::cmdTapeNext_Click()
 {
+    const HandlerScope scope(*this);
     m_tape.TapeNext();
     if (m_tape.GetLinkFlag(m_tape.TapeIndex()) == 1)
         Command2_Click(1);
@@ -404,6 +424,7 @@ void frmCtl::cmdTapeNext_Click()
 
 void frmCtl::cmdTapeBack_Click()
 {
+    const HandlerScope scope(*this);
     m_tape.TapeBack();
     if (m_tape.GetLinkFlag(m_tape.TapeIndex()) == 1)
         Command2_Click(0);
@@ -411,11 +432,13 @@ void frmCtl::cmdTapeBack_Click()
 
 void frmCtl::cmdTapeStop_Click()
 {
+    const HandlerScope scope(*this);
     m_tape.StopTape();
 }
 
 void frmCtl::cmdTapeSet_Click()
 {
+    const HandlerScope scope(*this);
     m_tape.ShowVoiceDialog();
 }
 
@@ -467,6 +490,7 @@ std::unique_ptr<sound::SpeechEngine> frmCtl::TapeHostImpl::createSpeechEngine()
 
 void frmCtl::closeEvent(QCloseEvent *event)
 {
+    const HandlerScope scope(*this);
     if (m_exiting) {
         event->accept();
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "board/boardsurface.h"
+#include "panel/panelkeys.h"
 #include "panel/paneloptions.h"
+#include "panel/remotepanel.h"
 #include "panel/reversedbar.h"
 #include "panel/steplogic.h"
 #include "plugin/ticketpanel.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +30,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QAction;
+class QAbstractButton;
+class QShortcut;
 
 namespace plugin {
 class Qv4Host;
@@ -47,7 +52,7 @@ namespace panel {
 
 // The control panel 集中操作盤: the operator's window. Its handlers hold the
 // road of a route: setting it, showing a stop, stepping, clearing the board.
-class frmCtl : public QWidget, public plugin::TicketPanel
+class frmCtl : public QWidget, public plugin::TicketPanel, public RemotePanel
 {
     Q_OBJECT
 
@@ -125,6 +130,21 @@ public:
     // Creates the speech engine at the end of Load; none when it cannot be had.
     std::function<std::unique_ptr<sound::SpeechEngine>()> createSpeech;
 
+    // The keys that press the panel's buttons while it has the focus; each
+    // button's tooltip names its keys.
+    void setKeys(const PanelKeys &keys);
+
+    // The buttons pressed from outside the panel.
+    Outcome remoteSetRoute(const QString &route, const QString &section) override;
+    Outcome remoteStep(bool forward) override;
+    Outcome remoteAnnounce(Announcement which) override;
+    Outcome remoteSetLateNight(bool on) override;
+    Outcome remoteSetDisplayCleared(bool on) override;
+    Outcome remoteSetBacklight(Backlight state) override;
+    BoardState boardState() const override;
+    bool handlerRunning() const override { return m_handlerDepth > 0; }
+    void setRemoteListener(Listener *listener) override { m_remote = listener; }
+
     // The announcements of the route and the speech engine.
     sound::mdlK_Tape &tape() { return m_tape; }
 
@@ -170,6 +190,29 @@ private:
     qint16 BackPanel = 0;
     QString TicketDate;
 
+    // Counts the handlers running, one inside another when a wait lets a held
+    // click run; the listener hears when the last one ends.
+    class HandlerScope
+    {
+    public:
+        explicit HandlerScope(frmCtl &ctl) : m_ctl(ctl) { ++m_ctl.m_handlerDepth; }
+        ~HandlerScope();
+        HandlerScope(const HandlerScope &) = delete;
+        HandlerScope &operator=(const HandlerScope &) = delete;
+
+    private:
+        frmCtl &m_ctl;
+    };
+    // The board's cells and strip as the panel writes them, remembered for
+    // boardState.
+    void writeCell(int cell, const QVariant &value);
+    void resetCell(int cell, bool lit);
+    void showName(const QString &name);
+    void showName(const QString &name, controls::TsugiwaMode tsugiwaMode);
+    // A button pressed from outside as a click presses it; refused with the
+    // caption when it cannot be pressed now.
+    Outcome press(QAbstractButton *button, const QString &caption);
+
     void buildListPanel(QFrame *f);
     void buildKeypadPanel(QFrame *f);
     void buildRightSide();
@@ -210,6 +253,16 @@ private:
     TapeHostImpl m_tapeHost;
     sound::mdlK_Tape m_tape;
     bool m_exiting = false;
+    int m_handlerDepth = 0;
+    Listener *m_remote = nullptr;
+    // A route set from outside: the depth of its handler and the text of its
+    // refusal, which is not waited for in a box.
+    int m_remoteRouteDepth = 0;
+    QString m_remoteRefusal;
+    std::array<int, 25> m_shownCells;
+    QString m_shownName;
+    std::array<QList<QShortcut *>, PanelKeyCount> m_keyShortcuts;
+    std::vector<QShortcut *> m_digitShortcuts;
     // Counts what has been put on the board (a stop, a blank, the route
     // notice): a DispData whose pending events ran a newer one leaves the
     // stop name to it, so the strip never names another stop than the cells.

@@ -160,6 +160,13 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     sendPanelBack(0);
 
     buildRightSide();
+    m_shownCells.fill(-1);
+    setKeys(DefaultPanelKeys());
+    // 深夜料金 has no handler of its own; a caller outside hears of it as of one.
+    connect(Check2, &QCheckBox::toggled, this, [this] {
+        if (m_remote && m_handlerDepth == 0)
+            m_remote->settled();
+    });
 
     // Beside the specified controls, by key and context menu only: the
     // route now set, opened in the fare table editor.

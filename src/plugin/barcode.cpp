@@ -147,7 +147,39 @@ QString barcodeContent(const BarcodeItem &item, const QString &filled)
     return item.checkDigit || item.symbology == Symbology::Ean13 ? withCheckDigit(item.symbology, filled) : filled;
 }
 
-std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error)
+bool takesRatio(Symbology symbology)
+{
+    return symbology == Symbology::Codabar || symbology == Symbology::Itf || symbology == Symbology::Code39;
+}
+
+namespace {
+
+// The bars again with every wide element (bar or space) `ratio` times a
+// narrow one, in units of half a module where the ratio needs halves.
+void widenTo(BarcodeShape &shape, double ratio)
+{
+    const int units = ratio == std::floor(ratio) ? 1 : 2;
+    const int narrow = units, wide = int(std::lround(ratio * units));
+    auto width = [&](double modules) { return modules > 1.5 ? wide : narrow; };
+    QList<QRectF> bars;
+    double end = 0; // in the library's modules
+    int x = 0; // in units
+    for (const QRectF &r : std::as_const(shape.bars)) {
+        if (r.x() > end + 1e-6)
+            x += width(r.x() - end);
+        const int w = width(r.width());
+        bars.append(QRectF(x, r.y(), w, r.height()));
+        x += w;
+        end = r.x() + r.width();
+    }
+    shape.bars = bars;
+    shape.modulesWide = x;
+    shape.unitsPerModule = units;
+}
+
+} // namespace
+
+std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error, double ratio)
 {
     if (data.isEmpty()) {
         *error = QStringLiteral("the bar code's data is empty");
@@ -185,6 +217,8 @@ std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &da
     for (const zint_vector_rect *r = s->vector->rectangles; r; r = r->next)
         if (r->colour == -1 || r->colour == 7) // foreground or black: the dark modules
             shape.bars.append(QRectF(r->x / unit, r->y / high, r->width / unit, r->height / high));
+    if (ratio > 0 && takesRatio(symbology))
+        widenTo(shape, ratio);
     return shape;
 }
 
@@ -211,7 +245,7 @@ bool drawBarcode(QPainter &p, const QRectF &box, const BarcodeShape &shape, cons
     if (dots < shape.minimumModule())
         return false;
     if (moduleDots > 0)
-        dots = std::min(dots, moduleDots);
+        dots = std::min(dots, std::max(1, moduleDots / shape.unitsPerModule));
     const double module = dots / scale;
 
     const double wide = module * shape.totalWide();

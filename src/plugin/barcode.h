@@ -12,17 +12,22 @@ class QPainter;
 
 namespace plugin {
 
-// A bar code as its dark modules, in module units, without quiet zones.
+// A bar code as its dark modules, in module units (see unitsPerModule),
+// without quiet zones.
 struct BarcodeShape
 {
     Symbology symbology = Symbology::Qr;
     int modulesWide = 0, modulesHigh = 0; // modulesHigh 1 for a one-row code
     QList<QRectF> bars; // in modules; one-row codes span y 0…1
     // The quiet zone each side, in modules, that readers need.
-    int quiet() const { return symbology == Symbology::Qr ? 4 : symbology == Symbology::Ean13 ? 11 : 10; }
-    // The narrowest module, in device pixels, that readers still tell apart:
+    int quiet() const { return quietModules() * unitsPerModule; }
+    // Units of the bars' x and width in one narrow module: 2 when a wide
+    // element is a half-and-something narrow ones (a ratio of 2.5).
+    int unitsPerModule = 1;
+    // The narrowest unit, in device pixels, that readers still tell apart:
     // NW-7's 2:1 bars blur together at one pixel a module.
-    int minimumModule() const { return symbology == Symbology::Codabar ? 2 : 1; }
+    int minimumModule() const { return symbology == Symbology::Codabar && unitsPerModule == 1 ? 2 : 1; }
+    int quietModules() const { return symbology == Symbology::Qr ? 4 : symbology == Symbology::Ean13 ? 11 : 10; }
     int totalWide() const { return modulesWide + 2 * quiet(); }
     int totalHigh() const { return symbology == Symbology::Qr ? modulesHigh + 2 * quiet() : 1; }
 };
@@ -43,8 +48,11 @@ bool takesCheckDigit(Symbology symbology);
 QString barcodeContent(const BarcodeItem &item, const QString &filled);
 
 // Encodes the data (UTF-8 for QR) with libzint. Empty, with the reason in
-// `error`, when the symbology cannot encode it.
-std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error);
+// `error`, when the symbology cannot encode it. `ratio`, when above 0, is
+// the wide-to-narrow ratio (2, 2.5 or 3) for the codes of two widths (NW-7,
+// ITF, Code 39), which the library draws at 2:1, 3:1 and 2:1.
+std::optional<BarcodeShape> encodeBarcode(Symbology symbology, const QString &data, QString *error, double ratio = 0);
+bool takesRatio(Symbology symbology);
 
 // The smallest box, in device pixels, that gives every module its minimum.
 QSizeF minimumBarcodeBox(const BarcodeShape &shape);

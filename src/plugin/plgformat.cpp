@@ -373,14 +373,14 @@ struct Reader
                          .arg(filled));
             const QString data = barcodeContent(b, filled);
             QString why;
-            const auto shape = encodeBarcode(b.symbology, data, &why);
+            const auto shape = encodeBarcode(b.symbology, data, &why, b.ratio);
             if (!shape)
                 fail(o.at("data"),
                      QStringLiteral("%1 cannot encode \"%2\": %3")
                          .arg(symbologyName(b.symbology), data.size() > 40 ? data.left(40) + u'…' : data, why));
             need = need.expandedTo(minimumBarcodeBox(*shape));
             if (b.moduleMm > 0)
-                needMm = std::max(needMm, b.moduleMm * shape->totalWide());
+                needMm = std::max(needMm, b.moduleMm * shape->totalWide() / shape->unitsPerModule);
         }
         if (b.box.width() < need.width() || b.box.height() < need.height())
             fail(o.at("box"),
@@ -411,6 +411,15 @@ struct Reader
                  QStringLiteral("%1 has no check digit to add (\"check\" is for codabar and itf)")
                      .arg(symbologyName(b.symbology)));
         b.moduleMm = o.has("moduleMm") ? o.number("moduleMm", MinModuleMm, MaxModuleMm) : 0;
+        if (o.has("ratio")) {
+            if (!takesRatio(b.symbology))
+                fail(o.at("ratio"),
+                     QStringLiteral("%1 has bars of one width (\"ratio\" is for codabar, itf and code39)")
+                         .arg(symbologyName(b.symbology)));
+            b.ratio = o.number("ratio", 2, 3);
+            if (b.ratio * 2 != std::floor(b.ratio * 2))
+                fail(o.at("ratio"), QStringLiteral("must be 2, 2.5 or 3"));
+        }
         for (const Piece &p : tp.pieces) {
             if (!p.field)
                 continue;
@@ -491,7 +500,7 @@ struct Reader
             return x;
         }
         if (type == QLatin1String("barcode")) {
-            const Obj o(raw, where, {"type", "symbology", "data", "box", "color", "check", "moduleMm"});
+            const Obj o(raw, where, {"type", "symbology", "data", "box", "color", "check", "moduleMm", "ratio"});
             BarcodeItem x;
             barcodeItem(o, x);
             return x;

@@ -107,6 +107,7 @@ struct BarcodeItem
     QColor color = Qt::black;
     bool checkDigit = false; // NW-7 modulus 16, ITF modulus 10
     double moduleMm = 0; // the module on paper; 0 for as wide as the box allows
+    double ratio = 0; // wide to narrow, 2 to 3 by halves; 0 for the library's
 };
 
 using Item = std::variant<TextItem, LineItem, BoxItem, PictureItem, BarcodeItem>;

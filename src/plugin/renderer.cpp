@@ -124,31 +124,35 @@ void TicketRenderer::draw(QPainter &p, const TicketArgs &args, const DrawTarget 
         } else if (const auto *pic = std::get_if<PictureItem>(&item)) {
             p.drawImage(pic->box, pic->image);
         } else if (const auto *bc = std::get_if<BarcodeItem>(&item)) {
-            Drawn &last = m_lastBarcode[i];
-            bool tooWide = false;
-            const QString data = barcodeContent(*bc, expand(m_templates[i], args, m_plugin.companies, &tooWide));
-            if (!last.valid || data != last.data || tooWide != last.tooWide) {
-                last = Drawn{data, true, tooWide, std::nullopt, QString()};
-                // A one-row code is checked at its fixed length: a number
-                // wider than its place would make another code.
-                if (tooWide && bc->symbology != Symbology::Qr)
-                    last.why = QStringLiteral("a number is wider than its place in \"%1\"").arg(bc->data);
-                else if (!data.isEmpty())
-                    last.shape = encodeBarcode(bc->symbology, data, &last.why);
-            }
-            // Data the code cannot carry (a stop name beyond what was
-            // checked) leaves the box empty rather than a wrong code.
-            const int moduleDots = target.dotsPerMm > 0 && bc->moduleMm > 0
-                ? std::max(1, int(std::lround(bc->moduleMm * target.dotsPerMm)))
-                : 0;
-            if (last.shape && !drawBarcode(p, bc->box, *last.shape, bc->color, moduleDots))
-                m_notes << QStringLiteral("items[%1]: bar code left empty: its modules would be narrower than a pixel")
-                               .arg(i);
-            else if (!last.shape && !last.why.isEmpty())
-                m_notes << QStringLiteral("items[%1]: bar code left empty: %2").arg(i).arg(last.why);
+            drawBarcodeItem(p, i, *bc, args, target);
         }
     }
     p.restore();
+}
+
+void TicketRenderer::drawBarcodeItem(QPainter &p, qsizetype i, const BarcodeItem &bc, const TicketArgs &args,
+                                     const DrawTarget &target)
+{
+    Drawn &last = m_lastBarcode[i];
+    bool tooWide = false;
+    const QString data = barcodeContent(bc, expand(m_templates[i], args, m_plugin.companies, &tooWide));
+    if (!last.valid || data != last.data || tooWide != last.tooWide) {
+        last = Drawn{data, true, tooWide, std::nullopt, QString()};
+        // A one-row code is checked at its fixed length: a number wider
+        // than its place would make another code.
+        if (tooWide && bc.symbology != Symbology::Qr)
+            last.why = QStringLiteral("a number is wider than its place in \"%1\"").arg(bc.data);
+        else if (!data.isEmpty())
+            last.shape = encodeBarcode(bc.symbology, data, &last.why, bc.ratio);
+    }
+    // Data the code cannot carry (a stop name beyond what was checked)
+    // leaves the box empty rather than a wrong code.
+    const int moduleDots =
+        target.dotsPerMm > 0 && bc.moduleMm > 0 ? std::max(1, int(std::lround(bc.moduleMm * target.dotsPerMm))) : 0;
+    if (last.shape && !drawBarcode(p, bc.box, *last.shape, bc.color, moduleDots))
+        m_notes << QStringLiteral("items[%1]: bar code left empty: its modules would be narrower than a pixel").arg(i);
+    else if (!last.shape && !last.why.isEmpty())
+        m_notes << QStringLiteral("items[%1]: bar code left empty: %2").arg(i).arg(last.why);
 }
 
 void TicketRenderer::drawOnPaper(QPainter &p, int dpi, const TicketArgs &args)

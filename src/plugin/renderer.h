@@ -69,6 +69,9 @@ private:
         bool valid = false;
     };
 
+    void drawBarcodeItem(QPainter &p, qsizetype i, const BarcodeItem &bc, const TicketArgs &args,
+                         const DrawTarget &target);
+
     TicketPlugin m_plugin;
     QList<Template> m_templates; // per item; empty for items without text
     QList<QFont> m_fonts; // per item; made once, not at every stop

@@ -35,9 +35,16 @@ qint64 processCpuMs()
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns the allocator; it tells of every allocation instead.
-#include <sanitizer/allocator_interface.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FAREBOARD_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(FAREBOARD_ASAN)
+// The sanitizer owns the allocator; it tells of every allocation instead
+// (declared here: not every compiler ships the header that names it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, std::size_t),
+                                                         void (*onFree)(const volatile void *));
 namespace {
 void onMalloc(const volatile void *, std::size_t n)
 {

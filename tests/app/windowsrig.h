@@ -76,10 +76,11 @@ struct WindowsRig
     settings::frmOption &dialog = owner.options;
 
     WindowsRig() : WindowsRig(nullptr) { }
-    explicit WindowsRig(host::MessageBoxService *otherBoxes)
+    // Other boxes, or another wait than the instant one, when given.
+    explicit WindowsRig(host::MessageBoxService *otherBoxes, host::PauseService *otherPause = nullptr)
         : shownBoxes(otherBoxes ? *otherBoxes : boxes),
           owner({.boxes = &shownBoxes,
-                 .pause = &pause,
+                 .pause = otherPause ? otherPause : &pause,
                  .choosers = &choosers,
                  .shell = &shell,
                  .sound = &soundOut,

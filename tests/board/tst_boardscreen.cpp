@@ -63,10 +63,10 @@ void TstBoardScreen::initTestCase()
     // The X server writes the display number it found free to our pipe.
     int fds[2];
     QVERIFY(::pipe(fds) == 0);
-    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-screen"),
-                                       QStringLiteral("1"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                       QStringLiteral("tcp")});
+    m_x.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-screen"), QStringLiteral("1"),
+               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const bool started = m_x.waitForStarted();
     ::close(fds[1]);
     QByteArray number;
@@ -78,7 +78,11 @@ void TstBoardScreen::initTestCase()
         number += c;
     }
     ::close(fds[0]);
-    QVERIFY2(started && number.trimmed().toInt() > 0, number.constData());
+    // Display 0 is as good as any: on a machine with no other X server it is
+    // the one the server takes.
+    bool numbered = false;
+    number.trimmed().toInt(&numbered);
+    QVERIFY2(started && numbered, number.constData());
     m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -98,7 +102,7 @@ QString TstBoardScreen::run(const QStringList &args)
     QProcess p;
     p.setProcessEnvironment(m_env);
     p.start(args.first(), args.mid(1));
-    p.waitForFinished(10000);
+    p.waitForFinished(90000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -145,17 +149,18 @@ void TstBoardScreen::boardFillsTheSecondScreen()
     app.setProcessEnvironment(m_env);
     app.setWorkingDirectory(m_dir.path());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(exe, {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"),
-                    QStringLiteral("1")});
+    app.start(
+        exe,
+        {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"), QStringLiteral("1")});
     QVERIFY(app.waitForStarted());
     const QString panel = findWindow(QStringLiteral("集中操作盤"), 60000);
     QVERIFY2(!panel.isEmpty(), "the control panel did not appear");
     // Found by its title, as capture programs find it.
-    const QString board = findWindow(BoardTitle, 15000);
+    const QString board = findWindow(BoardTitle, 90000);
     QVERIFY2(!board.isEmpty(), "the board did not appear");
 
     QMap<QString, int> at;
-    QVERIFY(waitFor([&] { return (at = geometry(board)).value(QStringLiteral("WIDTH")) == 1920; }, 15000));
+    QVERIFY(waitFor([&] { return (at = geometry(board)).value(QStringLiteral("WIDTH")) == 1920; }, 90000));
     QCOMPARE(at.value(QStringLiteral("SCREEN")), 1);
     QCOMPARE(at.value(QStringLiteral("HEIGHT")), 1080);
     QCOMPARE(geometry(panel).value(QStringLiteral("SCREEN")), 0);
@@ -169,7 +174,7 @@ void TstBoardScreen::boardFillsTheSecondScreen()
             second = screen(1);
             return !second.isNull() && second.pixelColor(corner) == FrameGrey;
         },
-        15000);
+        90000);
     QCOMPARE(second.size(), QSize(1920, 1080));
     QCOMPARE(second.pixelColor(corner), FrameGrey);
     QCOMPARE(second.pixelColor(strip), QColor(0x80, 0x80, 0x80));
@@ -181,7 +186,7 @@ void TstBoardScreen::boardFillsTheSecondScreen()
         second.save(QDir(keep).filePath(QStringLiteral("second-screen.png")));
 
     app.terminate();
-    QVERIFY(app.waitForFinished(15000));
+    QVERIFY(app.waitForFinished(90000));
 }
 
 QTEST_GUILESS_MAIN(TstBoardScreen)

@@ -74,6 +74,8 @@ void TstInstall::programAndData()
     const QFileInfo exe(m_root.filePath(QStringLiteral("bin/") + exeName()));
     QVERIFY(exe.isFile());
     QVERIFY(exe.isExecutable());
+    // The board's command for the shell, beside it.
+    QVERIFY(QFileInfo(m_root.filePath(QStringLiteral("bin/") + exeName() + QStringLiteral("ctl"))).isExecutable());
     // The examples, under share/ where the menu entry starts the program.
     const QString examples = QStringLiteral("share/%1/examples/").arg(exeName());
     for (const char *file : {"1.hy3", "3.hy3", "12.hy3", "route1.csv", "sounds/pinpon.wav", "sounds/announce.mid"})
@@ -81,7 +83,8 @@ void TstInstall::programAndData()
     // The converter's helper script runs from the source tree only.
     QVERIFY(!QFileInfo::exists(m_root.filePath(examples + QStringLiteral("rebuild.sh"))));
     const QString docs = QStringLiteral("share/doc/%1/").arg(exeName());
-    for (const char *file : {"README.md", "LICENSE", "user-guide.md", "file-formats.md", "images/panel.png"})
+    for (const char *file : {"README.md", "LICENSE", "user-guide.md", "file-formats.md", "images/panel.png",
+                             "org.fareboard274.Board1.xml"})
         QVERIFY2(QFileInfo(m_root.filePath(docs + QLatin1String(file))).isFile(), file);
 }
 
@@ -156,13 +159,16 @@ void TstInstall::commandLine_data()
                                             QStringLiteral("offscreen")}
                              << 1 << QStringLiteral("no-such-option");
     const QStringList offscreen{QStringLiteral("-platform"), QStringLiteral("offscreen")};
-    QTest::newRow("scale above 8") << QStringList{QStringLiteral("--board-scale"), QStringLiteral("9")} + offscreen
-                                   << 1 << QStringLiteral("--board-scale 9:");
+    QTest::newRow("scale above 8") << QStringList{QStringLiteral("--board-scale"), QStringLiteral("9")} + offscreen << 1
+                                   << QStringLiteral("--board-scale 9:");
     QTest::newRow("scale between the half steps")
         << QStringList{QStringLiteral("--board-scale=2.25")} + offscreen << 1 << QStringLiteral("0.5");
-    QTest::newRow("screen not a number")
-        << QStringList{QStringLiteral("--board-screen"), QStringLiteral("second")} + offscreen << 1
-        << QStringLiteral("--board-screen second:");
+    QTest::newRow("screen not a number") << QStringList{QStringLiteral("--board-screen"), QStringLiteral("second")}
+            + offscreen << 1 << QStringLiteral("--board-screen second:");
+    QTest::newRow("instance starting with a digit") << QStringList{QStringLiteral("--instance"), QStringLiteral("2nd")}
+            + offscreen << 1 << QStringLiteral("--instance 2nd:");
+    QTest::newRow("instance with a dot") << QStringList{QStringLiteral("--instance=a.b")} + offscreen << 1
+                                         << QStringLiteral("--instance a.b:");
 }
 
 void TstInstall::commandLine()

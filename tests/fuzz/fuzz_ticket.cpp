@@ -32,14 +32,19 @@ bool canDraw()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-QImage draw(plugin::TicketRenderer &r)
+// The ticket on screen, or (paper) at twice the size with a printer's dots
+// a millimetre, as the printed page takes it.
+QImage draw(plugin::TicketRenderer &r, bool paper = false)
 {
-    QImage img(r.plugin().width, r.plugin().height, QImage::Format_RGB32);
+    const int scale = paper ? 2 : 1;
+    QImage img(r.plugin().width * scale, r.plugin().height * scale, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
+    p.scale(scale, scale);
     r.draw(p,
-           plugin::TicketArgs{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"), 12,
-                              7, 3, 0});
+           plugin::TicketArgs{QStringLiteral("市役所前"), QStringLiteral("03-05-2009"), QStringLiteral("09:05:30"),
+                              1012, 7, 3, 0},
+           plugin::DrawTarget{paper ? 600 / 25.4 : 0});
     return img;
 }
 
@@ -63,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_REQUIRE(plugin::PropertyLines(info).size() == (info.barcode == 1 ? 10 : 6));
     if (draws) {
         plugin::TicketRenderer renderer(std::move(*r.plugin));
-        FUZZ_REQUIRE(draw(renderer) == draw(renderer));
+        const QImage first = draw(renderer);
+        const QStringList notes = renderer.notes();
+        FUZZ_REQUIRE(draw(renderer) == first && renderer.notes() == notes);
+        FUZZ_REQUIRE(draw(renderer, true) == draw(renderer, true));
     }
     return 0;
 }

@@ -276,6 +276,18 @@ void TstPlgFormat::refused_data()
         << withCode(R"({"type": "barcode", "symbology": "code39", "data": "A1", "check": true, "box": [0,0,100,60]})")
         << "has no check digit to add"
         << "items[0].check";
+    QTest::newRow("ratio of a code of one width")
+        << withCode(R"({"type": "barcode", "symbology": "qr", "data": "1", "ratio": 3, "box": [0,0,60,60]})")
+        << "has bars of one width"
+        << "items[0].ratio";
+    QTest::newRow("ratio between the halves")
+        << withCode(R"({"type": "barcode", "symbology": "itf", "data": "12", "ratio": 2.7, "box": [0,0,100,60]})")
+        << "must be 2, 2.5 or 3"
+        << "items[0].ratio";
+    QTest::newRow("ratio beyond 3") << withCode(
+        R"({"type": "barcode", "symbology": "itf", "data": "12", "ratio": 4, "box": [0,0,100,60]})")
+                                    << "between 2 and 3"
+                                    << "items[0].ratio";
     QTest::newRow("module too wide for the box on paper")
         << withCode(R"({"type": "barcode", "symbology": "code39", "data": "A1", "moduleMm": 1, "box": [0,0,100,60]})")
         << "needs 71.0 mm at modules of 1 mm; its box is 26.5 mm wide"

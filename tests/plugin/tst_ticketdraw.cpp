@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,8 @@ private slots:
     void textFitsItsBox();
     void fontByName();
     void pdfPageScans();
+    void wideBarsAtTheirRatio_data();
+    void wideBarsAtTheirRatio();
     void printsTheTicketShown();
 };
 
@@ -221,6 +224,10 @@ void TstTicketDraw::barcodesReadBack_data()
     QTest::newRow("ITF with its check digit")
         << "itf"
         << "{route:4}{ticket:3}\", \"check\": true, \"color\": \"#000000" << 1 << "I2/5:00120074";
+    QTest::newRow("NW-7 at 2.5 to 1") << "codabar"
+                                      << "A{ticket:3}B\", \"ratio\": 2.5, \"color\": \"#000000" << 1 << "Codabar:A007B";
+    QTest::newRow("Code 39 at 3 to 1") << "code39"
+                                       << "T{ticket:3}\", \"ratio\": 3, \"color\": \"#000000" << 1 << "CODE-39:T007";
     QTest::newRow("Code 128") << "code128"
                               << "R{route:3}-T{ticket:3}" << 1 << "CODE-128:R012-T007";
     QTest::newRow("JAN") << "ean13"
@@ -475,6 +482,48 @@ void TstTicketDraw::fontByName()
     QCOMPARE(warnings.size(), 2);
     QVERIFY(warnings[0].contains(QLatin1String("larger than the control panel's preview")));
     QVERIFY(warnings[1].contains(QLatin1String("items[0].font: \"No Such Family 274\" is not installed")));
+}
+
+void TstTicketDraw::wideBarsAtTheirRatio_data()
+{
+    QTest::addColumn<int>("symbology");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("units"); // a narrow element's units
+    QTest::addColumn<QList<int>>("widths"); // what the bars' widths may be
+    QTest::newRow("NW-7 as the library draws it") << int(Symbology::Codabar) << 0.0 << 1 << QList<int>{1, 2};
+    QTest::newRow("NW-7 at 3") << int(Symbology::Codabar) << 3.0 << 1 << QList<int>{1, 3};
+    QTest::newRow("ITF at 2") << int(Symbology::Itf) << 2.0 << 1 << QList<int>{1, 2};
+    QTest::newRow("Code 39 at 2.5") << int(Symbology::Code39) << 2.5 << 2 << QList<int>{2, 5};
+}
+
+void TstTicketDraw::wideBarsAtTheirRatio()
+{
+    QFETCH(int, symbology);
+    QFETCH(double, ratio);
+    QFETCH(int, units);
+    QFETCH(QList<int>, widths);
+    const Symbology s = Symbology(symbology);
+    const QString data = s == Symbology::Codabar ? QStringLiteral("A0123456789B")
+        : s == Symbology::Itf                    ? QStringLiteral("0123456789")
+                                                 : QStringLiteral("AB0123456789");
+    QString why;
+    const auto shape = encodeBarcode(s, data, &why, ratio);
+    QVERIFY2(shape, qPrintable(why));
+    QCOMPARE(shape->unitsPerModule, units);
+    QCOMPARE(shape->quiet(), 10 * units);
+    // Every bar and every space between two bars is narrow or wide.
+    QSet<int> seen;
+    double end = -1;
+    for (const QRectF &bar : shape->bars) {
+        seen << qRound(bar.width());
+        if (end >= 0)
+            seen << qRound(bar.x() - end);
+        end = bar.right();
+    }
+    QCOMPARE(seen, QSet<int>(widths.begin(), widths.end()));
+    // Rebuilt, the code ends with its last bar (the library may count a space after it).
+    if (ratio > 0)
+        QCOMPARE(qRound(end), shape->modulesWide);
 }
 
 void TstTicketDraw::pdfPageScans()
