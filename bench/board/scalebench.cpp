@@ -1,9 +1,11 @@
 // The board at scale 1, 2 and 4 on a 1920 × 1080 screen of a private X
 // server: the cost of one step (24 fares and a stop name written, until the
 // last paint they cause) and the processor time while a long name scrolls,
-// each as a ratio to scale 1 measured in the same run.
+// each as a ratio to scale 1 measured in the same run. The scales take
+// turns, round after round, and each figure is the median of its rounds, so
+// that a busy moment of the machine falls on one round of one scale.
 //
-//   bench_boardscale [SCROLL_SECONDS]
+//   bench_boardscale [SCROLL_SECONDS_A_ROUND] [ROUNDS]
 
 #include "../benchutil.h"
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <poll.h>
 #include <signal.h>
@@ -44,11 +47,10 @@ struct XServer
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        char *argv[] = {const_cast<char *>("Xvfb"),   const_cast<char *>("-displayfd"),
-                        const_cast<char *>(fd.c_str()), const_cast<char *>("-screen"),
-                        const_cast<char *>("0"),      const_cast<char *>("1920x1080x24"),
-                        const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),
-                        nullptr};
+        char *argv[] = {
+            const_cast<char *>("Xvfb"),      const_cast<char *>("-displayfd"), const_cast<char *>(fd.c_str()),
+            const_cast<char *>("-screen"),   const_cast<char *>("0"),          const_cast<char *>("1920x1080x24"),
+            const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),        nullptr};
         const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) == 0;
         close(fds[1]);
         std::string number;
@@ -137,7 +139,8 @@ Figures measure(qreal scale, int seconds)
 
 int main(int argc, char *argv[])
 {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     XServer display;
     if (display.name.empty()) {
         std::fprintf(stderr, "bench_boardscale: no X server (Xvfb) could be started\n");
@@ -148,14 +151,22 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     host::installFontSubstitutions();
 
-    const Figures one = measure(1, seconds);
-    std::printf("board on a 1920 x 1080 screen (%s), scroll %d s at each scale\n",
-                qPrintable(QGuiApplication::platformName()), seconds);
+    const qreal scales[] = {1, 2, 4};
+    std::vector<double> steps[3], shares[3];
+    for (int r = 0; r < rounds; ++r)
+        for (int i = 0; i < 3; ++i) {
+            const Figures f = measure(scales[i], seconds);
+            steps[i].push_back(f.stepNs);
+            shares[i].push_back(f.scrollShare);
+        }
+    std::printf("board on a 1920 x 1080 screen (%s), %d rounds, scroll %d s a round, medians\n",
+                qPrintable(QGuiApplication::platformName()), rounds, seconds);
     std::printf("scale  step (us)  ratio   scroll CPU  ratio\n");
-    for (qreal scale : {1.0, 2.0, 4.0}) {
-        const Figures f = scale == 1 ? one : measure(scale, seconds);
-        std::printf("%5.1f  %9.1f  %5.2f   %8.1f %%  %5.2f\n", scale, f.stepNs / 1000, f.stepNs / one.stepNs,
-                    100 * f.scrollShare, f.scrollShare / one.scrollShare);
+    const double step1 = bench::median(steps[0]), share1 = bench::median(shares[0]);
+    for (int i = 0; i < 3; ++i) {
+        const double step = bench::median(steps[i]), share = bench::median(shares[i]);
+        std::printf("%5.1f  %9.1f  %5.2f   %8.1f %%  %5.2f\n", scales[i], step / 1000, step / step1, 100 * share,
+                    share / share1);
     }
     return 0;
 }

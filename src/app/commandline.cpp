@@ -27,9 +27,10 @@ void describe(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption({BoardScaleOption, QStringLiteral("表示器を S 倍の大きさで表示します（1～8、0.5刻み）。"),
                       QStringLiteral("S")});
-    parser.addOption({BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"),
-                      QStringLiteral("N")});
-    parser.addOption({QStringLiteral("edit"), QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
+    parser.addOption(
+        {BoardScreenOption, QStringLiteral("表示器を画面 N（0から）の全画面に表示します。"), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("edit"),
+                      QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
                       QStringLiteral("FILE")});
     parser.addOption({InstanceOption,
                       QStringLiteral("セッションバスで org.fareboard274.Board.<名前> を名乗ります"

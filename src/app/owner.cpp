@@ -217,7 +217,7 @@ void Owner::showBoardOnItsScreen()
     QScreen *screen = QGuiApplication::screens().value(m_boardView.screen);
     if (!screen) {
         qCWarning(fareboard_board) << "screen" << m_boardView.screen << "is not connected (there are"
-                                          << QGuiApplication::screens().size() << "); the board stays a window";
+                                   << QGuiApplication::screens().size() << "); the board stays a window";
         return;
     }
     board.showFullScreenOn(screen);

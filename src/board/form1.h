@@ -14,7 +14,6 @@
 
 class QLabel;
 
-
 namespace controls {
 class ChimeiCtl_C2;
 class K_Degit;

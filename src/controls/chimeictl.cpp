@@ -401,8 +401,8 @@ void ChimeiCtl_C2::paintEvent(QPaintEvent *event)
         m_viewFirst = -left;
         m_viewStale = false;
     }
-    const QRect onScreen = QRect(left, top, scaledEdge(m_stripWidth, m_scale), height)
-        & QRect(0, top, width(), height) & event->rect();
+    const QRect onScreen =
+        QRect(left, top, scaledEdge(m_stripWidth, m_scale), height) & QRect(0, top, width(), height) & event->rect();
     // The frame's background only where the strip leaves it bare.
     for (const QRect &bare : QRegion(event->rect()) - onScreen)
         p.fillRect(bare, m_backColor);

@@ -241,8 +241,7 @@ DegitControl::Picture DegitControl::capture() const
     p.backColor = m_backColor;
     const qreal screenRatio = devicePixelRatioF();
     p.pixelSize = size() * screenRatio;
-    p.size = m_drawScale == 1 ? size()
-                              : QSize(qRound(width() / m_drawScale), qRound(height() / m_drawScale));
+    p.size = m_drawScale == 1 ? size() : QSize(qRound(width() / m_drawScale), qRound(height() / m_drawScale));
     p.devicePixelRatio = screenRatio;
     p.drawScale = m_drawScale;
     return p;

@@ -89,8 +89,8 @@ struct DrawnKey
     }
 };
 
-const DrawnGlyph &drawnGlyph(const QRawFont &raw, const QString &fontKey, quint32 glyph, const QColor &color,
-                             qreal sx, qreal sy, int fx, int fy)
+const DrawnGlyph &drawnGlyph(const QRawFont &raw, const QString &fontKey, quint32 glyph, const QColor &color, qreal sx,
+                             qreal sy, int fx, int fy)
 {
     static QHash<DrawnKey, DrawnGlyph> drawn;
     // Keys of sizes no longer drawn go with the rest now and then.

@@ -58,8 +58,9 @@ void K_Degit::sizeChanged()
 {
     const SizeClass s = sizeClass(DegitSize());
     const QSize onBoard(Keta() * s.digitTwips / kTwipsPerPixel, s.heightTwips / kTwipsPerPixel);
-    setFixedSize(drawScale() == 1 ? onBoard : QSize(qRound(onBoard.width() * drawScale()),
-                                                     qRound(onBoard.height() * drawScale())));
+    setFixedSize(drawScale() == 1
+                     ? onBoard
+                     : QSize(qRound(onBoard.width() * drawScale()), qRound(onBoard.height() * drawScale())));
 }
 
 void K_Degit::updateOwnFont()

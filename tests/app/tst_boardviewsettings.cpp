@@ -106,8 +106,8 @@ void TstBoardViewSettings::commandLineOverKeptView()
     Rig rig;
     rig.owner.askBoardView(3, 0);
     rig.owner.start();
-    QCOMPARE(rig.owner.board.drawnScale(), board::fittingScale(QGuiApplication::primaryScreen()->size(),
-                                                               QSize(507, 281)));
+    QCOMPARE(rig.owner.board.drawnScale(),
+             board::fittingScale(QGuiApplication::primaryScreen()->size(), QSize(507, 281)));
     QVERIFY(rig.owner.board.isFullScreenBoard());
     QCOMPARE(rig.owner.board.boardScale(), 3.0);
     QCOMPARE(rig.dialog.BoardViewChoice().scale, 3.0);
@@ -127,7 +127,8 @@ void TstBoardViewSettings::missingScreenLeavesAWindow()
     QCOMPARE(rig.owner.board.size(), QSize(507, 281));
     // The choice is not lost: the list shows it as not connected.
     QCOMPARE(rig.dialog.BoardViewChoice().screen, 7);
-    QVERIFY(control<QComboBox>(rig.dialog, "boardScreen")->currentText().contains(QStringLiteral("接続されていません")));
+    QVERIFY(
+        control<QComboBox>(rig.dialog, "boardScreen")->currentText().contains(QStringLiteral("接続されていません")));
 }
 
 void TstBoardViewSettings::okKeepsTheChoice()
@@ -176,10 +177,11 @@ void TstBoardViewSettings::screensListed()
     QCOMPARE(list->count(), 1 + screens.size());
     QCOMPARE(list->itemData(0).toInt(), -1);
     const QScreen *first = screens.first();
-    QCOMPARE(list->itemText(1), QStringLiteral("画面 0：%1（%2 × %3）")
-                                    .arg(first->name())
-                                    .arg(first->size().width())
-                                    .arg(first->size().height()));
+    QCOMPARE(list->itemText(1),
+             QStringLiteral("画面 0：%1（%2 × %3）")
+                 .arg(first->name())
+                 .arg(first->size().width())
+                 .arg(first->size().height()));
 }
 
 int main(int argc, char *argv[])

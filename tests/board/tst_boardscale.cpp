@@ -8,8 +8,8 @@
 
 #include <QDir>
 
-#include <cstdlib>
 #include <QTest>
+#include <cstdlib>
 
 using board::Form1;
 

@@ -63,10 +63,10 @@ void TstBoardScreen::initTestCase()
     // The X server writes the display number it found free to our pipe.
     int fds[2];
     QVERIFY(::pipe(fds) == 0);
-    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-screen"),
-                                       QStringLiteral("1"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                       QStringLiteral("tcp")});
+    m_x.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-screen"), QStringLiteral("1"),
+               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const bool started = m_x.waitForStarted();
     ::close(fds[1]);
     QByteArray number;
@@ -149,8 +149,9 @@ void TstBoardScreen::boardFillsTheSecondScreen()
     app.setProcessEnvironment(m_env);
     app.setWorkingDirectory(m_dir.path());
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(exe, {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"),
-                    QStringLiteral("1")});
+    app.start(
+        exe,
+        {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"), QStringLiteral("1")});
     QVERIFY(app.waitForStarted());
     const QString panel = findWindow(QStringLiteral("集中操作盤"), 60000);
     QVERIFY2(!panel.isEmpty(), "the control panel did not appear");

@@ -130,8 +130,9 @@ void drawBoardText(QPainter &p, const QRectF &r, int flags, const QString &text)
     const QRectF box = QFontMetricsF(font).boundingRect(r, flags, text);
     const QFontMetricsF metrics(regular);
     QPainterPath path;
-    path.addText(QPointF(box.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, box.top() + metrics.ascent()),
-                 regular, text);
+    path.addText(
+        QPointF(box.left() + (box.width() - metrics.horizontalAdvance(text)) / 2, box.top() + metrics.ascent()),
+        regular, text);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(p.pen().color(), QFontInfo(font).pixelSize() / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
