@@ -2,8 +2,8 @@
 // true full repaint of the board (the board and every one of its children
 // painting, in the same run), for routes with short stop names, with 16- and
 // 30-character names, and with names of 65,535 bytes (the longest a fare
-// data file holds, every character a different kanji; target: one 60 Hz
-// frame, 16.7 ms). Min / median / max over 31 rounds of 5.
+// data file holds: every character a different kanji, or bytes that give no
+// character at all; target: one 60 Hz frame, 16.7 ms). Min / median / max over 31 rounds of 5.
 //
 //   bench_step [EXAMPLES_FOLDER]
 
@@ -99,11 +99,16 @@ bool writeRoute(const QString &folder, const QString &number, int length)
     QList<route::FareRecord> records;
     for (int i = 1; i <= 12; ++i) {
         records.append(stop(i, length < 0 ? 0 : length));
-        if (length < 0)
+        if (length == -1)
             records.last().Chimei = longestName(i);
     }
+    // Bytes that give no character: each shows as U+FFFD.
+    QList<std::optional<QByteArray>> kept;
+    if (length == -2)
+        for (int i = 1; i <= 12; ++i)
+            kept.append(QByteArray(65536 - i, '\xA0'));
     QFile f(folder + QLatin1Char('/') + number + QStringLiteral(".hy3"));
-    return f.open(QIODevice::WriteOnly) && f.write(route::encodeFareFile(records)) > 0;
+    return f.open(QIODevice::WriteOnly) && f.write(route::encodeFareFile(records, kept, {})) > 0;
 }
 
 // Min, median and max over `rounds` rounds of `batch` calls, in ns a call.
@@ -139,7 +144,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     QFile::copy(examples + QStringLiteral("/1.hy3"), data.filePath(QStringLiteral("1.hy3")));
     if (!writeRoute(data.path(), QStringLiteral("16"), 16) || !writeRoute(data.path(), QStringLiteral("30"), 30)
-        || !writeRoute(data.path(), QStringLiteral("65535"), -1)) {
+        || !writeRoute(data.path(), QStringLiteral("65535"), -1) || !writeRoute(data.path(), QStringLiteral("65534"), -2)) {
         std::fprintf(stderr, "bench_step: cannot write the routes\n");
         return 1;
     }
@@ -182,7 +187,8 @@ int main(int argc, char *argv[])
     const Route routes[] = {{"1", "example route 1, short names"},
                             {"16", "16-character names"},
                             {"30", "30-character names"},
-                            {"65535", "65,535-byte names of kanji"}};
+                            {"65535", "65,535-byte names of kanji"},
+                            {"65534", "65,535 bytes without characters"}};
     for (const Route &r : routes) {
         QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
         for (const char *d = r.number; *d; ++d)
@@ -210,7 +216,7 @@ int main(int argc, char *argv[])
                     "true full repaint %6.3f / %6.3f / %6.3f ms   ratio of medians %5.2f   target <= 2\n",
                     r.title, step.min / 1e6, stepNs / 1e6, step.max / 1e6, paintsPerStep, repaint.min / 1e6,
                     repaintNs / 1e6, repaint.max / 1e6, stepNs / repaintNs);
-        if (std::strcmp(r.number, "65535") == 0)
+        if (std::strncmp(r.number, "6553", 4) == 0)
             std::printf("%-30s median step %6.3f ms, slowest %6.3f ms   target <= 16.7 ms (one 60 Hz frame): %s\n", "",
                         stepNs / 1e6, step.max / 1e6, stepNs / 1e6 <= 16.7 ? "met" : "NOT met");
         if (std::strcmp(r.number, "30") != 0)

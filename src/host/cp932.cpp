@@ -146,14 +146,41 @@ QByteArray toCp932(const QString &text)
 
     // A UTF-16 unit gives at most two bytes.
     QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.constData()));
-    size_t inLeft = size_t(text.size()) * 2;
     char *dst = out.data();
     size_t dstLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) != size_t(-1))
-            break;
-        if (errno == EILSEQ || errno == EINVAL) {
+    // The converter works in two steps; after a character it cannot hold it
+    // converts again all the input it was given up to there, and every call
+    // costs more than a character. So ASCII (itself in code page 932) and
+    // U+FFFD (a byte no character came from, never held) are written here,
+    // and the converter gets the runs between them, a bounded piece at a
+    // time: a name of 65,535 bytes costs well under a millisecond or two.
+    constexpr size_t PieceUnits = 256;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const size_t total = size_t(text.size());
+    size_t at = 0;
+    while (at < total) {
+        const char16_t u = units[at];
+        if (u < 0x80 || u == 0xFFFD) {
+            *dst++ = u == 0xFFFD ? '?' : char(u);
+            --dstLeft;
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < total && end - at < PieceUnits && units[end] >= 0x80 && units[end] != 0xFFFD)
+            ++end;
+        // A surrogate pair is never cut.
+        if (end < total && QChar::isHighSurrogate(units[end - 1]) && end - at > 1)
+            --end;
+        char *in = reinterpret_cast<char *>(const_cast<char16_t *>(units + at));
+        size_t inLeft = (end - at) * 2;
+        while (inLeft > 0) {
+            if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) != size_t(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL) {
+                inLeft = 0;
+                break;
+            }
             // Skip the whole character: two units for a surrogate pair.
             const char16_t unit = *reinterpret_cast<const char16_t *>(in);
             const size_t skip = (QChar::isHighSurrogate(unit) && inLeft >= 4) ? 4 : 2;
@@ -162,9 +189,8 @@ QByteArray toCp932(const QString &text)
             in += skip;
             inLeft -= std::min(skip, inLeft);
             cd.reset();
-        } else {
-            break;
         }
+        at = end;
     }
     out.truncate(int(dst - out.data()));
     return out;

@@ -267,6 +267,9 @@ void TstBrokenInputs::brokenFile_data()
     }
     QTest::newRow("fare: names of 65,535 bytes")
         << fare << bytes << route::encodeFareFile(longNames) << one << QString() << true;
+    const QList<std::optional<QByteArray>> noCharacters(3, QByteArray(65535, '\xA0'));
+    QTest::newRow("fare: names of 65,535 bytes that give no character")
+        << fare << bytes << route::encodeFareFile(longNames, noCharacters, {}) << one << QString() << true;
     // Not errors: what is missing reads as an empty name and zeros.
     QTest::newRow("fare: name length past the end") << fare << bytes
                                                     << threeStops.left(2 + 311)

@@ -12,6 +12,7 @@ private slots:
     void badBytes_data();
     void badBytes();
     void unmappable();
+    void longTextsAsTheirCharacters();
     void lookalikes_data();
     void lookalikes();
     void lenB_data();
@@ -73,6 +74,27 @@ void TestCp932::unmappable()
 
 // The converter writes these as a look-alike that reads back as another
 // character, so they do not fit.
+void TestCp932::longTextsAsTheirCharacters()
+{
+    // A long text is written in pieces: it must give the bytes of its
+    // characters one by one, whatever falls on a piece's edge (a pair of
+    // surrogates, a character code page 932 cannot hold, ASCII, U+FFFD).
+    QString text;
+    QByteArray expected;
+    const QString parts[] = {QStringLiteral("運"), QStringLiteral("ｶ"), QStringLiteral("\\"), QStringLiteral("~"),
+                             QStringLiteral("\U0001F68C"), QStringLiteral("\uFFFD"), QStringLiteral("é"),
+                             QStringLiteral("賃")};
+    for (int i = 0; i < 3000; ++i) {
+        const QString &part = parts[(i * 7 + i / 13) % std::size(parts)];
+        text += part;
+        expected += host::toCp932(part);
+    }
+    QCOMPARE(host::toCp932(text), expected);
+    for (int c = 1; c < 0x80; ++c)
+        QCOMPARE(host::toCp932(QString(QChar(c))), QByteArray(1, char(c)));
+    QCOMPARE(host::toCp932(QStringLiteral("\uFFFD")), QByteArray("?"));
+}
+
 void TestCp932::lookalikes_data()
 {
     QTest::addColumn<QString>("text");
