@@ -66,6 +66,7 @@ std::shared_ptr<const DigitFace> shared(const FaceKey &key, DegitStyle degitStyl
 constexpr qreal LargestPaintedGlyph = 64;
 // Quarter pixels: where a glyph is placed between device pixels.
 constexpr int SubPixels = 4;
+constexpr qint64 DrawnBytesKept = 48 << 20;
 
 // One glyph drawn from its outline at one size, colour and quarter-pixel
 // placement, with the offset of its top-left from the pixel it stands on.
@@ -93,9 +94,13 @@ const DrawnGlyph &drawnGlyph(const QRawFont &raw, const QString &fontKey, quint3
                              qreal sy, int fx, int fy)
 {
     static QHash<DrawnKey, DrawnGlyph> drawn;
-    // Keys of sizes no longer drawn go with the rest now and then.
-    if (drawn.size() > 4096)
+    static qint64 bytes = 0;
+    // Glyphs of sizes no longer drawn go with the rest now and then: a
+    // board at scale 8 keeps some hundred glyphs of about 140 KB.
+    if (bytes > DrawnBytesKept) {
         drawn.clear();
+        bytes = 0;
+    }
     const DrawnKey key{fontKey, glyph, color.rgba(), qRound64(sx * 4096), qRound64(sy * 4096), fx, fy};
     auto it = drawn.find(key);
     if (it != drawn.end())
@@ -109,6 +114,8 @@ const DrawnGlyph &drawnGlyph(const QRawFont &raw, const QString &fontKey, quint3
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-box.topLeft());
     p.fillPath(path, color);
+    p.end();
+    bytes += g.image.sizeInBytes();
     return *drawn.insert(key, g);
 }
 

@@ -60,6 +60,9 @@ QList<QKeySequence> ParseKeyList(const QStringList &texts, QStringList *problems
             problem = QStringLiteral("\"%1\" is a sequence of keys; one key is pressed at a time").arg(text);
         else if (keptByControls(seq[0]))
             problem = QStringLiteral("\"%1\" is kept by the panel's scroll bars and lists").arg(text);
+        else if (seq[0].key() >= Qt::Key_0 && seq[0].key() <= Qt::Key_9
+                 && (seq[0].keyboardModifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            problem = QStringLiteral("\"%1\" is a digit of the keypad").arg(text);
         if (!problem.isEmpty()) {
             if (problems)
                 *problems << problem;

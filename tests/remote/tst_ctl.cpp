@@ -209,7 +209,10 @@ void TstCtl::helpIsJapanese()
     for (const char *command :
          {"route", "next", "back", "announce", "late-night", "clear", "backlight", "status", "watch"})
         QVERIFY2(r.out.contains(QLatin1String(command)), command);
-    QCOMPARE(ctl({QStringLiteral("fly")}).code, 2);
+    // A wrong command line is told apart from a missing board.
+    for (const QStringList &wrong : {QStringList{"fly"}, QStringList{"announce", "up"}, QStringList{"next", "1"},
+                                     QStringList{"route"}, QStringList{"clear"}})
+        QVERIFY2(ctl(wrong).code == 2, qPrintable(wrong.join(u' ')));
 }
 
 void TstCtl::noBoardRunning_data()

@@ -84,6 +84,7 @@ void TstPanelKeys::parseKeyList_data()
     QTest::newRow("a sequence") << QStringList{"Ctrl+X, Ctrl+C"} << QStringList{} << 1;
     QTest::newRow("an arrow") << QStringList{"Right"} << QStringList{} << 1;
     QTest::newRow("tab") << QStringList{"Tab", "Shift+Backtab"} << QStringList{} << 2;
+    QTest::newRow("a digit") << QStringList{"5", "Num+5", "Ctrl+5"} << QStringList{"Ctrl+5"} << 2;
 }
 
 void TstPanelKeys::parseKeyList()
@@ -138,8 +139,12 @@ void TstPanelKeys::keysComeFromTheExtraSettings()
         ini.setValue(QStringLiteral("keys/next"), QStringLiteral("S"));
         ini.setValue(QStringLiteral("keys/back"), QString());
         ini.setValue(QStringLiteral("keys/clear"), QStringList{QStringLiteral("Ctrl+B"), QStringLiteral("Left")});
+        // 放送 送り's default key, and 送り's own key for 放送 戻し.
+        ini.setValue(QStringLiteral("keys/lateNight"), QStringLiteral("F6"));
+        ini.setValue(QStringLiteral("keys/announceBack"), QStringLiteral("S"));
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\\[keys\\] clear: \"Left\" is kept")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("\\[keys\\] announceBack: S presses next")));
     startRig();
     m_rig->setRoute(QStringLiteral("12"));
     m_rig->forward();
@@ -153,8 +158,12 @@ void TstPanelKeys::keysComeFromTheExtraSettings()
     QVERIFY(control<QPushButton>(m_rig->owner.panel, "Check1")->isChecked());
     QCOMPARE(control<QPushButton>(m_rig->owner.panel, "Command2", 1)->toolTip(), QStringLiteral("キー: S"));
     QCOMPARE(control<QPushButton>(m_rig->owner.panel, "Command2", 0)->toolTip(), QString());
-    // Keys not named there keep their defaults.
-    QCOMPARE(control<QCheckBox>(m_rig->owner.panel, "Check2")->toolTip(), QStringLiteral("キー: N"));
+    // Keys not named there keep their defaults, but for one that another
+    // button has taken; two buttons named with one key: the first has it.
+    QCOMPARE(control<QPushButton>(m_rig->owner.panel, "cmdTapeStop")->toolTip(), QStringLiteral("キー: Esc"));
+    QCOMPARE(control<QCheckBox>(m_rig->owner.panel, "Check2")->toolTip(), QStringLiteral("キー: F6"));
+    QCOMPARE(control<QPushButton>(m_rig->owner.panel, "cmdTapeNext")->toolTip(), QString());
+    QCOMPARE(control<QPushButton>(m_rig->owner.panel, "cmdTapeBack")->toolTip(), QString());
 }
 
 void TstPanelKeys::controlsKeepTheirKeys()

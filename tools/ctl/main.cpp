@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -108,8 +109,6 @@ int press(const Board &board, const QString &member, const QVariantList &args = 
 
 int setRoute(const Board &board, const QStringList &args)
 {
-    if (args.size() < 2 || args.size() > 3)
-        return usage(QStringLiteral("route には系統と、あれば区間を付けます"));
     const QDBusMessage reply =
         board.call(remote::BoardInterfaceName, QStringLiteral("SetRoute"), {args[1], args.value(2)});
     if (reply.type() == QDBusMessage::ErrorMessage)
@@ -120,15 +119,46 @@ int setRoute(const Board &board, const QStringList &args)
     return out[0].toBool() ? Done : fail(out[1].toString());
 }
 
-// "on"/"off" and the like, as the board's method takes them.
-int switchCommand(const Board &board, const QStringList &args, const QString &member, const QStringList &words,
-                  bool asBool)
+// A command of the shell: the board's method it calls, and the words its one
+// argument may be (none when it takes none).
+struct Command
 {
-    if (args.size() != 2 || !words.contains(args[1]))
-        return usage(QStringLiteral("%1 には %2 のどれかを付けます").arg(args[0], words.join(QStringLiteral(", "))));
-    if (asBool)
-        return press(board, member, {args[1] == QLatin1String("on")});
-    return press(board, member, {args[1]});
+    QString name;
+    QString member;
+    QStringList words;
+    bool onOff = false; // the word goes to the board as true or false
+};
+
+const QList<Command> &commands()
+{
+    const QStringList onOff = {QStringLiteral("on"), QStringLiteral("off")};
+    static const QList<Command> all = {{QStringLiteral("route"), QStringLiteral("SetRoute"), {}},
+                                       {QStringLiteral("next"), QStringLiteral("Next"), {}},
+                                       {QStringLiteral("back"), QStringLiteral("Back"), {}},
+                                       {QStringLiteral("announce"),
+                                        QStringLiteral("Announce"),
+                                        {QStringLiteral("next"), QStringLiteral("back"), QStringLiteral("stop")}},
+                                       {QStringLiteral("late-night"), QStringLiteral("SetLateNight"), onOff, true},
+                                       {QStringLiteral("clear"), QStringLiteral("SetDisplayCleared"), onOff, true},
+                                       {QStringLiteral("backlight"),
+                                        QStringLiteral("SetBacklight"),
+                                        {QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}},
+                                       {QStringLiteral("status"), {}, {}},
+                                       {QStringLiteral("watch"), {}, {}}};
+    return all;
+}
+
+// Empty when the command's arguments are right; else what is wrong.
+QString wrongArguments(const Command &c, const QStringList &args)
+{
+    if (c.name == QLatin1String("route"))
+        return args.size() == 2 || args.size() == 3 ? QString()
+                                                    : QStringLiteral("route には系統と、あれば区間を付けます");
+    if (!c.words.isEmpty())
+        return args.size() == 2 && c.words.contains(args[1])
+            ? QString()
+            : QStringLiteral("%1 には %2 のどれかを付けます").arg(c.name, c.words.join(QStringLiteral(", ")));
+    return args.size() == 1 ? QString() : QStringLiteral("%1 には引数がありません").arg(c.name);
 }
 
 QList<int> fareList(const QVariant &v)
@@ -264,42 +294,27 @@ int main(int argc, char *argv[])
     if (parser.isSet(instance) && !remote::isValidInstanceName(name))
         return usage(QStringLiteral("--instance の名前「%1」は使えません").arg(name));
 
-    static const QStringList commands = {
-        QStringLiteral("route"),     QStringLiteral("next"),       QStringLiteral("back"),
-        QStringLiteral("announce"),  QStringLiteral("late-night"), QStringLiteral("clear"),
-        QStringLiteral("backlight"), QStringLiteral("status"),     QStringLiteral("watch")};
-    const QString command = args[0];
-    if (!commands.contains(command))
-        return usage(QStringLiteral("「%1」というコマンドはありません").arg(command));
-    const bool noArguments = command == QLatin1String("next") || command == QLatin1String("back")
-        || command == QLatin1String("status") || command == QLatin1String("watch");
-    if (noArguments && args.size() != 1)
-        return usage(QStringLiteral("%1 には引数がありません").arg(command));
+    const auto command =
+        std::find_if(commands().cbegin(), commands().cend(), [&args](const Command &c) { return c.name == args[0]; });
+    if (command == commands().cend())
+        return usage(QStringLiteral("「%1」というコマンドはありません").arg(args[0]));
+    if (const QString wrong = wrongArguments(*command, args); !wrong.isEmpty())
+        return usage(wrong);
 
     const Board board(remote::serviceName(name));
     if (const QString why = board.unreachable(); !why.isEmpty())
         return fail(why);
 
-    const QStringList onOff = {QStringLiteral("on"), QStringLiteral("off")};
-    if (command == QLatin1String("route"))
+    if (command->name == QLatin1String("route"))
         return setRoute(board, args);
-    if (command == QLatin1String("next"))
-        return press(board, QStringLiteral("Next"));
-    if (command == QLatin1String("back"))
-        return press(board, QStringLiteral("Back"));
-    if (command == QLatin1String("announce"))
-        return switchCommand(board, args, QStringLiteral("Announce"),
-                             {QStringLiteral("next"), QStringLiteral("back"), QStringLiteral("stop")}, false);
-    if (command == QLatin1String("late-night"))
-        return switchCommand(board, args, QStringLiteral("SetLateNight"), onOff, true);
-    if (command == QLatin1String("clear"))
-        return switchCommand(board, args, QStringLiteral("SetDisplayCleared"), onOff, true);
-    if (command == QLatin1String("backlight"))
-        return switchCommand(board, args, QStringLiteral("SetBacklight"),
-                             {QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}, false);
-    if (command == QLatin1String("status"))
+    if (command->name == QLatin1String("status"))
         return status(board, parser.isSet(json));
-    return watch(app, board, parser.isSet(json));
+    if (command->name == QLatin1String("watch"))
+        return watch(app, board, parser.isSet(json));
+    if (command->words.isEmpty())
+        return press(board, command->member);
+    return press(board, command->member,
+                 {command->onOff ? QVariant(args[1] == QLatin1String("on")) : QVariant(args[1])});
 }
 
 #include "main.moc"
