@@ -95,11 +95,19 @@ private:
     QDBusConnection m_bus;
 };
 
+// A board's error as the shell is told it: a press refused with its reason,
+// or no answer in time, when a box or the options are open on the panel.
+int failWith(const QDBusMessage &reply)
+{
+    if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+        return fail(QStringLiteral("表示器が答えません（操作盤で箱か設定画面が開いたままかもしれません）。"
+                                   "操作は表示器が空いたときに行われます。"));
+    return fail(reply.errorMessage());
+}
+
 int answer(const QDBusMessage &reply)
 {
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return fail(reply.errorMessage());
-    return Done;
+    return reply.type() == QDBusMessage::ErrorMessage ? failWith(reply) : Done;
 }
 
 int press(const Board &board, const QString &member, const QVariantList &args = {})
@@ -112,7 +120,7 @@ int setRoute(const Board &board, const QStringList &args)
     const QDBusMessage reply =
         board.call(remote::BoardInterfaceName, QStringLiteral("SetRoute"), {args[1], args.value(2)});
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return fail(reply.errorMessage());
+        return failWith(reply);
     const QList<QVariant> out = reply.arguments();
     if (out.size() != 2)
         return fail(QStringLiteral("表示器の答えが読めません"));
@@ -185,7 +193,7 @@ int status(const Board &board, bool json)
     const QDBusMessage reply = board.call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
                                           {remote::BoardInterfaceName});
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return fail(reply.errorMessage());
+        return failWith(reply);
     const QVariantMap p = qdbus_cast<QVariantMap>(reply.arguments().value(0));
     const QList<int> fares = fareList(p.value(QStringLiteral("Fares")));
     if (json) {
