@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -53,6 +55,54 @@ double paplayMs(bench::PlainSoundServer &server, const QString &file)
     const auto at = server.heard();
     waitpid(pid, nullptr, 0);
     return at.time_since_epoch().count() ? ms(at - t0) : -1;
+}
+
+// Runs of exact zeros of at least 1.5 ms inside the sound: the device ran
+// dry. Their count and the longest, in milliseconds.
+struct Dropouts
+{
+    int runs = 0;
+    double longestMs = 0;
+};
+Dropouts dropoutsIn(const std::vector<short> &capture)
+{
+    Dropouts d;
+    std::size_t first = 0, last = capture.size();
+    while (first < capture.size() && std::abs(capture[first]) < 1000)
+        ++first;
+    while (last > first && std::abs(capture[last - 1]) < 1000)
+        --last;
+    std::size_t run = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (capture[i] == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= 72) {
+            ++d.runs;
+            d.longestMs = std::max(d.longestMs, run / 48.0);
+        }
+        run = 0;
+    }
+    return d;
+}
+
+// Busy threads for the length of `work`, as a build or a browser keeps a
+// small machine busy.
+template<typename F> void underLoad(int threads, F &&work)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < threads; ++i)
+        busy.emplace_back([&stop] {
+            volatile double x = 1;
+            while (!stop)
+                x = x * 1.0000001 + 1e-9;
+        });
+    work();
+    stop = true;
+    for (std::thread &t : busy)
+        t.join();
 }
 
 } // namespace
@@ -109,6 +159,55 @@ int main(int argc, char *argv[])
                 "key press after idle -> sound at the sink", median(ours), *std::max_element(ours.begin(), ours.end()),
                 median(plain), median(ours) / median(plain));
     std::printf("%-52s median %8.4f %% of one core   target 0\n", "processor time while idle", median(idleCpu));
+
+    // Dropouts under load, for device buffers of several sizes, next to
+    // paplay of the same tone under the same load; and each buffer's key
+    // press to sound.
+    {
+        const QString tone = dir.filePath("tone.wav");
+        testsounds::writeTone(tone, 440, 6.0, 48000, 1);
+        const int threads = int(std::thread::hardware_concurrency()) + 2;
+        std::printf("\nA 6 s tone under load (%d busy threads): runs of exact zeros >= 1.5 ms inside it\n", threads);
+        const auto capturePaplay = [&] {
+            server.startCapture();
+            paplayMs(server, tone);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return dropoutsIn(server.takeCapture());
+        };
+        Dropouts plainLoaded;
+        underLoad(threads, [&] { plainLoaded = capturePaplay(); });
+        std::printf("%-40s %3d runs, longest %5.1f ms\n", "paplay (baseline)", plainLoaded.runs,
+                    plainLoaded.longestMs);
+        for (int frames : {512, 1024, 2048}) {
+            sound::EngineOptions o;
+            o.cacheBytes = 0;
+            o.deviceFrames = frames;
+            sound::Engine e(o);
+            e.waitForDevice();
+            sound::mdlSndAPI api(e);
+            Dropouts loaded;
+            underLoad(threads, [&] {
+                server.startCapture();
+                api.PlaySoundFile(tone, "S1", -1, 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                loaded = dropoutsIn(server.takeCapture());
+            });
+            std::vector<double> press;
+            for (int r = 0; r < 5; ++r) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                server.arm();
+                const auto t0 = Clock::now();
+                api.PlaySoundFile(key, "S1", 0, 0);
+                const auto at = server.heard();
+                press.push_back(at.time_since_epoch().count() ? ms(at - t0) : -1);
+                e.waitUntilEnded(api.alias("S1"));
+            }
+            char what[64];
+            std::snprintf(what, sizeof what, "device buffer %d frames (%.1f ms)", frames, frames / 48.0);
+            std::printf("%-40s %3d runs, longest %5.1f ms   key press -> sink %6.1f ms (median of 5, unloaded)\n",
+                        what, loaded.runs, loaded.longestMs, median(press));
+        }
+    }
 
     // A fresh process of the program's sound path (the playsound tool: it
     // opens the device, then plays), against paplay, itself a fresh process.

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -124,6 +126,20 @@ public:
         return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_heardAt.load()));
     }
 
+    // Keeps everything the monitor gives from now until takeCapture().
+    void startCapture()
+    {
+        std::lock_guard lock(m_captureMutex);
+        m_capture.clear();
+        m_capturing = true;
+    }
+    std::vector<short> takeCapture()
+    {
+        std::lock_guard lock(m_captureMutex);
+        m_capturing = false;
+        return std::move(m_capture);
+    }
+
     // Processor time of the thread that reads the monitor, which is the
     // benchmark's and not the program's.
     double recorderCpuSeconds()
@@ -144,6 +160,10 @@ private:
             const ssize_t n = ::read(m_pipe, block, sizeof block);
             if (n <= 0)
                 return;
+            if (m_capturing) {
+                std::lock_guard lock(m_captureMutex);
+                m_capture.insert(m_capture.end(), block, block + n / 2);
+            }
             if (!m_armed || m_heardAt.load() != 0)
                 continue;
             for (ssize_t i = 0; i < n / 2; ++i) {
@@ -174,6 +194,9 @@ private:
     int m_pipe = -1;
     std::thread m_reader;
     std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_capturing{false};
+    std::mutex m_captureMutex;
+    std::vector<short> m_capture;
     std::atomic<std::chrono::steady_clock::rep> m_heardAt{0};
 };
 

@@ -36,9 +36,9 @@ Engine::Engine(EngineOptions options)
     if (!opener) {
         // Read here: the environment the program was started with.
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
-        opener = [driver, library = options.audioLibrary](Mixer &mixer, MixTap tap, const QString &appName,
-                                                          QString *error) {
-            return openDeviceOutput(mixer, std::move(tap), appName, error, driver, library);
+        opener = [driver, library = options.audioLibrary, frames = options.deviceFrames](
+                     Mixer &mixer, MixTap tap, const QString &appName, QString *error) {
+            return openDeviceOutput(mixer, std::move(tap), appName, error, driver, library, frames);
         };
     }
     m_deviceSettled = false;

@@ -40,6 +40,8 @@ struct EngineOptions
     // Tests give a fake.
     DeviceOpener deviceOpener;
     QString audioLibrary = defaultAudioLibrary();
+    // The device's buffer in frames (see kDefaultDeviceFrames).
+    int deviceFrames = kDefaultDeviceFrames;
     // Decodes WAV, MP3 and the rest; without it only MIDI plays.
     QString sndfileLibrary = defaultSndfileLibrary();
     // Bound of the decoded sounds kept for the next open of the same file;

@@ -70,7 +70,9 @@ void quietAlsa(const char *, int, const char *, int, const char *, ...) { }
 class DeviceOutput : public Output
 {
 public:
-    DeviceOutput(const SdlApi &sdl, Mixer &mixer, MixTap tap) : m_sdl(sdl), m_mixer(mixer), m_tap(std::move(tap)) { }
+    DeviceOutput(const SdlApi &sdl, Mixer &mixer, MixTap tap, int frames)
+        : m_sdl(sdl), m_mixer(mixer), m_tap(std::move(tap)), m_frames(frames)
+    { }
 
     ~DeviceOutput() override
     {
@@ -184,8 +186,7 @@ private:
         want.freq = kOutputRate;
         want.format = AUDIO_F32SYS;
         want.channels = kOutputChannels;
-        // About 10 ms: a chime starts at once after its button.
-        want.samples = 512;
+        want.samples = Uint16(std::clamp(m_frames, 128, 8192));
         want.callback = &DeviceOutput::callback;
         want.userdata = this;
         SDL_AudioSpec have{};
@@ -238,6 +239,7 @@ private:
     const SdlApi &m_sdl;
     Mixer &m_mixer;
     MixTap m_tap;
+    const int m_frames;
     std::atomic<SDL_AudioDeviceID> m_device{0};
     bool m_initialised = false;
     QString m_driver;
@@ -364,12 +366,12 @@ private:
 } // namespace
 
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName, QString *error,
-                                         const QByteArray &driver, const QString &library)
+                                         const QByteArray &driver, const QString &library, int frames)
 {
     const SdlApi *sdl = openSdl(library, error);
     if (!sdl)
         return nullptr;
-    auto out = std::make_unique<DeviceOutput>(*sdl, mixer, std::move(tap));
+    auto out = std::make_unique<DeviceOutput>(*sdl, mixer, std::move(tap), frames);
     if (!out->open(appName, error, driver))
         return nullptr;
     return out;

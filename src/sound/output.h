@@ -32,8 +32,14 @@ QString defaultAudioLibrary();
 // opens (no card, no server), with the reason. `driver` is the SDL audio
 // driver to use, empty for SDL's own choice. SDL is opened from `library`
 // the first time; without it no device opens, with the reason.
+// `frames`: the device's buffer, in frames of the output rate. About 21 ms:
+// with half of that the speech dropped out for up to 16 ms on a busy machine
+// (bench_wake), while a key sound still reaches the server some 30 ms
+// after its press.
+inline constexpr int kDefaultDeviceFrames = 1024;
 std::unique_ptr<Output> openDeviceOutput(Mixer &mixer, MixTap tap, const QString &appName, QString *error,
-                                         const QByteArray &driver = {}, const QString &library = defaultAudioLibrary());
+                                         const QByteArray &driver = {}, const QString &library = defaultAudioLibrary(),
+                                         int frames = kDefaultDeviceFrames);
 
 // How the engine opens its device, on a thread of its own: the output
 // returned is started once the engine has switched its mix to it.

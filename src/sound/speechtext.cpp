@@ -178,7 +178,7 @@ void trimLeadingSilence(SpeechPcm &pcm)
 {
     const auto loud =
         std::find_if(pcm.samples.begin(), pcm.samples.end(), [](std::int16_t x) { return x > 300 || x < -300; });
-    const std::ptrdiff_t keep = std::ptrdiff_t(pcm.rate / 20) * pcm.channels;
+    const std::ptrdiff_t keep = std::ptrdiff_t(pcm.rate * kKeptLeadingSilenceMs / 1000) * pcm.channels;
     std::ptrdiff_t cut = std::max<std::ptrdiff_t>(0, (loud - pcm.samples.begin()) - keep);
     cut -= cut % pcm.channels;
     pcm.samples.erase(pcm.samples.begin(), pcm.samples.begin() + cut);

@@ -38,7 +38,9 @@ inline constexpr int kMaxSpeechRate = 192000;
 inline constexpr qint64 kMaxSpeechWavBytes = qint64(32) << 20;
 
 // The synthesiser begins each piece with some 0.4 s of silence: after a
-// chime the words should follow at once. 50 ms of it are kept.
+// chime the words should follow at once. 30 ms of it are kept, so that the
+// first syllable's onset is whole.
+inline constexpr int kKeptLeadingSilenceMs = 30;
 void trimLeadingSilence(SpeechPcm &pcm);
 
 } // namespace sound
