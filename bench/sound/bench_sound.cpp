@@ -298,6 +298,10 @@ int main(int argc, char *argv[])
     const QString mid = dir.filePath("three.mid");
     testsounds::writeTone(wav, 440, 3.0, 44100, 1);
     testsounds::writeTone(wav48, 440, 3.0, 48000, 2);
+    const QString oneSecond = dir.filePath("one.wav");
+    const QString longWav = dir.filePath("long.wav");
+    testsounds::writeTone(oneSecond, 440, 1.0, 44100, 1);
+    testsounds::writeTone(longWav, 440, 55.0, 44100, 1);
     testsounds::writeToneMp3(mp3, 440, 3.0);
     testsounds::writeBytes(mid, testsounds::midiPhrase(6)); // six quarter notes: 3 s
     const int runs = 21;
@@ -399,6 +403,14 @@ int main(int argc, char *argv[])
     row("WAV", latency([&] { snd.PlaySoundFile(wav, "S1", 0, 0); }), preloaded, "target < 25 ms");
     row("MP3", latency([&] { snd.PlaySoundFile(mp3, "S1", 0, 0); }), preloaded, "target < 25 ms");
     row("MIDI", latency([&] { snd.PlaySoundFile(mid, "S1", 0, 0); }), preloaded, "target < 100 ms");
+    {
+        // A long key sound plays from its first block while the rest is decoded.
+        const double shortKey = latency([&] { snd.PlaySoundFile(oneSecond, "S1", 0, 0); });
+        const double longKey = latency([&] { snd.PlaySoundFile(longWav, "S1", 0, 0); });
+        std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", "WAV of 55 s (baseline: WAV of 1 s)",
+                    longKey, shortKey, longKey / shortKey, "target ratio <= 2");
+        snd.CloseAllSounds();
+    }
     std::printf("played again (from the cache)\n");
     cached.open("preloaded", cached.load(wav48));
     const auto cachedLatency = latencyOn(cached, cachedSnd, cachedFirst);

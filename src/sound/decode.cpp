@@ -187,10 +187,27 @@ public:
     }
 
     PcmBuilder &out() { return m_out; }
+    // Writes into a sound that plays while it is filled, instead of the builder.
+    void fillInto(Pcm *pcm) { m_growing = pcm; }
 
 private:
     bool put(const float *samples, std::int64_t frames, QString *error)
     {
+        if (m_growing) {
+            // The converter may give a frame or two more than the header let
+            // foresee: those are left out.
+            PcmFill &fill = *m_growing->fill;
+            const std::int64_t at = fill.frames.load(std::memory_order_relaxed);
+            const std::int64_t n =
+                std::min<std::int64_t>(frames, std::int64_t(m_growing->samples.size()) / kOutputChannels - at);
+            float *to = m_growing->samples.data() + at * kOutputChannels;
+            for (std::int64_t f = 0; f < n; ++f) {
+                to[2 * f] = samples[f * m_kept];
+                to[2 * f + 1] = samples[f * m_kept + m_kept - 1];
+            }
+            fill.frames.store(at + n, std::memory_order_release);
+            return true;
+        }
         m_stereo.resize(size_t(frames) * kOutputChannels);
         for (std::int64_t f = 0; f < frames; ++f) {
             m_stereo[size_t(2 * f)] = samples[f * m_kept];
@@ -211,7 +228,65 @@ private:
     std::vector<float> m_converted;
     std::vector<float> m_stereo;
     PcmBuilder m_out;
+    Pcm *m_growing = nullptr; // held by the decode
 };
+
+} // namespace
+
+const QString kDecodeAbandoned = QStringLiteral("abandoned while it played");
+
+namespace {
+
+constexpr double kStreamAfterSeconds = 2.0;
+
+PcmPtr decodeWhilePlaying(const SndfileApi &sf, SNDFILE *file, const SF_INFO &info, Converter &converter,
+                          const SoundStarted &started, QString *error)
+{
+    auto pcm = std::make_shared<Pcm>();
+    pcm->fill = std::make_shared<PcmFill>();
+    const std::int64_t expected =
+        std::int64_t(std::ceil(double(info.frames) * kOutputRate / info.samplerate)) + 64;
+    pcm->samples.resize(size_t(expected) * kOutputChannels);
+    converter.fillInto(pcm.get());
+    // A small first block, so that the sound starts at once; then larger ones.
+    sf_count_t chunk = std::max<sf_count_t>(4096, 1);
+    std::vector<float> samples;
+    bool first = true;
+    bool ok = true;
+    for (;;) {
+        samples.resize(size_t(chunk) * size_t(info.channels));
+        const sf_count_t got = std::max<sf_count_t>(sf.sf_readf_float(file, samples.data(), chunk), 0);
+        const bool last = got < chunk;
+        if (!converter.feed(samples.data(), got, last, error)) {
+            ok = false;
+            break;
+        }
+        if (first && pcm->frames() > 0) {
+            first = false;
+            started(pcm);
+        }
+        // Nobody plays it any more (its channel was given another sound):
+        // the loader is wanted for the next sound, not for the rest of this one.
+        if (!first && pcm.use_count() == 1) {
+            pcm->fill->done.store(true, std::memory_order_release);
+            if (error)
+                *error = kDecodeAbandoned;
+            return nullptr;
+        }
+        if (last)
+            break;
+        chunk = std::max<sf_count_t>(65536 / info.channels, 1);
+    }
+    // What the header promised and the file did not hold ends the sound
+    // where its samples end.
+    pcm->fill->done.store(true, std::memory_order_release);
+    if (!ok || pcm->frames() == 0) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("no samples");
+        return nullptr;
+    }
+    return pcm;
+}
 
 } // namespace
 
@@ -254,7 +329,7 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
     return true;
 }
 
-PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library)
+PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library, const SoundStarted &started)
 {
     const SndfileApi *api = openSndfile(error, library);
     if (!api)
@@ -290,10 +365,21 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
         return nullptr;
     }
     const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
+    // A long sound whose header tells its length exactly (not an MP3's
+    // estimate) plays from its first block on while the rest is decoded; one
+    // over the bound is refused before anything plays.
+    if (started && !mpeg && info.frames > std::int64_t(kStreamAfterSeconds * info.samplerate)) {
+        if (info.frames > maxSourceFrames) {
+            if (error)
+                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+            return nullptr;
+        }
+        return decodeWhilePlaying(sf, file, info, converter, started, error);
+    }
     // About 64 K samples a piece, whatever the channel count.
     const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
     std::vector<float> samples(size_t(chunk) * size_t(info.channels));
-    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
     // A short sound (any chime) is kept whole at its own rate and converted
     // at the end in pieces side by side, which is several times quicker;
     // past this much it is converted as it is read, on this thread alone.

@@ -125,7 +125,7 @@ void Engine::waitForDevice() const
     m_settled.wait(lock, [this] { return m_deviceSettled; });
 }
 
-PcmPtr Engine::load(const QString &path, QString *error)
+PcmPtr Engine::load(const QString &path, QString *error, const SoundStarted &started)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -139,22 +139,29 @@ PcmPtr Engine::load(const QString &path, QString *error)
         return m_midi.render(bytes, error);
     }
     file.close();
-    return decodeAudioFile(path, error, m_sndfileLibrary);
+    return decodeAudioFile(path, error, m_sndfileLibrary, started);
 }
 
-PcmPtr Engine::decodeCached(const QString &path, QString *error)
+PcmPtr Engine::decodeCached(const QString &path, QString *error, const SoundStarted &started)
 {
     // Decoded once per version of the file: a failure is logged once, the
     // board says nothing of it.
-    return m_cache.get(
+    QString why;
+    PcmPtr pcm = m_cache.get(
         path,
-        [this](const QString &p, QString *e) {
-            PcmPtr pcm = load(p, e);
-            if (!pcm)
+        [this, &started](const QString &p, QString *e) {
+            PcmPtr pcm = load(p, e, started);
+            if (!pcm && !(e && *e == kDecodeAbandoned))
                 qCWarning(fareboard_sound).noquote() << "cannot play" << p << "-" << (e ? *e : QString());
             return pcm;
         },
-        error);
+        &why);
+    // A sound left while it was decoded is no failure of its file.
+    if (!pcm && why == kDecodeAbandoned)
+        m_cache.forget(path);
+    if (error)
+        *error = why;
+    return pcm;
 }
 
 void Engine::forgetPending(const std::string &channel)
@@ -202,16 +209,23 @@ void Engine::playFile(const QString &channel, const QString &path)
         m_pending[name] = ticket;
     }
     post([this, name, path, ticket] {
-        PcmPtr pcm = decodeCached(path, nullptr);
-        std::lock_guard lock(m_loadMutex);
-        auto it = m_pending.find(name);
-        if (it == m_pending.end() || it->second != ticket)
-            return; // the channel has been given something else meanwhile
-        m_pending.erase(it);
-        if (!pcm)
-            return;
-        m_mixer.open(name, std::move(pcm));
-        m_mixer.playFromStart(name);
+        bool started = false;
+        const auto start = [&](PcmPtr pcm) {
+            std::lock_guard lock(m_loadMutex);
+            auto it = m_pending.find(name);
+            if (it == m_pending.end() || it->second != ticket)
+                return; // the channel has been given something else meanwhile
+            m_pending.erase(it);
+            started = true;
+            if (!pcm)
+                return;
+            m_mixer.open(name, std::move(pcm));
+            m_mixer.playFromStart(name);
+        };
+        // A long sound starts with its first block and is decoded on as it plays.
+        PcmPtr pcm = decodeCached(path, nullptr, start);
+        if (!started)
+            start(std::move(pcm));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/decode.h"
 #include "sound/midi.h"
 #include "sound/mixer.h"
 #include "sound/output.h"
@@ -77,7 +78,9 @@ public:
     // Decodes a file into the output format, always afresh, on the caller's
     // thread; nothing, with a reason, when it cannot be played (a sound
     // longer than kMaxSoundSeconds included).
-    PcmPtr load(const QString &path, QString *error = nullptr);
+    // With `started`, a long WAV is handed to it while it is still decoded
+    // (see decodeAudioFile).
+    PcmPtr load(const QString &path, QString *error = nullptr, const SoundStarted &started = {});
 
     // Opens the file on the channel, stopped at its start, ending the
     // channel's sound. When the file cannot be opened the channel is left as
@@ -122,7 +125,7 @@ public:
 private:
     void openDevice(const DeviceOpener &opener, const QString &appName); // on m_deviceThread
     void setState(bool hasDevice, const QString &error, bool settled);
-    PcmPtr decodeCached(const QString &path, QString *error);
+    PcmPtr decodeCached(const QString &path, QString *error, const SoundStarted &started = {});
     // Every command on a channel forgets a load still pending for it.
     void forgetPending(const std::string &channel);
     void post(std::function<void()> job);

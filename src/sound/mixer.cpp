@@ -267,12 +267,17 @@ void Mixer::mix(float *out, int frames)
                 s.playing = false;
                 continue;
             }
-            const std::int64_t n = std::min<std::int64_t>(frames, s.pcm->frames() - s.position);
+            // Read before the length: a sound whose decoding ends meanwhile
+            // is not taken for ended short of its last frames.
+            const bool complete = s.pcm->complete();
+            const std::int64_t ready = s.pcm->frames();
+            const std::int64_t n = std::max<std::int64_t>(0, std::min<std::int64_t>(frames, ready - s.position));
             const float *in = s.pcm->samples.data() + s.position * kOutputChannels;
             for (std::int64_t i = 0; i < n * kOutputChannels; ++i)
                 out[i] += kChannelGain * in[i];
             s.position += n;
-            if (s.position >= s.pcm->frames())
+            // A sound still being decoded waits, silent, for its next block.
+            if (complete && s.position >= ready)
                 s.playing = false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,12 +12,27 @@ namespace sound {
 inline constexpr int kOutputRate = 48000;
 inline constexpr int kOutputChannels = 2;
 
-// A decoded sound: interleaved stereo float samples at kOutputRate.
+// How far a sound still being decoded has come: it plays while its decoder
+// fills it, from the first block on.
+struct PcmFill
+{
+    std::atomic<std::int64_t> frames{0}; // written so far
+    std::atomic<bool> done{false}; // no more will come; `frames` is the length
+};
+
+// A decoded sound: interleaved stereo float samples at kOutputRate. One
+// being decoded has `fill`: its samples are sized for the whole sound first
+// and never move, and only the frames `fill` counts are written yet.
 struct Pcm
 {
     std::vector<float> samples;
+    std::shared_ptr<PcmFill> fill;
 
-    std::int64_t frames() const { return std::int64_t(samples.size()) / kOutputChannels; }
+    std::int64_t frames() const
+    {
+        return fill ? fill->frames.load(std::memory_order_acquire) : std::int64_t(samples.size()) / kOutputChannels;
+    }
+    bool complete() const { return !fill || fill->done.load(std::memory_order_acquire); }
     double seconds() const { return double(frames()) / kOutputRate; }
 };
 

@@ -136,4 +136,13 @@ void SoundCache::clear()
     m_bytes = 0;
 }
 
+void SoundCache::forget(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    std::vector<PcmPtr> dropped; // freed after the lock is given back
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_entries.find(canonical); it != m_entries.end())
+        erase(it, dropped);
+}
+
 } // namespace sound

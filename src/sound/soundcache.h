@@ -75,6 +75,8 @@ public:
     Stats stats() const;
     std::size_t maxBytes() const { return m_maxBytes; }
     void clear();
+    // Drops what is kept for the file, sound or failure.
+    void forget(const QString &path);
 
     // Memory a decoded sound holds.
     static std::size_t bytesOf(const Pcm &pcm);

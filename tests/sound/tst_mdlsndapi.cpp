@@ -40,6 +40,7 @@ private slots:
     void failedOpenLeavesTheChannelSilent();
     void closeAllSoundsClosesEveryChannel();
     void laterCommandWinsOverAPendingDecode();
+    void longSoundPlaysWholeWhileDecoded();
     void hostileFilesAreRefusedOnce();
     void playsSilentlyWithoutADevice_data();
     void playsSilentlyWithoutADevice();
@@ -169,6 +170,43 @@ void TestMdlSndApi::synchronousPlayReturnsAfterTheSound()
     QVERIFY(toneLevel(mix, 440, asyncAt + 4800, asyncAt + 9600) > 0.3);
 }
 
+void TestMdlSndApi::longSoundPlaysWholeWhileDecoded()
+{
+    Rig rig;
+    const QString longTone = rig.tone("long.wav", 440, 3.0);
+    const std::int64_t start = rig.now();
+    rig.api->PlaySoundFile(longTone, "S1", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S1")), 30000);
+    QVERIFY(rig.engine->waitUntilEnded(alias("S1")));
+    rig.engine->waitForLoads();
+    // Decoded on while it played: the second press finds it whole.
+    const auto hits = rig.engine->cacheStats().hits;
+    rig.api->PlaySoundFile(longTone, "S1", 0, 0);
+    QCOMPARE(rig.engine->cacheStats().hits, hits + 1);
+    rig.api->CloseAllSounds();
+
+    // One closed while it is decoded is decoded no further, and that is no
+    // failure of its file: the next press plays it.
+    const QString longer = rig.tone("longer.wav", 660, 50.0);
+    rig.api->PlaySoundFile(longer, "S2", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S2")), 30000);
+    rig.api->CloseAllSounds();
+    rig.engine->waitForLoads();
+    const auto decodes = rig.engine->cacheStats().decodes;
+    rig.api->PlaySoundFile(longer, "S2", 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.engine->isPlaying(alias("S2")), 30000);
+    rig.api->CloseAllSounds();
+    rig.engine->waitForLoads();
+    QVERIFY(rig.engine->cacheStats().decodes > decodes);
+
+    const std::vector<float> mix = rig.mixed();
+    const long long onset = firstLoud(mix, 0.05f, start);
+    QVERIFY(onset >= start);
+    // Every tenth of a second of its three holds the tone: no gap, no end cut.
+    for (long long w = onset; w + 4800 <= onset + 3 * kRate - 480; w += 4800)
+        QVERIFY2(toneLevel(mix, 440, w, w + 4800) > 0.3, qPrintable(QString::number(double(w - onset) / kRate)));
+}
+
 void TestMdlSndApi::synchronousPlayOfWhatCannotPlayReturnsAtOnce_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -274,6 +312,10 @@ void TestMdlSndApi::hostileFilesAreRefusedOnce()
 {
     Rig rig;
     const QString tone = rig.tone("tone.wav", 440, 10.0);
+    // Played once to its decoded end, so that each press below finds it kept
+    // (a long sound given way before it sounds is not decoded to its end).
+    rig.api->PlaySoundFile(tone, "S1", 0, 0);
+    rig.engine->waitForLoads();
     int files = 0;
     for (const HostileSound &h : hostileSounds()) {
         const QString path = rig.file(QString::fromUtf8(h.name), h.bytes);

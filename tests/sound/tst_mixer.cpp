@@ -45,6 +45,7 @@ private slots:
     void limitsInsteadOfClipping();
     void brokenSamplesSilenceOnlyTheirChannel();
     void streamPlaysWhatIsPushed();
+    void soundBeingDecodedWaitsForItsBlocks();
     void closingEndsAWaitingPush();
     void waitEndsWithTheSoundOrAStall();
     void nullOutputSleepsWhileNothingPlays();
@@ -64,6 +65,36 @@ void TestMixer::channelsSoundTogether()
     QVERIFY(mixer.isPlaying("274S1"));
     QVERIFY(!mixer.isPlaying("274S2"));
     QCOMPARE(mixer.framesMixed(), 1000);
+}
+
+void TestMixer::soundBeingDecodedWaitsForItsBlocks()
+{
+    auto pcm = std::make_shared<Pcm>();
+    pcm->samples.assign(size_t(3000) * kOutputChannels, 0.5f);
+    pcm->fill = std::make_shared<PcmFill>();
+    pcm->fill->frames = 1000;
+    Mixer mixer;
+    mixer.open("274S1", pcm);
+    QVERIFY(mixer.playFromStart("274S1"));
+    // Past what is decoded: silence, and the sound goes on.
+    auto out = mixFrames(mixer, 1500);
+    QCOMPARE(out[2 * 999], Mixer::kChannelGain * 0.5f);
+    QCOMPARE(out[2 * 1000], 0.0f);
+    QVERIFY(mixer.isPlaying("274S1"));
+    // The next block plays on from where the sound stood, not from where
+    // the output's time has come.
+    pcm->fill->frames = 2500;
+    out = mixFrames(mixer, 1000);
+    QCOMPARE(out[0], Mixer::kChannelGain * 0.5f);
+    QCOMPARE(out[2 * 999], Mixer::kChannelGain * 0.5f);
+    QVERIFY(mixer.isPlaying("274S1"));
+    // The decode ends short of its estimate: the sound ends there.
+    pcm->fill->frames = 2600;
+    pcm->fill->done = true;
+    out = mixFrames(mixer, 1000);
+    QCOMPARE(out[2 * 599], Mixer::kChannelGain * 0.5f);
+    QCOMPARE(out[2 * 600], 0.0f);
+    QVERIFY(!mixer.isPlaying("274S1"));
 }
 
 void TestMixer::newSoundCutsTheOneBefore()

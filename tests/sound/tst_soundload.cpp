@@ -58,6 +58,8 @@ private slots:
     void lengthIsBounded();
     void midiLengthIsReadFromTheEvents_data();
     void midiLengthIsReadFromTheEvents();
+    void longSoundStartsWithItsFirstBlock_data();
+    void longSoundStartsWithItsFirstBlock();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -65,6 +67,55 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Engine> m_engine;
 };
+
+void TestSoundLoad::longSoundStartsWithItsFirstBlock_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<bool>("streamed");
+    QTest::newRow("20 s at 44.1 kHz mono") << 44100 << 1 << 20.0 << true;
+    QTest::newRow("20 s at 48 kHz stereo") << 48000 << 2 << 20.0 << true;
+    QTest::newRow("1 s chime, decoded whole") << 44100 << 1 << 1.0 << false;
+}
+
+void TestSoundLoad::longSoundStartsWithItsFirstBlock()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(double, seconds);
+    QFETCH(bool, streamed);
+    const QString file = path(QStringLiteral("long%1-%2.wav").arg(rate).arg(channels));
+    QVERIFY(testsounds::writeTone(file, 440, seconds, rate, channels));
+    std::int64_t framesAtStart = -1;
+    bool completeAtStart = true;
+    PcmPtr handed;
+    QString error;
+    const PcmPtr pcm = decodeAudioFile(file, &error, defaultSndfileLibrary(), [&](PcmPtr p) {
+        framesAtStart = p->frames();
+        completeAtStart = p->complete();
+        handed = p;
+    });
+    QVERIFY2(pcm, qPrintable(error));
+    QVERIFY(pcm->complete());
+    if (!streamed) {
+        QCOMPARE(framesAtStart, std::int64_t(-1));
+        return;
+    }
+    // Handed over with its first block, long before the rest was decoded,
+    // and filled on to the very sound a whole decode gives.
+    QCOMPARE(handed, pcm);
+    QVERIFY(!completeAtStart);
+    QVERIFY2(framesAtStart > 0 && framesAtStart < pcm->frames() / 4, qPrintable(QString::number(framesAtStart)));
+    const PcmPtr whole = decodeAudioFile(file, &error);
+    QVERIFY(whole && !whole->fill);
+    QVERIFY2(std::abs(pcm->frames() - whole->frames()) <= 2,
+             qPrintable(QStringLiteral("%1 / %2").arg(pcm->frames()).arg(whole->frames())));
+    double worst = 0;
+    for (std::int64_t i = 0; i < std::min(pcm->frames(), whole->frames()) * kOutputChannels; ++i)
+        worst = std::max(worst, double(std::fabs(pcm->samples[size_t(i)] - whole->samples[size_t(i)])));
+    QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
+}
 
 // Runs first: no MIDI file has been opened in this process yet.
 void TestSoundLoad::synthesiserOpensWithTheFirstMidiFile()

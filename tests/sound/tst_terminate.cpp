@@ -68,6 +68,7 @@ void TstTerminate::normalExit()
     const QString settings = dir.filePath(QStringLiteral("274.in4"));
     QVERIFY(!QFileInfo::exists(settings));
 
+    QVERIFY(app.state() == QProcess::Running && app.processId() > 0);
     ::kill(pid_t(app.processId()), signal);
     QVERIFY(app.waitForFinished(60000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
