@@ -140,6 +140,7 @@ Owner::Owner(Services s)
     });
     options.setBacklightStep([this] { panel.Option4_Click(panel.backlight()); });
     QObject::connect(&options, &settings::frmOption::gtfsImportRequested, &options, [this] { openGtfsImport(); });
+    panel.importGtfs = [this] { openGtfsImport(); };
     wireFareEditor();
 }
 

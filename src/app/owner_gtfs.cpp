@@ -1,4 +1,5 @@
-// The GTFS-JP import, opened from the options beside the fare data folder.
+// The GTFS-JP import, opened from the options beside the fare data folder
+// and from the control panel's context menu.
 
 #include "app/owner.h"
 #include "gtfsdialog/gtfsimportdialog.h"

@@ -125,6 +125,8 @@ public:
     std::function<void()> exitSequence;
     // Opens the route now set in the fare table editor; its owner sets it.
     std::function<void()> editRoute;
+    // Opens the GTFS import; its owner sets it.
+    std::function<void()> importGtfs;
     // The suite's version box; its owner sets it.
     std::function<void(QWidget *, int, const QByteArray &)> versionBox;
     // Creates the speech engine at the end of Load; none when it cannot be had.

@@ -169,7 +169,7 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     });
 
     // Beside the specified controls, by key and context menu only: the
-    // route now set, opened in the fare table editor.
+    // route now set, opened in the fare table editor, and the GTFS import.
     auto *editRouteAction = new QAction(QStringLiteral("運賃データの編集..."), this);
     editRouteAction->setObjectName(QStringLiteral("editRouteAction"));
     editRouteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -180,6 +180,13 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     connect(editRouteAction, &QAction::triggered, this, [this] {
         if (editRoute)
             editRoute();
+    });
+    auto *importGtfsAction = new QAction(QStringLiteral("GTFSから取り込む..."), this);
+    importGtfsAction->setObjectName(QStringLiteral("importGtfsAction"));
+    addAction(importGtfsAction);
+    connect(importGtfsAction, &QAction::triggered, this, [this] {
+        if (importGtfs)
+            importGtfs();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "../app/windowsrig.h"
 #include "feedfixtures.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTableWidget>
 #include <QTreeView>
@@ -29,6 +30,20 @@ class TestGtfsRoute : public QObject
 {
     Q_OBJECT
 private slots:
+    // The control panel's context menu offers the import the options offer.
+    void panelMenuOpensTheImport()
+    {
+        WindowsRig rig;
+        auto *action = rig.owner.panel.findChild<QAction *>(QStringLiteral("importGtfsAction"));
+        QVERIFY(action);
+        QVERIFY(rig.owner.panel.actions().contains(action));
+        QCOMPARE(rig.owner.panel.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(!rig.owner.gtfsImport());
+        action->trigger();
+        QVERIFY(rig.owner.gtfsImport());
+        QVERIFY(rig.owner.gtfsImport()->isVisible());
+    }
+
     void importedRouteShowsTheFeedsFares()
     {
         WindowsRig rig;

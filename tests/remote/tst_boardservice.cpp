@@ -108,6 +108,7 @@ private slots:
     void setRoute_data();
     void setRoute();
     void refusedRouteAnswersBeforeItsBox();
+    void routeWithTheListsInFront();
     void buttons_data();
     void buttons();
     void callsWaitForTheLampTest();
@@ -279,6 +280,18 @@ void TstBoardService::refusedRouteAnswersBeforeItsBox()
     QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.value(1), message);
     QVERIFY(!message.isEmpty());
+}
+
+void TstBoardService::routeWithTheListsInFront()
+{
+    // The keypad's read-outs take the entry behind the lists; the lists stay in front.
+    QTest::mouseDClick(control<QFrame>(m_rig->owner.panel, "Frame1", 1), Qt::LeftButton);
+    QVERIFY(control<QFrame>(m_rig->owner.panel, "Frame1", 0)->isVisible());
+    const QDBusMessage reply = call(QStringLiteral("SetRoute"), {QStringLiteral("12"), QStringLiteral("2")});
+    QCOMPARE(reply.arguments().value(0).toBool(), true);
+    QCOMPARE(property(QStringLiteral("StopName")).toString(), QStringLiteral("西"));
+    QVERIFY(control<QFrame>(m_rig->owner.panel, "Frame1", 0)->isVisible());
+    QVERIFY(!control<QFrame>(m_rig->owner.panel, "Frame1", 1)->isVisible());
 }
 
 void TstBoardService::buttons_data()
