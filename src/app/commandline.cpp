@@ -33,9 +33,9 @@ void describe(QCommandLineParser &parser)
                       QStringLiteral("運賃データ FILE を編集します（ないときは新しく作ります）。"),
                       QStringLiteral("FILE")});
     parser.addOption({InstanceOption,
-                      QStringLiteral("セッションバスで org.fareboard274.Board.<名前> を名乗ります"
+                      QStringLiteral("セッションバスで org.fareboard274.Board.NAME を名乗ります"
                                      "（複数の表示器を外から操作するとき）。"),
-                      QStringLiteral("名前")});
+                      QStringLiteral("NAME")});
 }
 
 [[noreturn]] void refuse(const QString &message)

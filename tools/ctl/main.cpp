@@ -286,8 +286,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption instance(QStringLiteral("instance"),
-                                      QStringLiteral("--instance 名前 で起動した表示器を操作する"),
-                                      QStringLiteral("名前"));
+                                      QStringLiteral("--instance NAME で起動した表示器を操作する"),
+                                      QStringLiteral("NAME"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("status と watch を JSON で出力する"));
     parser.addOption(instance);
     parser.addOption(json);
