@@ -140,6 +140,12 @@ public:
         return std::move(m_capture);
     }
 
+    // The armed sound's arrival so far, without waiting or disarming.
+    std::chrono::steady_clock::time_point heardSoFar() const
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_heardAt.load()));
+    }
+
     // Processor time of the thread that reads the monitor, which is the
     // benchmark's and not the program's.
     double recorderCpuSeconds()
