@@ -1,12 +1,12 @@
 #include "picturereader.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,12 +42,31 @@ QString notRegularReason(mode_t mode)
     return QStringLiteral("not a regular file");
 }
 
+// A limit on the processor time the decoding thread spends, not on the
+// clock: a picture that decodes in time on an idle machine must not be
+// refused on a busy one, where the same work takes longer to come round.
+class ProcessorDeadline
+{
+public:
+    explicit ProcessorDeadline(int ms) : m_end(now() + qint64(ms) * 1000000) { }
+    bool hasExpired() const { return now() >= m_end; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 m_end;
+};
+
 // The bytes of the picture handed to the decoder; a read after the deadline
 // fails, so that a decoder still at work by then stops at its next read.
 class DeadlineBuffer : public QBuffer
 {
 public:
-    DeadlineBuffer(const QByteArray &bytes, QDeadlineTimer deadline) : m_deadline(deadline)
+    DeadlineBuffer(const QByteArray &bytes, ProcessorDeadline deadline) : m_deadline(deadline)
     {
         setData(bytes);
     }
@@ -64,7 +83,7 @@ protected:
     }
 
 private:
-    QDeadlineTimer m_deadline;
+    ProcessorDeadline m_deadline;
     bool m_expired = false;
 };
 
@@ -142,7 +161,7 @@ int bitsPerPixel(QImage::Format format)
 
 PictureRead readPictureBytes(const QByteArray &raw, const PictureLimits &limits)
 {
-    const QDeadlineTimer deadline(limits.timeLimitMs);
+    const ProcessorDeadline deadline(limits.timeLimitMs);
     if (raw.size() > limits.maxBytes)
         return refused(Error::TooLarge, QStringLiteral("larger than %1 KiB").arg(limits.maxBytes / 1024));
     const PngCheck png = checkPngChunks(raw, limits.maxSide);

@@ -15,7 +15,7 @@ struct PictureLimits
     qint64 maxBytes = 64 * 1024 * 1024; // the file itself
     int maxSide = 8192; // pixels, either way
     int allocationMiB = 128; // what the decoder may allocate for the image
-    int timeLimitMs = 1500; // a decode still running then is given up
+    int timeLimitMs = 1500; // processor time; a decode that has used it up is given up
     QByteArray format; // empty: judged by the content
 };
 
