@@ -409,6 +409,13 @@ int main(int argc, char *argv[])
         const double longKey = latency([&] { snd.PlaySoundFile(longWav, "S1", 0, 0); });
         std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", "WAV of 55 s (baseline: WAV of 1 s)",
                     longKey, shortKey, longKey / shortKey, "target ratio <= 2");
+        const QString shortMidi = dir.filePath("one.mid"), longMidi = dir.filePath("long.mid");
+        testsounds::writeBytes(shortMidi, testsounds::midiPhrase(2));
+        testsounds::writeBytes(longMidi, testsounds::midiPhrase(100));
+        const double shortMid = latency([&] { snd.PlaySoundFile(shortMidi, "S1", 0, 0); });
+        const double longMid = latency([&] { snd.PlaySoundFile(longMidi, "S1", 0, 0); });
+        std::printf("%-44s %9.2f ms   baseline %8.2f ms   ratio %7.2f   %s\n", "MIDI of 50 s (baseline: MIDI of 1 s)",
+                    longMid, shortMid, longMid / shortMid, "target ratio <= 2");
         snd.CloseAllSounds();
     }
     std::printf("played again (from the cache)\n");

@@ -29,7 +29,6 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
 // A sound handed over that nobody holds any more is decoded no further:
 // nothing is returned, with kDecodeAbandoned as the reason (no fault of the
 // file's).
-using SoundStarted = std::function<void(PcmPtr)>;
 extern const QString kDecodeAbandoned;
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library = defaultSndfileLibrary(),
                        const SoundStarted &started = {});

@@ -136,7 +136,7 @@ PcmPtr Engine::load(const QString &path, QString *error, const SoundStarted &sta
     if (looksLikeMidi(file.peek(12))) {
         // Read no more than a MIDI file may hold: a larger one is refused.
         const QByteArray bytes = standardMidiFile(file.read(kMaxMidiBytes + 1));
-        return m_midi.render(bytes, error);
+        return m_midi.render(bytes, error, started);
     }
     file.close();
     return decodeAudioFile(path, error, m_sndfileLibrary, started);

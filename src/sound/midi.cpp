@@ -1,5 +1,6 @@
 #include "sound/midi.h"
 
+#include "sound/decode.h"
 #include "sound/dynlib.h"
 #include "sound/midicheck.h"
 #include "sound/midilength.h"
@@ -183,7 +184,7 @@ bool MidiRenderer::prepare(QString *error)
     return ensureSynth(error);
 }
 
-PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
+PcmPtr MidiRenderer::render(const QByteArray &file, QString *error, const SoundStarted &started)
 {
     // The synthesiser's reader can loop without end on a broken file.
     if (!checkMidiFile(file, error))
@@ -191,11 +192,25 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
     // Refused before a second of rendering when its events alone last too
     // long (one note held for ten minutes); the rendering keeps the bound
     // for what this reading cannot tell.
-    if (midiLength(file) > m_maxSeconds) {
+    const double length = midiLength(file);
+    if (length > m_maxSeconds) {
         if (error)
             *error = QStringLiteral("longer than %1 s").arg(m_maxSeconds);
         return nullptr;
     }
+    // A long piece plays from its first block on, in a sound sized for its
+    // events and the longest tail.
+    std::shared_ptr<Pcm> growing;
+    if (started && length > 2.0) {
+        growing = std::make_shared<Pcm>();
+        growing->fill = std::make_shared<PcmFill>();
+        const std::int64_t frames =
+            std::min<std::int64_t>(std::int64_t((length + kMaxTail) * kOutputRate) + kBlock,
+                                   std::int64_t(m_maxSeconds * kOutputRate));
+        growing->samples.resize(size_t(frames) * kOutputChannels);
+    }
+    bool handedOver = false;
+    bool abandoned = false;
     std::lock_guard lock(m_mutex);
     std::lock_guard logLock(g_logMutex);
     bool failed = false;
@@ -237,7 +252,24 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
             ok = false;
             break;
         }
-        if (!pcm.append(out, kBlock)) {
+        if (growing) {
+            PcmFill &fill = *growing->fill;
+            const std::int64_t at = fill.frames.load(std::memory_order_relaxed);
+            if ((at + kBlock) * kOutputChannels > std::int64_t(growing->samples.size())) {
+                ok = false;
+                tooLong = true;
+                break;
+            }
+            std::copy(out, out + kBlock * kOutputChannels, growing->samples.begin() + at * kOutputChannels);
+            fill.frames.store(at + kBlock, std::memory_order_release);
+            if (!handedOver) {
+                handedOver = true;
+                started(growing);
+            } else if (growing.use_count() == 1) {
+                abandoned = true;
+                break;
+            }
+        } else if (!pcm.append(out, kBlock)) {
             ok = false;
             tooLong = true;
             break;
@@ -259,6 +291,27 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error)
     f.delete_fluid_player(player);
     f.fluid_synth_system_reset(m_synth);
 
+    if (growing) {
+        // Its quiet end goes, as a whole rendering's does.
+        std::int64_t end = growing->fill->frames.load(std::memory_order_relaxed);
+        while (end > 0 && std::fabs(growing->samples[size_t(2 * end - 1)]) < kQuiet
+               && std::fabs(growing->samples[size_t(2 * end - 2)]) < kQuiet)
+            --end;
+        growing->fill->frames.store(end, std::memory_order_release);
+        growing->fill->done.store(true, std::memory_order_release);
+        if (abandoned) {
+            if (error)
+                *error = kDecodeAbandoned;
+            return nullptr;
+        }
+        if (ok && end == 0) {
+            if (error)
+                *error = QStringLiteral("the MIDI file holds no sound");
+            return nullptr;
+        }
+        if (ok)
+            return growing;
+    }
     if (!ok) {
         if (error) {
             if (tooLong)

@@ -37,7 +37,10 @@ public:
     MidiRenderer(const MidiRenderer &) = delete;
     MidiRenderer &operator=(const MidiRenderer &) = delete;
 
-    PcmPtr render(const QByteArray &file, QString *error);
+    // With `started`, a piece of more than a couple of seconds is handed to
+    // it after its first block and rendered on into the same sound while it
+    // plays; one nobody holds any more is rendered no further.
+    PcmPtr render(const QByteArray &file, QString *error, const SoundStarted &started = {});
     // Loads the synthesiser and its soundfont now (a tenth of a second), so
     // that the first render does not wait for them; false, with the reason,
     // when they cannot be loaded.

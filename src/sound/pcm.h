@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,5 +47,9 @@ using PcmPtr = std::shared_ptr<const Pcm>;
 // file is refused when it is opened, as a file that cannot be played.
 inline constexpr double kMaxSoundSeconds = 60.0;
 inline constexpr std::int64_t kMaxSoundFrames = std::int64_t(kMaxSoundSeconds) * kOutputRate;
+
+// Given a sound that is still being decoded, as soon as its first block is
+// (see PcmFill), on the decoding thread.
+using SoundStarted = std::function<void(PcmPtr)>;
 
 } // namespace sound

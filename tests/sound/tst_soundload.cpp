@@ -60,6 +60,7 @@ private slots:
     void midiLengthIsReadFromTheEvents();
     void longSoundStartsWithItsFirstBlock_data();
     void longSoundStartsWithItsFirstBlock();
+    void longMidiStartsWithItsFirstBlock();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -115,6 +116,40 @@ void TestSoundLoad::longSoundStartsWithItsFirstBlock()
     for (std::int64_t i = 0; i < std::min(pcm->frames(), whole->frames()) * kOutputChannels; ++i)
         worst = std::max(worst, double(std::fabs(pcm->samples[size_t(i)] - whole->samples[size_t(i)])));
     QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
+}
+
+void TestSoundLoad::longMidiStartsWithItsFirstBlock()
+{
+    if (systemSoundFont().isEmpty())
+        QSKIP("no General MIDI soundfont");
+    const QByteArray phrase = testsounds::midiPhrase(8); // four seconds
+    MidiRenderer renderer;
+    QString error;
+    const PcmPtr whole = renderer.render(phrase, &error);
+    QVERIFY2(whole, qPrintable(error));
+    std::int64_t framesAtStart = -1;
+    bool completeAtStart = true;
+    PcmPtr playing; // as a channel holds it
+    const PcmPtr pcm = renderer.render(phrase, &error, [&](PcmPtr p) {
+        framesAtStart = p->frames();
+        completeAtStart = p->complete();
+        playing = p;
+    });
+    QVERIFY2(pcm, qPrintable(error));
+    QVERIFY(!completeAtStart);
+    QVERIFY2(framesAtStart > 0 && framesAtStart < pcm->frames() / 4, qPrintable(QString::number(framesAtStart)));
+    QVERIFY(pcm->complete());
+    // The same piece as a whole rendering, quiet end trimmed alike.
+    QCOMPARE(pcm->frames(), whole->frames());
+    // The synthesiser's effects differ a little from one rendering to the next.
+    const auto rms = [](const Pcm &p) {
+        double sum = 0;
+        for (std::int64_t i = 0; i < p.frames() * kOutputChannels; ++i)
+            sum += double(p.samples[size_t(i)]) * p.samples[size_t(i)];
+        return std::sqrt(sum / double(std::max<std::int64_t>(p.frames(), 1)));
+    };
+    QVERIFY2(std::fabs(rms(*pcm) / rms(*whole) - 1) < 0.05,
+             qPrintable(QStringLiteral("%1 / %2").arg(rms(*pcm)).arg(rms(*whole))));
 }
 
 // Runs first: no MIDI file has been opened in this process yet.
