@@ -47,10 +47,17 @@ struct XServer
         if (pipe(fds) != 0)
             return;
         const std::string fd = std::to_string(fds[1]);
-        char *argv[] = {
-            const_cast<char *>("Xvfb"),      const_cast<char *>("-displayfd"), const_cast<char *>(fd.c_str()),
-            const_cast<char *>("-screen"),   const_cast<char *>("0"),          const_cast<char *>("1920x1080x24"),
-            const_cast<char *>("-nolisten"), const_cast<char *>("tcp"),        nullptr};
+        char *argv[] = {const_cast<char *>("Xvfb"),
+                        const_cast<char *>("-displayfd"),
+                        const_cast<char *>(fd.c_str()),
+                        const_cast<char *>("-screen"),
+                        const_cast<char *>("0"),
+                        const_cast<char *>("1920x1080x24"),
+                        const_cast<char *>("-nolisten"),
+                        const_cast<char *>("tcp"),
+                        const_cast<char *>("-nolisten"),
+                        const_cast<char *>("unix"),
+                        nullptr};
         const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) == 0;
         close(fds[1]);
         std::string number;

@@ -66,7 +66,8 @@ void TstBoardScreen::initTestCase()
     m_x.start(QStringLiteral("Xvfb"),
               {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
                QStringLiteral("1280x1024x24"), QStringLiteral("-screen"), QStringLiteral("1"),
-               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+               QStringLiteral("-nolisten"), QStringLiteral("unix")});
     const bool started = m_x.waitForStarted();
     ::close(fds[1]);
     QByteArray number;

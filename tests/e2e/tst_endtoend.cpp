@@ -86,9 +86,12 @@ void TstEndToEnd::initTestCase()
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     // The X server chooses a display number that no other server holds (their
     // sockets may be out of sight, in another mount namespace) and says which.
-    m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // It listens on the abstract socket alone: a server starting beside it
+    // cannot unlink a socket file of its number from under its clients.
+    m_x.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+               QStringLiteral("-nolisten"), QStringLiteral("unix")});
     QVERIFY(m_x.waitForStarted());
     QVERIFY2(waitFor(
                  [this] {
@@ -361,9 +364,8 @@ void TstEndToEnd::fastClicksShowOneStop()
     const QImage idle = settled();
     QImage lamp;
     auto lampTestRuns = [&] {
-        const QImage shot = waitScreen([&](const QImage &s) {
-            return lamp.isNull() ? s.copy(board) != idle : s.copy(board) == lamp;
-        });
+        const QImage shot =
+            waitScreen([&](const QImage &s) { return lamp.isNull() ? s.copy(board) != idle : s.copy(board) == lamp; });
         QVERIFY2(lamp.isNull() || shot.copy(board) == lamp, "the lamp test did not start");
     };
 

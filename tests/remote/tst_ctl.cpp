@@ -82,7 +82,8 @@ void TstCtl::initTestCase()
     // The X server picks a free display and says which.
     m_x.start(QStringLiteral("Xvfb"),
               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+               QStringLiteral("-nolisten"), QStringLiteral("unix")});
     QVERIFY(m_x.waitForStarted());
     QVERIFY(waitFor(
         [this] {
