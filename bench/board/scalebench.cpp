@@ -8,6 +8,7 @@
 //   bench_boardscale [SCROLL_SECONDS_A_ROUND] [ROUNDS]
 
 #include "../benchutil.h"
+#include "xdisplay.h"
 
 #include "board/form1.h"
 #include "controls/chimeictl.h"
@@ -25,58 +26,9 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace {
-
-// Xvfb with one 1920 × 1080 screen on the display number it finds free.
-struct XServer
-{
-    pid_t pid = 0;
-    std::string name;
-
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        char *argv[] = {const_cast<char *>("Xvfb"),
-                        const_cast<char *>("-displayfd"),
-                        const_cast<char *>(fd.c_str()),
-                        const_cast<char *>("-screen"),
-                        const_cast<char *>("0"),
-                        const_cast<char *>("1920x1080x24"),
-                        const_cast<char *>("-nolisten"),
-                        const_cast<char *>("tcp"),
-                        const_cast<char *>("-nolisten"),
-                        const_cast<char *>("unix"),
-                        nullptr};
-        const bool spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) == 0;
-        close(fds[1]);
-        std::string number;
-        pollfd in{fds[0], POLLIN, 0};
-        char c;
-        while (spawned && poll(&in, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            name = ":" + number;
-    }
-    ~XServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 double cpuSeconds()
 {
@@ -148,12 +100,12 @@ int main(int argc, char *argv[])
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    XServer display;
-    if (display.name.empty()) {
+    bench::PrivateDisplay display("1920x1080x24");
+    if (display.name().empty()) {
         std::fprintf(stderr, "bench_boardscale: no X server (Xvfb) could be started\n");
         return 1;
     }
-    setenv("DISPLAY", display.name.c_str(), 1);
+    setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QApplication app(argc, argv);
     host::installFontSubstitutions();

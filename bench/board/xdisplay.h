@@ -11,13 +11,14 @@ extern char **environ;
 
 namespace bench {
 
-// A private X server for the measurement, stopped when it goes. The server
+// A private X server for the measurement with one screen of the given size,
+// stopped when it goes. The server
 // chooses a display number no other server holds (their sockets may be out
 // of sight in another mount namespace) and writes it to a pipe.
 class PrivateDisplay
 {
 public:
-    PrivateDisplay()
+    explicit PrivateDisplay(const char *screen = "1280x1024x24")
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -28,7 +29,7 @@ public:
                         const_cast<char *>(fd.c_str()),
                         const_cast<char *>("-screen"),
                         const_cast<char *>("0"),
-                        const_cast<char *>("1280x1024x24"),
+                        const_cast<char *>(screen),
                         const_cast<char *>("-nolisten"),
                         const_cast<char *>("tcp"),
                         const_cast<char *>("-nolisten"),
