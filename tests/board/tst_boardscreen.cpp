@@ -2,6 +2,7 @@
 // second screen, the board fills that screen, centred at the largest scale
 // that fits, while the control panel stays on the first.
 
+#include "support/xserver.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,20 +14,11 @@
 
 #include <functional>
 
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &ready, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (ready())
-            return true;
-        QThread::msleep(100);
-    }
-    return ready();
-}
+using support::waitFor;
 
 const QColor FrameGrey(0x8a, 0x8c, 0x8e);
 const QString BoardTitle = QStringLiteral("コルネアケーション - 型番:274");
@@ -60,31 +52,8 @@ void TstBoardScreen::initTestCase()
     for (const char *tool : {"Xvfb", "xdotool", "import"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    // The X server writes the display number it found free to our pipe.
-    int fds[2];
-    QVERIFY(::pipe(fds) == 0);
-    m_x.start(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-screen"), QStringLiteral("1"),
-               QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-nolisten"), QStringLiteral("unix")});
-    const bool started = m_x.waitForStarted();
-    ::close(fds[1]);
-    QByteArray number;
-    pollfd in{fds[0], POLLIN, 0};
-    while (started && !number.endsWith('\n') && ::poll(&in, 1, 30000) > 0) {
-        char c;
-        if (::read(fds[0], &c, 1) != 1)
-            break;
-        number += c;
-    }
-    ::close(fds[0]);
-    // Display 0 is as good as any: on a machine with no other X server it is
-    // the one the server takes.
-    bool numbered = false;
-    number.trimmed().toInt(&numbered);
-    QVERIFY2(started && numbered, number.constData());
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    m_display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24"), QStringLiteral("1920x1080x24")});
+    QVERIFY2(!m_display.isEmpty(), "the X server did not start");
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), m_display);
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

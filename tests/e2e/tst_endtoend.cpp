@@ -7,6 +7,7 @@
 #include "settings/mdliniioex.h"
 #include "support/barcodes.h"
 #include "support/firststart.h"
+#include "support/xserver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,15 +31,7 @@ namespace {
 // window to come up, a screen to show a step, the program to end.
 constexpr int patience = 90000;
 
-bool waitFor(const std::function<bool()> &ready, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (ready())
-            return true;
-        QThread::msleep(100);
-    }
-    return ready();
-}
+using support::waitFor;
 
 } // namespace
 
@@ -84,26 +77,8 @@ void TstEndToEnd::initTestCase()
     for (const char *tool : {"Xvfb", "xdotool", "import"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    // The X server chooses a display number that no other server holds (their
-    // sockets may be out of sight, in another mount namespace) and says which.
-    // It listens on the abstract socket alone: a server starting beside it
-    // cannot unlink a socket file of its number from under its clients.
-    m_x.start(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-nolisten"), QStringLiteral("unix")});
-    QVERIFY(m_x.waitForStarted());
-    QVERIFY2(waitFor(
-                 [this] {
-                     m_x.waitForReadyRead(100);
-                     return m_x.canReadLine() || m_x.state() != QProcess::Running;
-                 },
-                 patience),
-             "the X server did not say its display");
-    bool numbered = false;
-    const int n = m_x.readLine().trimmed().toInt(&numbered);
-    QVERIFY2(numbered, "the X server did not start");
-    m_display = QStringLiteral(":%1").arg(n);
+    m_display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")}, patience);
+    QVERIFY2(!m_display.isEmpty(), "the X server did not start");
 
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), m_display);

@@ -3,6 +3,7 @@
 // original in exactly that value. With FAREBOARD_E2E_SHOTS set to a folder
 // the screen before the save is kept there.
 
+#include "support/xserver.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,15 +17,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &ready, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (ready())
-            return true;
-        QThread::msleep(100);
-    }
-    return ready();
-}
+using support::waitFor;
 
 QByteArray readAll(const QString &path)
 {
@@ -55,22 +48,10 @@ void TstEditorEndToEnd::initTestCase()
     for (const char *tool : {"Xvfb", "xdotool"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    // The server picks a free display and writes its number on our side of the pipe.
-    m_x.start(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-nolisten"), QStringLiteral("unix")});
-    QVERIFY(m_x.waitForStarted());
-    QByteArray number;
-    QVERIFY(waitFor(
-        [&] {
-            m_x.waitForReadyRead(100);
-            number += m_x.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        20000));
+    const QString display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")});
+    QVERIFY2(!display.isEmpty(), "the X server did not start");
     m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+    m_env.insert(QStringLiteral("DISPLAY"), display);
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_env.remove(QStringLiteral("XAUTHORITY"));
 }

@@ -6,6 +6,7 @@
 
 #include "boardfixture.h"
 #include "privatebus.h"
+#include "support/xserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,15 +30,7 @@ struct Run
     QString out, err;
 };
 
-bool waitFor(const std::function<bool()> &ready, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 100) {
-        if (ready())
-            return true;
-        QThread::msleep(100);
-    }
-    return ready();
-}
+using support::waitFor;
 
 } // namespace
 
@@ -79,19 +72,8 @@ void TstCtl::initTestCase()
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     if (const QString why = m_bus.start(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    // The X server picks a free display and says which.
-    m_x.start(QStringLiteral("Xvfb"),
-              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-nolisten"), QStringLiteral("unix")});
-    QVERIFY(m_x.waitForStarted());
-    QVERIFY(waitFor(
-        [this] {
-            m_x.waitForReadyRead(100);
-            return m_x.canReadLine();
-        },
-        30000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(m_x.readLine()).trimmed();
+    const QString display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")});
+    QVERIFY2(!display.isEmpty(), "the X server did not start");
 
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), display);
