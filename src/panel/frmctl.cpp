@@ -105,20 +105,20 @@ void frmCtl::setRouteAgain()
 void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 {
     const HandlerScope scope(*this);
-    route::DataIo &data = m_s.data;
+    route::DataIo &io = m_s.data;
     const QString fareFolder = m_s.options.fareFolder();
 
     // A refused route leaves the route on the board as it was: its 系統 and
     // 区間 too, or the next step would mix the old fares with the new numbers.
     // The announcements go back with it, or 放送 would speak the refused
     // route's texts over the old route's stops.
-    const route::DataIo::RouteState before = data.saveRoute();
+    const route::DataIo::RouteState before = io.saveRoute();
     const sound::mdlK_Tape::TableState tapeBefore = m_tape.saveTable();
     const std::array<bool, 5> tapeEnabledBefore{grpK_Tape->isEnabled(), cmdTapeNext->isEnabled(),
                                                 cmdTapeBack->isEnabled(), cmdTapeStop->isEnabled(),
                                                 cmdTapeSet->isEnabled()};
     const auto refuse = [&] {
-        data.restoreRoute(before);
+        io.restoreRoute(before);
         m_tape.restoreTable(tapeBefore);
         grpK_Tape->setEnabled(tapeEnabledBefore[0]);
         cmdTapeNext->setEnabled(tapeEnabledBefore[1]);
@@ -126,10 +126,10 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
         cmdTapeStop->setEnabled(tapeEnabledBefore[3]);
         cmdTapeSet->setEnabled(tapeEnabledBefore[4]);
     };
-    data.RouteNo = routeNo;
-    data.SectionNo = sectionNo;
-    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
-    if (const route::FareLoad load = data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo)); !load) {
+    io.RouteNo = routeNo;
+    io.SectionNo = sectionNo;
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(io.RouteNo));
+    if (const route::FareLoad load = io.LoadFareFile(route::FareFilePath(fareFolder, io.RouteNo)); !load) {
         refuse();
         routeError(load.message);
         return;
@@ -137,7 +137,7 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
     // The first stop's late-night fares must fit before the board is touched.
     StopRules rules = m_s.options.stopRules();
     rules.lateNight = Check2->isChecked();
-    if (!StopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules)) {
+    if (!StopCellWrites(io.row(io.CurrentRow + 1), io.CurrentRow + 1, io.SectionNo, io.RouteNo, rules)) {
         refuse();
         routeError(OverflowText);
         return;
@@ -175,7 +175,7 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
         showName(QString());
         return;
     }
-    DispData(data.CurrentRow + 1);
+    DispData(io.CurrentRow + 1);
 }
 
 void frmCtl::CommandButton1_Click(int index)
@@ -224,10 +224,10 @@ void frmCtl::sendPanelBack(int index)
 
 bool frmCtl::DispData(int row)
 {
-    const route::DataIo &data = m_s.data;
+    const route::DataIo &io = m_s.data;
     if (row < 1 || row > route::FareTableRows)
         return false;
-    const route::FareRecord &rec = data.row(row);
+    const route::FareRecord &rec = io.row(row);
 
     const auto writes = CellWritesFor(rec, row);
     if (!writes) {
@@ -269,11 +269,11 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
 void frmCtl::Command2_Click(int index)
 {
     const HandlerScope scope(*this);
-    route::DataIo &data = m_s.data;
-    const auto next = SteppedRow(data.CurrentRow, data.RowCount, index == 1);
+    route::DataIo &io = m_s.data;
+    const auto next = SteppedRow(io.CurrentRow, io.RowCount, index == 1);
     if (!next)
         return;
-    const route::FareRecord &rec = data.row(*next + 1);
+    const route::FareRecord &rec = io.row(*next + 1);
 
     // A late-night fare that does not fit stops the step before anything moves.
     // The writes found here are the ones shown: a step sound, even a waited
@@ -283,7 +283,7 @@ void frmCtl::Command2_Click(int index)
         routeError(OverflowText);
         return;
     }
-    data.CurrentRow = qint16(*next);
+    io.CurrentRow = qint16(*next);
 
     const int column = m_s.options.soundColumnIndex() + 1;
     const qint16 flag = column >= 1 && column <= route::DataColumns ? rec.col(column) : 0;
@@ -291,7 +291,7 @@ void frmCtl::Command2_Click(int index)
     if (field != StepSound::Silent)
         m_s.sound.PlaySoundFile(m_s.options.soundFile(int(field)), QStringLiteral("S2"), m_s.options.stepSoundSync(),
                                 0);
-    ShowStop(rec, data.CurrentRow + 1, *writes);
+    ShowStop(rec, io.CurrentRow + 1, *writes);
 }
 
 void frmCtl::Check1_Click()

@@ -129,12 +129,12 @@ RemotePanel::Outcome frmCtl::remoteSetBacklight(Backlight state)
 
 BoardState frmCtl::boardState() const
 {
-    const route::DataIo &data = m_s.data;
+    const route::DataIo &io = m_s.data;
     BoardState s;
-    s.route = data.RouteNo;
-    s.section = data.SectionNo;
-    s.rowCount = data.RowCount;
-    s.row = data.RowCount > 0 ? data.CurrentRow + 1 : 0;
+    s.route = io.RouteNo;
+    s.section = io.SectionNo;
+    s.rowCount = io.RowCount;
+    s.row = io.RowCount > 0 ? io.CurrentRow + 1 : 0;
     s.stopName = m_shownName;
     for (int i = 1; i <= route::FareCellCount; ++i)
         s.fares << m_shownCells[size_t(i)];
