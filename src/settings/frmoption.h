@@ -4,10 +4,10 @@
 #include "controls/kdegit.h"
 #include "foldingframes.h"
 #include "host/choosers.h"
-#include "mdliniioex.h"
 #include "optionchoices.h"
 #include "optionpickers.h"
 #include "optionwidgets.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QColor>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // What the option pages share to copy their controls out to the settings
 // file's blocks and back.
 
-#include "mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QByteArray>
 #include <QtGlobal>
