@@ -1,8 +1,8 @@
 #include "form1.h"
 
 #include "board/art/panelart.h"
-#include "board/backlight.h"
 #include "board/boardview.h"
+#include "board/panelpicture.h"
 #include "board/seiriken.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegit.h"
@@ -395,7 +395,9 @@ bool Form1::clockVisible() const
 
 void Form1::startClock()
 {
-    Timer1.start();
+    // A running clock keeps its beat.
+    if (!Timer1.isActive())
+        Timer1.start();
 }
 
 void Form1::applyLook(const BoardLook &look)
