@@ -20,7 +20,7 @@ bool FileExists(const QString &path)
     return fi.exists() && fi.isFile() && !fi.isHidden();
 }
 
-QImage BuiltinPanelPicture()
+QImage builtinPanelPicture()
 {
     const QResource raw(QStringLiteral(":/board/panel.rgb32"));
     const uchar *data = raw.data();
@@ -38,7 +38,7 @@ QImage BuiltinPanelPicture()
     return reinterpret_cast<std::uintptr_t>(pixels) % 4 == 0 ? view : view.copy();
 }
 
-int LoadPanelPicture(const QString &path, QImage &picture)
+int loadPanelPicture(const QString &path, QImage &picture)
 {
     using Error = host::PictureRead::Error;
     const host::PictureRead read = host::readPicture(path);
@@ -62,7 +62,7 @@ int LoadPanelPicture(const QString &path, QImage &picture)
     return 481;
 }
 
-QString BacklightErrorText(int code)
+QString backlightErrorText(int code)
 {
     QString text = QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(code);
     switch (code) {
@@ -89,7 +89,7 @@ QString BacklightErrorText(int code)
     return text;
 }
 
-QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
+QImage panelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
 {
     // A picture that fills the board exactly and has no transparency is
     // already its own face: share it rather than paint a copy.

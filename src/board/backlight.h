@@ -11,17 +11,17 @@ bool FileExists(const QString &path);
 
 // Reads a user's panel picture. Returns 0, or the error code of the backlight
 // box: 53 no such file, 75 the file cannot be read, 481 not a picture.
-int LoadPanelPicture(const QString &path, QImage &picture);
+int loadPanelPicture(const QString &path, QImage &picture);
 
 // The built-in panel picture, shown straight from the program's own data.
 // Null if the embedded picture is missing or cut short.
-QImage BuiltinPanelPicture();
+QImage builtinPanelPicture();
 
 // "エラーです。" and the text that the code selects.
-QString BacklightErrorText(int code);
+QString backlightErrorText(int code);
 
 // The picture as the board shows it: drawn from the top-left corner at its own
 // size, cut at the right and bottom, the rest grey.
-QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
+QImage panelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
 
 } // namespace board

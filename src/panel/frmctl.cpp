@@ -35,7 +35,7 @@ const QString OverflowText = QStringLiteral("オーバーフローしました�
 
 void frmCtl::Load()
 {
-    const QString model = host::ExecutableBaseName();
+    const QString model = host::executableBaseName();
     if (QWidget *w = m_s.board.window())
         w->setWindowTitle(QStringLiteral("コルネアケーション - 型番:") + model);
     // Each key loses its outer frame to a softly rounded outline.
@@ -88,10 +88,10 @@ void frmCtl::Command1_Click(int index)
             route << selectedIndex(l);
         for (QListWidget *l : List3)
             section << selectedIndex(l);
-        routeNo = JoinListDigits(route);
-        sectionText = JoinListDigits(section);
+        routeNo = joinListDigits(route);
+        sectionText = joinListDigits(section);
     }
-    SetRoute(routeNo, SectionFromText(sectionText));
+    SetRoute(routeNo, sectionFromText(sectionText));
 }
 
 void frmCtl::setRouteAgain()
@@ -128,8 +128,8 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
     };
     data.RouteNo = routeNo;
     data.SectionNo = sectionNo;
-    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
-    if (const route::FareLoad load = data.LoadFareFile(route::FareFilePath(fareFolder, data.RouteNo)); !load) {
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::routeFileStem(data.RouteNo));
+    if (const route::FareLoad load = data.LoadFareFile(route::fareFilePath(fareFolder, data.RouteNo)); !load) {
         refuse();
         routeError(load.message);
         return;
@@ -137,7 +137,7 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
     // The first stop's late-night fares must fit before the board is touched.
     StopRules rules = m_s.options.stopRules();
     rules.lateNight = Check2->isChecked();
-    if (!StopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules)) {
+    if (!stopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules)) {
         refuse();
         routeError(OverflowText);
         return;
@@ -185,7 +185,7 @@ void frmCtl::CommandButton1_Click(int index)
     if (index >= 0 && index <= 9) {
         QLabel *target = KeypadRouteMode ? Label2[0] : Label2[2];
         const int limit = KeypadRouteMode ? RouteDigits : SectionDigits;
-        target->setText(KeypadAppend(target->text(), limit, index));
+        target->setText(keypadAppend(target->text(), limit, index));
     } else if (index == 10) {
         KeypadRouteMode = true;
         Label2[0]->clear();
@@ -229,28 +229,28 @@ bool frmCtl::DispData(int row)
         return false;
     const route::FareRecord &rec = data.row(row);
 
-    const auto writes = CellWritesFor(rec, row);
+    const auto writes = cellWritesFor(rec, row);
     if (!writes) {
         routeError(OverflowText);
         return false;
     }
-    return ShowStop(rec, row, *writes);
+    return showStop(rec, row, *writes);
 }
 
-std::optional<QList<CellWrite>> frmCtl::CellWritesFor(const route::FareRecord &rec, int row) const
+std::optional<QList<CellWrite>> frmCtl::cellWritesFor(const route::FareRecord &rec, int row) const
 {
     StopRules rules = m_s.options.stopRules();
     rules.lateNight = Check2->isChecked();
-    return StopCellWrites(rec, row, m_s.data.SectionNo, m_s.data.RouteNo, rules);
+    return stopCellWrites(rec, row, m_s.data.SectionNo, m_s.data.RouteNo, rules);
 }
 
-bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes)
+bool frmCtl::showStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes)
 {
     const quint64 mine = ++m_boardWrites;
     for (const CellWrite &w : writes)
         writeCell(w.cell, w.value);
 
-    DrawSeirikenPreview(rec, row);
+    drawSeirikenPreview(rec, row);
     QCoreApplication::processEvents();
     // A step, a route or 表示消去 that ran in the pending events has put its
     // own stop (or a blank) on the board since; its name stands.
@@ -260,7 +260,7 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     // The board keeps the options' 次は mode; the first stop is named without it.
     const controls::TsugiwaMode tsugiwa = m_s.options.tsugiwaMode();
     m_s.board.setTsugiwaMode(tsugiwa);
-    showName(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
+    showName(rec.Chimei, tsugiwaModeForRow(row, tsugiwa));
     if (m_remote)
         m_remote->stopShown(row, rec.Chimei);
     return true;
@@ -270,7 +270,7 @@ void frmCtl::Command2_Click(int index)
 {
     const HandlerScope scope(*this);
     route::DataIo &data = m_s.data;
-    const auto next = SteppedRow(data.CurrentRow, data.RowCount, index == 1);
+    const auto next = steppedRow(data.CurrentRow, data.RowCount, index == 1);
     if (!next)
         return;
     const route::FareRecord &rec = data.row(*next + 1);
@@ -278,7 +278,7 @@ void frmCtl::Command2_Click(int index)
     // A late-night fare that does not fit stops the step before anything moves.
     // The writes found here are the ones shown: a step sound, even a waited
     // one, holds the operator's input, so nothing can change them meanwhile.
-    const auto writes = CellWritesFor(rec, *next + 1);
+    const auto writes = cellWritesFor(rec, *next + 1);
     if (!writes) {
         routeError(OverflowText);
         return;
@@ -287,11 +287,11 @@ void frmCtl::Command2_Click(int index)
 
     const int column = m_s.options.soundColumnIndex() + 1;
     const qint16 flag = column >= 1 && column <= route::DataColumns ? rec.col(column) : 0;
-    const StepSound field = StepSoundField(m_s.options.stepSoundAlways(), flag);
+    const StepSound field = stepSoundField(m_s.options.stepSoundAlways(), flag);
     if (field != StepSound::Silent)
         m_s.sound.PlaySoundFile(m_s.options.soundFile(int(field)), QStringLiteral("S2"), m_s.options.stepSoundSync(),
                                 0);
-    ShowStop(rec, data.CurrentRow + 1, *writes);
+    showStop(rec, data.CurrentRow + 1, *writes);
 }
 
 void frmCtl::Check1_Click()
@@ -346,7 +346,7 @@ void frmCtl::Option4_Click(Backlight state)
             if (code == 0)
                 m_s.board.setPanelPicture(picture);
             else
-                m_s.boxes.show(this, board::BacklightErrorText(code), QStringLiteral("エラー"), host::MsgIcon::Error,
+                m_s.boxes.show(this, board::backlightErrorText(code), QStringLiteral("エラー"), host::MsgIcon::Error,
                                host::MsgButtons::Ok);
         }
     } else {
@@ -366,7 +366,7 @@ int frmCtl::loadUserPanel(const QString &path, QImage &picture)
         picture = m_userPanel.picture;
         return 0;
     }
-    const int code = board::LoadPanelPicture(path, picture);
+    const int code = board::loadPanelPicture(path, picture);
     if (code == 0)
         m_userPanel = {key.path, key.modified, key.size, picture};
     return code;
@@ -392,7 +392,7 @@ void frmCtl::Command4_Click()
         showName(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
 }
 
-QString frmCtl::VersionText(const QString &model, int year)
+QString frmCtl::versionText(const QString &model, int year)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("機種：") + model + crlf + QStringLiteral("バージョン：4.0.0  ServiceRelease 1") + crlf + crlf
@@ -403,8 +403,8 @@ QString frmCtl::VersionText(const QString &model, int year)
 void frmCtl::Command8_Click()
 {
     const HandlerScope scope(*this);
-    const QString model = host::ExecutableBaseName();
-    const QString text = VersionText(model, QDate::currentDate().year());
+    const QString model = host::executableBaseName();
+    const QString text = versionText(model, QDate::currentDate().year());
     QWidget *boardWindow = m_s.board.window();
     if (boardWindow)
         boardWindow->setEnabled(false);

@@ -105,11 +105,11 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     Label10->setText(formatFixedDate(host::systemTimeFromDate(QDate::currentDate())));
 
     connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
-    connect(Check1, &QCheckBox::toggled, this, &frmOption::Check1Rule);
+    connect(Check1, &QCheckBox::toggled, this, &frmOption::check1Rule);
     for (int i : Option3.indices())
-        connect(Option3(i), &QRadioButton::toggled, this, &frmOption::Option3Rule);
+        connect(Option3(i), &QRadioButton::toggled, this, &frmOption::option3Rule);
     for (int i = 0; i < 4; ++i)
-        connect(Check3(i), &QCheckBox::toggled, this, [this, i] { Check3Rule(i); });
+        connect(Check3(i), &QCheckBox::toggled, this, [this, i] { check3Rule(i); });
     connect(chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::chkUseSeiriPrevRule);
     for (int i : {0, 1})
         connect(Option5(i), &QPushButton::toggled, this, [this, i](bool on) {
@@ -120,10 +120,10 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
 
     Option1(0)->setChecked(true);
     Option5(1)->setChecked(true);
-    Check1Rule();
-    Option3Rule();
+    check1Rule();
+    option3Rule();
     for (int i = 0; i < 4; ++i)
-        Check3Rule(i);
+        check3Rule(i);
     chkUseSeiriPrevRule();
 
     // Single-line fields as tall as the 9-point text needs, so that the
@@ -243,12 +243,12 @@ void frmOption::Command4_Click()
     hide();
 }
 
-void frmOption::Check1Rule()
+void frmOption::check1Rule()
 {
     Frame3->setEnabled(Check1->isChecked());
 }
 
-void frmOption::Option3Rule()
+void frmOption::option3Rule()
 {
     const bool individual = !Option3(0)->isChecked();
     for (int i = 0; i < 3; ++i) {
@@ -257,7 +257,7 @@ void frmOption::Option3Rule()
     }
 }
 
-void frmOption::Check3Rule(int index)
+void frmOption::check3Rule(int index)
 {
     const bool on = Check3(index)->isChecked();
     switch (index) {
@@ -289,43 +289,43 @@ void frmOption::chkUseSeiriPrevRule()
     }
 }
 
-QString frmOption::FareDataFolder() const
+QString frmOption::fareDataFolder() const
 {
     return Text2(0)->text();
 }
-QString frmOption::AnnouncementFolder() const
+QString frmOption::announcementFolder() const
 {
     return Text2(1)->text();
 }
 
-QString frmOption::SoundFile(int index) const
+QString frmOption::soundFile(int index) const
 {
     const QLineEdit *field = txtSelectSound(index);
     return field ? field->text() : QString();
 }
 
-bool frmOption::StepSoundAlways() const
+bool frmOption::stepSoundAlways() const
 {
     return Option2(0)->isChecked();
 }
-int frmOption::StepSoundColumn() const
+int frmOption::stepSoundColumn() const
 {
     return Combo1->currentIndex() + 1;
 }
-bool frmOption::StepSoundSync() const
+bool frmOption::stepSoundSync() const
 {
     return Option6(0)->isChecked();
 }
-bool frmOption::PreAnnounceSoundAlways() const
+bool frmOption::preAnnounceSoundAlways() const
 {
     return Option2(2)->isChecked();
 }
-bool frmOption::PreAnnounceSoundSync() const
+bool frmOption::preAnnounceSoundSync() const
 {
     return Option7(0)->isChecked();
 }
 
-InformationDigits frmOption::InformationDigitChoices() const
+InformationDigits frmOption::informationDigitChoices() const
 {
     InformationDigits d;
     d.rowNumberOn = Check3(0)->isChecked();
@@ -341,7 +341,7 @@ InformationDigits frmOption::InformationDigitChoices() const
     return d;
 }
 
-TicketDateChoice frmOption::TicketDate() const
+TicketDateChoice frmOption::ticketDate() const
 {
     if (Option4(0)->isChecked())
         return TicketDateChoice::SystemEachPrint;
@@ -350,33 +350,33 @@ TicketDateChoice frmOption::TicketDate() const
     return TicketDateChoice::Fixed;
 }
 
-QString frmOption::FixedTicketDate() const
+QString frmOption::fixedTicketDate() const
 {
     return Label10->text();
 }
-bool frmOption::UseSeiriPreview() const
+bool frmOption::useSeiriPreview() const
 {
     return chkUseSeiriPrev->isChecked();
 }
-QString frmOption::SeiriPluginPath() const
+QString frmOption::seiriPluginPath() const
 {
     return txtSeiriPlgDir->text();
 }
 
-bool frmOption::ShowSeiriLabels() const
+bool frmOption::showSeiriLabels() const
 {
     return Check1->isChecked();
 }
-int frmOption::SeiriNumMode() const
+int frmOption::seiriNumMode() const
 {
     return Combo2->currentIndex();
 }
-bool frmOption::SeiriZeroPad() const
+bool frmOption::seiriZeroPad() const
 {
     return Check2->isChecked();
 }
 
-QColor frmOption::SeiriLabelColor(int backlight) const
+QColor frmOption::seiriLabelColor(int backlight) const
 {
     const ColorButton *b = Command5(backlight);
     return host::fromWinColor(b ? b->color() : 0);
@@ -393,12 +393,12 @@ void frmOption::setSeiriLabelColor(int backlight, const QColor &color)
         b->setColor(host::toWinColor(color));
 }
 
-bool frmOption::IndividualPanels() const
+bool frmOption::individualPanels() const
 {
     return Option3(1)->isChecked();
 }
 
-bool frmOption::UserPanelChosen(int backlight) const
+bool frmOption::userPanelChosen(int backlight) const
 {
     // "ユーザーパネル" of the OFF, ON1 and ON2 frames.
     static const int user[3] = {6, 2, 5};
@@ -407,54 +407,54 @@ bool frmOption::UserPanelChosen(int backlight) const
     return Option3(user[backlight])->isChecked();
 }
 
-QString frmOption::UserPanelPath(int backlight) const
+QString frmOption::userPanelPath(int backlight) const
 {
     const QLineEdit *field = txtSelectPanel(backlight);
     return field ? field->text() : QString();
 }
 
-QColor frmOption::DigitBackColor() const
+QColor frmOption::digitBackColor() const
 {
     return host::fromWinColor(Command8(0)->color());
 }
-QColor frmOption::DigitBaseForeColor() const
+QColor frmOption::digitBaseForeColor() const
 {
     return host::fromWinColor(Command8(1)->color());
 }
-QColor frmOption::DigitForeColor() const
+QColor frmOption::digitForeColor() const
 {
     return host::fromWinColor(Command8(2)->color());
 }
 
-QColor frmOption::ChimeiBackColor() const
+QColor frmOption::chimeiBackColor() const
 {
     return host::fromWinColor(Command9(0)->color());
 }
-QColor frmOption::ChimeiForeColor() const
+QColor frmOption::chimeiForeColor() const
 {
     return host::fromWinColor(Command9(1)->color());
 }
-controls::FontMode frmOption::ChimeiFontMode() const
+controls::FontMode frmOption::chimeiFontMode() const
 {
     return controls::FontMode(Combo3->currentIndex());
 }
-bool frmOption::ChimeiBold() const
+bool frmOption::chimeiBold() const
 {
     return Check4->isChecked();
 }
-controls::TsugiwaMode frmOption::TsugiwaMode() const
+controls::TsugiwaMode frmOption::tsugiwaMode() const
 {
     return controls::TsugiwaMode(Combo6->currentIndex());
 }
-QColor frmOption::TsugiwaColor() const
+QColor frmOption::tsugiwaColor() const
 {
     return host::fromWinColor(Command9(2)->color());
 }
-controls::TsugiwaFontMode frmOption::TsugiwaFontMode() const
+controls::TsugiwaFontMode frmOption::tsugiwaFontMode() const
 {
     return controls::TsugiwaFontMode(Combo5->currentIndex());
 }
-bool frmOption::TsugiwaBold() const
+bool frmOption::tsugiwaBold() const
 {
     return Check5->isChecked();
 }

@@ -82,7 +82,7 @@ void frmOption::listScreens()
     boardScreen->setCurrentIndex(qMax(0, boardScreen->findData(chosen)));
 }
 
-board::BoardView frmOption::BoardViewChoice() const
+board::BoardView frmOption::boardViewChoice() const
 {
     board::BoardView view;
     view.scale = boardScale->currentData().toReal();

@@ -70,7 +70,7 @@ void frmOption::connectPickers()
                 Text2(i)->setText(path);
         });
         connect(Command10(i), &QPushButton::clicked, this,
-                [this, i] { m_shell.ShellExecuteOpen(this, Text2(i)->text()); });
+                [this, i] { m_shell.shellExecuteOpen(this, Text2(i)->text()); });
     }
     for (int i : cmdSelectSound.indices())
         connect(cmdSelectSound(i), &QPushButton::clicked, this, [this, i] { cmdSelectSound_Click(i); });

@@ -31,7 +31,7 @@ int frmOption::SetPlgin(const QString &strFileName)
         return 0;
     m_tickets->Qv4_SetPlgComment(strFileName, txtPlginComment);
     List1->clear();
-    List1->addItems(plugin::PropertyLines(info));
+    List1->addItems(plugin::propertyLines(info));
     if (m_ticketPanel) {
         m_ticketPanel->setPreviewSize(info.width, info.height);
         if (info.companies >= 1)

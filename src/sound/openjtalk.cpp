@@ -60,7 +60,7 @@ OpenJTalkSetup OpenJTalkSetup::defaults()
                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                           + QStringLiteral("/voices")};
     s.settingsFile = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/voice.ini");
-    s.channel = host::ExecutableBaseName() + QStringLiteral("Voice");
+    s.channel = host::executableBaseName() + QStringLiteral("Voice");
     return s;
 }
 
@@ -72,7 +72,8 @@ QString OpenJTalkEngine::unavailableReason(const OpenJTalkSetup &setup)
     if (!QFileInfo(QDir(setup.dictionary).filePath(QStringLiteral("sys.dic"))).isFile())
         return QStringLiteral("辞書が見つかりません（%1）").arg(setup.dictionary);
     if (findVoices(setup.voiceFolders).isEmpty())
-        return QStringLiteral("声（.htsvoice）が見つかりません（%1）").arg(setup.voiceFolders.join(QStringLiteral("、")));
+        return QStringLiteral("声（.htsvoice）が見つかりません（%1）")
+            .arg(setup.voiceFolders.join(QStringLiteral("、")));
     return {};
 }
 
@@ -87,7 +88,7 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
     if (const QString missing = unavailableReason(setup); !missing.isEmpty())
         return fail(missing);
     // What a killed run left; that of a run going on meanwhile stays.
-    removeStaleWorkFolders(workFolderParent(), host::ExecutableBaseName());
+    removeStaleWorkFolders(workFolderParent(), host::executableBaseName());
     QStringList voices = findVoices(setup.voiceFolders);
     std::unique_ptr<OpenJTalkEngine> engine(new OpenJTalkEngine(audio, std::move(setup), std::move(voices)));
     if (!engine->m_work.isValid())
@@ -97,7 +98,7 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
 
 OpenJTalkEngine::OpenJTalkEngine(Engine &audio, OpenJTalkSetup setup, QStringList voices)
     : m_audio(audio), m_setup(std::move(setup)), m_voices(std::move(voices)),
-      m_work(workFolderTemplate(workFolderParent(), host::ExecutableBaseName()))
+      m_work(workFolderTemplate(workFolderParent(), host::executableBaseName()))
 {
     QSettings saved(m_setup.settingsFile, QSettings::IniFormat);
     m_settings.voice = saved.value(QStringLiteral("voice")).toString();
@@ -361,8 +362,8 @@ bool OpenJTalkEngine::mayRunLocked(const Piece &job) const
         // The text being spoken is made some way ahead of its speech, not
         // all of it at once: the next piece due always, further ones while
         // they take no more than half the cache.
-        const bool next = m_current && m_feedAt < m_current->pieces.size()
-            && m_current->pieces[m_feedAt].key == job.key;
+        const bool next =
+            m_current && m_feedAt < m_current->pieces.size() && m_current->pieces[m_feedAt].key == job.key;
         return next || pinnedBytes < m_setup.cacheBytes / 2;
     }
     // Ahead of time while the route's texts yet to be spoken and the text
@@ -390,9 +391,7 @@ bool OpenJTalkEngine::storeLocked(const QString &key, std::shared_ptr<const Spee
     // pieces spoken already, then (for the text being spoken alone) the
     // route's pieces yet to be spoken; the least recently used first within
     // each. What is still to be pushed never goes.
-    const auto rank = [&](const QString &k, const Cached &c) {
-        return !m_wanted.count(k) ? 0 : c.spoken ? 1 : 2;
-    };
+    const auto rank = [&](const QString &k, const Cached &c) { return !m_wanted.count(k) ? 0 : c.spoken ? 1 : 2; };
     const int mayDrop = urgent ? 2 : 1;
     while (m_cacheBytes + pcm->bytes() > m_setup.cacheBytes) {
         auto victim = m_cache.end();
@@ -491,7 +490,8 @@ void OpenJTalkEngine::probeVoice(const QString &voice, std::unique_lock<std::mut
     m_broken[voice] = made.error;
     statusChanged();
     if (voice == m_settings.voice)
-        QMetaObject::invokeMethod(&m_context, [this, voice] { useVoiceThatSpeaks(voice); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this, voice] { useVoiceThatSpeaks(voice); }, Qt::QueuedConnection);
 }
 
 // On the user-interface thread, which owns the settings: a chosen voice
@@ -566,7 +566,8 @@ OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, cons
             process.waitForFinished(1000);
             QFile::remove(out);
             if (late)
-                result.error = QStringLiteral("open_jtalk が %1 秒たっても終わりません").arg(m_setup.timeoutMs / 1000.0);
+                result.error =
+                    QStringLiteral("open_jtalk が %1 秒たっても終わりません").arg(m_setup.timeoutMs / 1000.0);
             else if (quit)
                 result.error = QStringLiteral("止めました");
             result.gaveWay = result.gaveWay && !late && !quit;
@@ -582,7 +583,8 @@ OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, cons
     else if (!file.open(QIODevice::ReadOnly))
         result.error = QStringLiteral("open_jtalk が WAV を書きませんでした");
     else if (!(pcm = parseWav(file.read(kMaxSpeechWavBytes))) || pcm->samples.empty())
-        result.error = QStringLiteral("open_jtalk の書いた WAV が使えません（16 ビット、1～2 チャンネル、8～192 kHz でない）");
+        result.error =
+            QStringLiteral("open_jtalk の書いた WAV が使えません（16 ビット、1～2 チャンネル、8～192 kHz でない）");
     file.close();
     file.remove();
     result.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();

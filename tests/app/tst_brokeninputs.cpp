@@ -187,8 +187,9 @@ bool makeAt(const QString &path, Make make, const QByteArray &bytes)
 // decoder that believes the length allocates it before it reads a byte.
 QByteArray pngClaiming1600MiB()
 {
-    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAACgAAAAUAQAAAADXPUIWAAAABWJLR0QAAQIDBGJ2RGtmZmZmdEVYdENvbW1lbnQAeHh4"
-                                  "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eA==");
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAACgAAAAUAQAAAADXPUIWAAAABWJLR0QAAQIDBGJ2RGtmZmZmdEVYdENvbW1lbnQAeHh4"
+        "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eA==");
 }
 
 // Reading a hostile file may cost a little, never a gigabyte or seconds of
@@ -351,15 +352,15 @@ void TstBrokenInputs::brokenFile_data()
     settings::SettingsImage noColors;
     noColors.digits.back = qint32(0x7F00FF00);
     noColors.stopName.fore = qint32(0x80000012);
-    QTest::newRow("settings: colours with a top byte") << ini << bytes << encodeSettings(noColors) << one << invalid
-                                                       << false;
+    QTest::newRow("settings: colours with a top byte")
+        << ini << bytes << encodeSettings(noColors) << one << invalid << false;
 
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
     QTest::newRow("picture: text") << pic << bytes << QByteArray("BM is not enough\n") << one
-                                   << board::BacklightErrorText(481) << false;
+                                   << board::backlightErrorText(481) << false;
     QTest::newRow("picture: 0-byte file")
-        << pic << bytes << QByteArray() << one << board::BacklightErrorText(481) << false;
+        << pic << bytes << QByteArray() << one << board::backlightErrorText(481) << false;
     QTest::newRow("picture: folder") << pic << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: FIFO") << pic << int(Make::Fifo) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: dangling link")
@@ -367,11 +368,11 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("picture: link to /dev/zero")
         << pic << int(Make::DevZeroLink) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: PNG chunk claiming 1.6 GiB")
-        << pic << bytes << pngClaiming1600MiB() << one << board::BacklightErrorText(481) << false;
+        << pic << bytes << pngClaiming1600MiB() << one << board::backlightErrorText(481) << false;
     QTest::newRow("picture: huge size") << pic << bytes
                                         << QByteArray("BM") + le32(62) + le32(0) + le32(62) + le32(40) + le32(60000)
             + le32(60000) + QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0')
-                                        << one << board::BacklightErrorText(481) << false;
+                                        << one << board::backlightErrorText(481) << false;
 }
 
 void TstBrokenInputs::brokenFile()
@@ -480,8 +481,8 @@ void TstBrokenInputs::brokenFile()
         }
         // After a refused file the panel is where the user can reach it, and
         // the cells have the colours they had, not the black of a cut file.
-        QVERIFY(!(rig.owner.board.frameGeometry() & rig.owner.panel.frameGeometry()).contains(
-            rig.owner.panel.frameGeometry().center()));
+        QVERIFY(!(rig.owner.board.frameGeometry() & rig.owner.panel.frameGeometry())
+                     .contains(rig.owner.panel.frameGeometry().center()));
         // (The cell goes unlit until a route is set: its colours are the test.)
         QVERIFY(colorsOf(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->grab().toImage())
                     .subtract(colorsOf(cellBefore))
@@ -536,14 +537,14 @@ void TstBrokenInputs::brokenPlugin_data()
         row("picture outside its folder")
             << bytes << pictureTicket(QStringLiteral("../p.png")) << QStringLiteral("p.png") << png() << bytes << false;
         row("broken JSON") << bytes << cut << QStringLiteral("t/p.png") << png() << bytes << false;
-        row("picture with a chunk claiming 1.6 GiB") << bytes << pictureTicket(QStringLiteral("p.png"))
-                                                      << QStringLiteral("t/p.png") << pngClaiming1600MiB() << bytes
-                                                      << false;
+        row("picture with a chunk claiming 1.6 GiB")
+            << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png") << pngClaiming1600MiB()
+            << bytes << false;
         row("picture that is a FIFO") << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png")
                                       << QByteArray() << int(Make::Fifo) << false;
-        row("picture linking to /dev/zero") << bytes << pictureTicket(QStringLiteral("p.png"))
-                                            << QStringLiteral("t/p.png") << QByteArray() << int(Make::DevZeroLink)
-                                            << false;
+        row("picture linking to /dev/zero")
+            << bytes << pictureTicket(QStringLiteral("p.png")) << QStringLiteral("t/p.png") << QByteArray()
+            << int(Make::DevZeroLink) << false;
     }
 }
 
@@ -805,7 +806,8 @@ void TstBrokenInputs::storedBytesSurvive()
     app::Owner owner(doubles.services(path));
     owner.start();
     QVERIFY(doubles.boxes.boxes().isEmpty());
-    QCOMPARE(control<QLineEdit>(owner.options, "Text2", 0)->text(), QStringLiteral("/data/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD/運賃"));
+    QCOMPARE(control<QLineEdit>(owner.options, "Text2", 0)->text(),
+             QStringLiteral("/data/\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD/運賃"));
     owner.SaveSettings();
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
