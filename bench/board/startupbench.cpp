@@ -24,7 +24,7 @@
 #include "../benchutil.h"
 #include "../soundserver.h"
 #include "procthreads.h"
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 #include "xdisplay.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
 #include "owner.h"
 
+#include "app/setdefaults.h"
 #include "app/soundadapter.h"
 #include "board/boardview.h"
 #include "board/mdl274_000.h"
@@ -172,7 +173,7 @@ void Owner::start()
     board::ResetAllCells(board);
     panel.Load(); // caption, keypad keys, the strip's scroll
     panel.setKeys(remote::loadPanelKeys(host::extraSettingsPath()));
-    panel::SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
+    SetDefaults(optionsReader, board, panel); // labels, panel pictures, the apply step
     restoreBoardView(); // its scale before it is first seen
     showWindows();
     LoadSettings(); // what the last run left, if anything

@@ -7,7 +7,7 @@
 #include "panel/frmctl.h"
 #include "route/dataio.h"
 #include "settings/frmoption.h"
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 #include "sound/engine.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "form1.h"
 
 #include "board/art/panelart.h"
-#include "board/backlight.h"
 #include "board/boardview.h"
+#include "board/panelpicture.h"
 #include "board/seiriken.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegit.h"

@@ -1,6 +1,6 @@
 #include "mdl274_000.h"
 
-#include "board/boardsurface.h"
+#include "boardsurface/boardsurface.h"
 
 namespace board {
 

@@ -1,6 +1,6 @@
 #include "frmctl.h"
 
-#include "board/backlight.h"
+#include "boardsurface/backlight.h"
 #include "host/cp932.h"
 #include "host/messagebox.h"
 #include "host/osinfo.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "board/boardsurface.h"
+#include "boardsurface/boardsurface.h"
 #include "panel/panelkeys.h"
 #include "panel/paneloptions.h"
 #include "panel/remotepanel.h"
 #include "panel/reversedbar.h"
 #include "panel/steplogic.h"
 #include "plugin/ticketpanel.h"
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 #include "sound/mdlktape.h"
 
 #include <QByteArray>

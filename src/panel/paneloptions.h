@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/boardsurface.h"
+#include "boardsurface/boardsurface.h"
 #include "panel/steplogic.h"
 
 #include <QColor>

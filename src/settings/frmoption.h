@@ -3,8 +3,8 @@
 #include "controlarray.h"
 #include "controls/kdegit.h"
 #include "host/choosers.h"
-#include "mdliniioex.h"
 #include "optionwidgets.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QDialog>
 #include <QList>

@@ -5,11 +5,11 @@
 #include "resourcebound.h"
 #include "windowsrig.h"
 
-#include "board/backlight.h"
+#include "boardsurface/backlight.h"
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 #include "support/control.h"
 
 #include <QBuffer>

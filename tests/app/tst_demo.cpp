@@ -8,7 +8,7 @@
 
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
-#include "settings/settingstext.h"
+#include "settingsfile/settingstext.h"
 #include "support/control.h"
 
 #include <QBuffer>

@@ -2,7 +2,6 @@
 // pixel ratio, not enlarged from the embedded picture.
 
 #include "board/art/panelart.h"
-#include "board/backlight.h"
 #include "board/form1.h"
 #include "host/fonts.h"
 #include "support/messagebox.h"

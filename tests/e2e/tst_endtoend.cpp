@@ -4,7 +4,7 @@
 // comes back as it was written; and gives it clicks as fast hands make them.
 
 #include "route/dataio.h"
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 #include "support/barcodes.h"
 #include "support/firststart.h"
 #include "support/xserver.h"

@@ -4,8 +4,8 @@
 
 #include "fuzzcheck.h"
 
-#include "settings/mdliniioex.h"
-#include "settings/settingstext.h"
+#include "settingsfile/mdliniioex.h"
+#include "settingsfile/settingstext.h"
 
 #include <QBuffer>
 

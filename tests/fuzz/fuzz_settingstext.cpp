@@ -3,7 +3,7 @@
 
 #include "fuzzcheck.h"
 
-#include "settings/settingstext.h"
+#include "settingsfile/settingstext.h"
 
 #include <cstdint>
 

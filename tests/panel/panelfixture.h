@@ -3,7 +3,7 @@
 // The board and the options as the control panel sees them, recording what
 // the panel does to them, and a route folder made on the fly.
 
-#include "board/boardsurface.h"
+#include "boardsurface/boardsurface.h"
 #include "panel/paneloptions.h"
 #include "route/dataio.h"
 

@@ -1,7 +1,7 @@
 // The settings file's codec over bytes: the packed layout, files that end
 // early or run on, and devices that fail.
 
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QBuffer>
 #include <QTest>

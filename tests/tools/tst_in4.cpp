@@ -2,7 +2,7 @@
 // its text and back, and files or texts that are not settings refused with a
 // message.
 
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QBuffer>
 #include <QFile>

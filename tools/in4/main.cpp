@@ -3,8 +3,8 @@
 //   in4 text FILE.in4            every field as a "NAME VALUE" line
 //   in4 make SOURCE.txt FILE.in4 the file from such lines
 
-#include "settings/mdliniioex.h"
-#include "settings/settingstext.h"
+#include "settingsfile/mdliniioex.h"
+#include "settingsfile/settingstext.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

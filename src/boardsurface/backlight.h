@@ -13,15 +13,7 @@ bool FileExists(const QString &path);
 // box: 53 no such file, 75 the file cannot be read, 481 not a picture.
 int loadPanelPicture(const QString &path, QImage &picture);
 
-// The built-in panel picture, shown straight from the program's own data.
-// Null if the embedded picture is missing or cut short.
-QImage builtinPanelPicture();
-
 // "エラーです。" and the text that the code selects.
 QString backlightErrorText(int code);
-
-// The picture as the board shows it: drawn from the top-left corner at its own
-// size, cut at the right and bottom, the rest grey.
-QImage panelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
 
 } // namespace board

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/mdliniioex.h"
+#include "settingsfile/mdliniioex.h"
 
 #include <QString>
 
