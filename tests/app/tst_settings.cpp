@@ -336,6 +336,20 @@ void TstSettings::refusedValues_data()
     m = base;
     m.stopName.tsugiwaMode = -2;
     QTest::newRow("list index below none") << encode(m) << invalid << "/before" << false << QPoint(0, 0);
+    // Indices that pick a cell or an entry panel: out of their range they
+    // would reach past the board's 24 cells or the panel's two frames.
+    m = base;
+    m.digits.seiriNumCell = 24;
+    QTest::newRow("ticket-number cell beyond cell 24") << encode(m) << invalid << "/before" << false << QPoint(0, 0);
+    m = base;
+    m.digits.column = 150;
+    QTest::newRow("fare column beyond column 150") << encode(m) << invalid << "/before" << false << QPoint(0, 0);
+    for (const qint16 back : {qint16(2), qint16(-1)}) {
+        m = base;
+        m.control.backPanel = back;
+        QTest::addRow("entry panel sent back %d", int(back))
+            << encode(m) << invalid << "/before" << false << QPoint(0, 0);
+    }
     m = base;
     m.control.speed = 2001;
     QTest::newRow("scroll speed beyond its bar") << encode(m) << invalid << "/before" << false << QPoint(0, 0);

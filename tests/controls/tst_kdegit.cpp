@@ -1,8 +1,8 @@
 #include "controls/kdegit.h"
 #include "controls/propertybag.h"
 #include "host/fonts.h"
-#include "segmentreader.h"
-#include "writescript.h"
+#include "support/degitcases.h"
+#include "support/segmentreader.h"
 
 #include <QTest>
 
@@ -37,7 +37,7 @@ double textCell(int degitSize)
     return kPoints[degitSize] * 96.0 / 72.0;
 }
 
-QString shown(K_Degit &d)
+QString shown(controls::DegitControl &d)
 {
     const double cell = textCell(d.DegitSize());
     const segments::Layout layout{0, kDigitTwips[d.DegitSize()] / 15.0, cell * 3 / 24 - 1, cell * 16 / 24, d.Keta()};
@@ -46,9 +46,17 @@ QString shown(K_Degit &d)
 
 } // namespace
 
-class TestKDegit : public QObject
+class TestKDegit : public support::DegitControlCases
 {
     Q_OBJECT
+
+protected:
+    std::unique_ptr<controls::DegitControl> create() const override { return std::make_unique<K_Degit>(); }
+    // A clock group sizes itself and has no resize handler: it draws unshown.
+    void place(controls::DegitControl &c) const override { c.setKeta(3); }
+    QString shown(controls::DegitControl &c) const override { return ::shown(c); }
+    const char *column() const override { return "K_Degit"; }
+
 private slots:
     void initTestCase() { host::installFontSubstitutions(); }
 
@@ -58,10 +66,6 @@ private slots:
     void drawsRightAligned();
     void drawsAtEachSizeClass_data();
     void drawsAtEachSizeClass();
-    void shiftWaitsForNextRedraw();
-    void lampTestKeepsEightsUnshifted();
-    void pictureFixedAtTheWrite_data();
-    void pictureFixedAtTheWrite();
     void osRule_data();
     void osRule();
     void layoutSizesWithoutDrawing();
@@ -168,64 +172,6 @@ void TestKDegit::drawsAtEachSizeClass()
         d->setValue(Value("4567"));
         QCOMPARE(shown(*d), QString("4567"));
     }
-}
-
-void TestKDegit::shiftWaitsForNextRedraw()
-{
-    auto d = clockDigits();
-    d->setValue(5);
-    d->setShift(5);
-    QCOMPARE(d->Shift(), qint16(3));
-    QCOMPARE(shown(*d), QString("···5"));
-    d->setShift(1);
-    d->setValue(5);
-    QCOMPARE(shown(*d), QString("··5·"));
-}
-
-void TestKDegit::lampTestKeepsEightsUnshifted()
-{
-    auto d = clockDigits();
-    d->setShift(1);
-    d->ResetDegit(true);
-    QCOMPARE(shown(*d), QString("8888"));
-    QCOMPARE(d->Shift(), qint16(1));
-    d->ResetDegit(false);
-    QCOMPARE(shown(*d), QString("····"));
-}
-
-void TestKDegit::pictureFixedAtTheWrite_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("expected"); // empty: not read, the size changed after the drawing
-
-    QTest::newRow("Shift after Value") << R"(Value=5; Shift=1)"
-                                       << "···5";
-    QTest::newRow("then a colour write") << R"(Value=5; Shift=1; DegitForeColor=0x74D4FA)"
-                                         << "··5·";
-    QTest::newRow("ZeroMode, then DegitSize") << R"(Value=0; ZeroMode=1; DegitSize=1)"
-                                              << "···0";
-    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)"
-                                          << "8888";
-    QTest::newRow("layout sizes, draws nothing") << R"(Value=12; load=Keta:2|Value:7|BackColor:0x203040)"
-                                                 << "";
-    QTest::newRow("Keta after a layout") << R"(Value=12; load=Keta:2|Value:7; Keta=3)"
-                                         << "··7";
-}
-
-// Drawn only when read, the control shows what it shows when drawn at every
-// write.
-void TestKDegit::pictureFixedAtTheWrite()
-{
-    QFETCH(QString, script);
-    QFETCH(QString, expected);
-    auto eager = clockDigits();
-    auto lazy = clockDigits();
-    writescript::play(*eager, script, [&] { eager->image(); });
-    writescript::play(*lazy, script, [] {});
-    if (!expected.isEmpty())
-        QCOMPARE(shown(*lazy), expected);
-    QCOMPARE(lazy->image(), eager->image());
-    QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
 }
 
 void TestKDegit::osRule_data()

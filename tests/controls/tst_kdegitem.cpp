@@ -1,12 +1,8 @@
 #include "controls/kdegitem.h"
-#include "controls/propertybag.h"
 #include "host/fonts.h"
-#include "host/wincolor.h"
-#include "segmentreader.h"
-#include "support/digitdialog.h"
-#include "writescript.h"
+#include "support/degitcases.h"
+#include "support/segmentreader.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -14,7 +10,6 @@
 
 using controls::DegitStyle;
 using controls::K_DegitEm;
-using controls::PropertyBag;
 using controls::Value;
 using controls::ZeroMode;
 
@@ -26,19 +21,24 @@ const QColor kLit = K_DegitEm::kDefaultDegitForeColor;
 const QColor kUnlit = K_DegitEm::kDefaultBaseForeColor;
 
 // A fare cell as the board places it: 51 x 27 pixels, three positions.
+void placeCell(controls::DegitControl &cell, QSize size = {51, 27})
+{
+    cell.resize(size);
+    cell.show(); // delivers the resize, which redraws, now rather than at the first grab
+    cell.setKeta(3);
+}
+
 std::unique_ptr<K_DegitEm> fareCell(QSize size = {51, 27})
 {
     auto cell = std::make_unique<K_DegitEm>();
-    cell->resize(size);
-    cell->show(); // delivers the resize, which redraws, now rather than at the first grab
-    cell->setKeta(3);
+    placeCell(*cell, size);
     return cell;
 }
 
 // The positions as a passenger reads them: a digit, '-' or '·' (only the
 // unlit "8"). The figures stand in units 3 to 19 of the 24-unit cell, which
 // is stretched to 1.14 times the height; the positions span W - 1 pixels.
-QString shown(K_DegitEm &cell)
+QString shown(controls::DegitControl &cell)
 {
     const QImage img = cell.grab().toImage();
     const double cellHeight = std::lround(cell.height() * 1.14);
@@ -58,63 +58,18 @@ bool onlyBackground(const QImage &img, const QColor &back)
     return true;
 }
 
-// Colours as a container passes them: Windows colour values.
-void write(K_DegitEm &c, const QString &property, int v)
-{
-    if (property == "FillZero")
-        c.setFillZero(qint16(v));
-    else if (property == "ZeroMode")
-        c.setZeroMode(ZeroMode(v));
-    else if (property == "Shift")
-        c.setShift(qint16(v));
-    else if (property == "Keta")
-        c.setKeta(qint16(v));
-    else if (property == "DegitSize")
-        c.setDegitSize(qint16(v));
-    else if (property == "DegitStyle")
-        c.setDegitStyle(DegitStyle(v));
-    else if (property == "UserSet")
-        c.setUserSet(v != 0);
-    else if (property == "BackColor")
-        c.setBackColor(host::fromWinColor(quint32(v)));
-    else if (property == "BaseForeColor")
-        c.setBaseForeColor(host::fromWinColor(quint32(v)));
-    else if (property == "DegitForeColor")
-        c.setDegitForeColor(host::fromWinColor(quint32(v)));
-    else
-        QFAIL(qPrintable("no property " + property));
-}
-
-int read(const K_DegitEm &c, const QString &property)
-{
-    if (property == "FillZero")
-        return c.FillZero();
-    if (property == "ZeroMode")
-        return int(c.ZeroMode());
-    if (property == "Shift")
-        return c.Shift();
-    if (property == "Keta")
-        return c.Keta();
-    if (property == "DegitSize")
-        return c.DegitSize();
-    if (property == "DegitStyle")
-        return int(c.DegitStyle());
-    if (property == "UserSet")
-        return c.UserSet();
-    if (property == "BackColor")
-        return int(host::toWinColor(c.BackColor()));
-    if (property == "BaseForeColor")
-        return int(host::toWinColor(c.BaseForeColor()));
-    if (property == "DegitForeColor")
-        return int(host::toWinColor(c.DegitForeColor()));
-    return -9999;
-}
-
 } // namespace
 
-class TestKDegitEm : public QObject
+class TestKDegitEm : public support::DegitControlCases
 {
     Q_OBJECT
+
+protected:
+    std::unique_ptr<controls::DegitControl> create() const override { return std::make_unique<K_DegitEm>(); }
+    void place(controls::DegitControl &c) const override { placeCell(c); }
+    QString shown(controls::DegitControl &c) const override { return ::shown(c); }
+    const char *column() const override { return "K_DegitEm"; }
+
 private slots:
     void initTestCase() { host::installFontSubstitutions(); }
 
@@ -124,25 +79,9 @@ private slots:
     void faceByDegitStyle_data();
     void faceByDegitStyle();
     void newCellAndKetaZeroShowOnlyBackground();
-    void propertyWrites_data();
-    void propertyWrites();
     void clampsUseKetaOfTheMoment_data();
     void clampsUseKetaOfTheMoment();
-    void zeroModeWaitsForNextRedraw();
-    void pictureFixedAtTheWrite_data();
-    void pictureFixedAtTheWrite();
-    void drawsOncePerShowing();
     void facesShared();
-    void lampTest_data();
-    void lampTest();
-    void settingsDialog_data();
-    void settingsDialog();
-    void doubleClickRaisesDblClick_data();
-    void doubleClickRaisesDblClick();
-    void membersByName();
-    void layoutRoundTrip_data();
-    void layoutRoundTrip();
-    void layoutOmitsDefaultsAndIgnoresCase();
 };
 
 void TestKDegitEm::drawsPositions_data()
@@ -256,54 +195,6 @@ void TestKDegitEm::newCellAndKetaZeroShowOnlyBackground()
     QVERIFY(onlyBackground(cell->grab().toImage(), QColor(0x40, 0x30, 0x20)));
 }
 
-void TestKDegitEm::propertyWrites_data()
-{
-    QTest::addColumn<QString>("property");
-    QTest::addColumn<int>("written");
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<bool>("redraws");
-
-    QTest::newRow("FillZero above Keta") << "FillZero" << 5 << 3 << false;
-    QTest::newRow("FillZero -1 kept") << "FillZero" << -1 << -1 << false;
-    QTest::newRow("FillZero 3") << "FillZero" << 3 << 3 << false;
-    QTest::newRow("Shift above Keta - 1") << "Shift" << 5 << 2 << true;
-    QTest::newRow("Shift -2") << "Shift" << -2 << 0 << true;
-    QTest::newRow("ZeroMode 4") << "ZeroMode" << 4 << 0 << false;
-    QTest::newRow("ZeroMode -3 kept") << "ZeroMode" << -3 << -3 << false;
-    QTest::newRow("Keta 5") << "Keta" << 5 << 5 << true;
-    QTest::newRow("Keta 0 kept") << "Keta" << 0 << 0 << true;
-    QTest::newRow("Keta -1 kept") << "Keta" << -1 << -1 << true;
-    QTest::newRow("DegitSize 9 kept") << "DegitSize" << 9 << 9 << true;
-    QTest::newRow("DegitStyle 7 kept") << "DegitStyle" << 7 << 7 << true;
-    QTest::newRow("UserSet") << "UserSet" << 0 << 0 << false;
-    QTest::newRow("BackColor") << "BackColor" << 0x203040 << 0x203040 << true;
-    // Colours near the defaults, so the segment reader still knows them.
-    QTest::newRow("BaseForeColor") << "BaseForeColor" << 0x9A9A9A << 0x9A9A9A << true;
-    QTest::newRow("DegitForeColor") << "DegitForeColor" << 0x74D4FA << 0x74D4FA << true;
-}
-
-void TestKDegitEm::propertyWrites()
-{
-    QFETCH(QString, property);
-    QFETCH(int, written);
-    QFETCH(int, stored);
-    QFETCH(bool, redraws);
-
-    // The cell shows a 0 as unlit; a pending ZeroMode 1 lights it at the
-    // next redraw, which tells whether the write redrew.
-    auto cell = fareCell();
-    cell->setValue(0);
-    cell->setZeroMode(ZeroMode::ZeroShown);
-    cell->clearChanged();
-    write(*cell, property, written);
-    QCOMPARE(read(*cell, property), stored);
-    QVERIFY(cell->isChanged(property));
-    if (cell->Keta() > 0) {
-        const QString blank(cell->Keta(), QChar(u'·'));
-        QCOMPARE(shown(*cell) != blank, redraws);
-    }
-}
-
 void TestKDegitEm::clampsUseKetaOfTheMoment_data()
 {
     QTest::addColumn<int>("keta");
@@ -328,96 +219,11 @@ void TestKDegitEm::clampsUseKetaOfTheMoment()
     QFETCH(int, laterKeta);
     auto cell = fareCell();
     cell->setKeta(qint16(keta));
-    write(*cell, property, written);
-    QTEST(read(*cell, property), "stored");
+    const QByteArray name = property.toLatin1();
+    QVERIFY(cell->setProperty(name, written));
+    QTEST(cell->property(name).toInt(), "stored");
     cell->setKeta(qint16(laterKeta));
-    QTEST(read(*cell, property), "stored");
-}
-
-void TestKDegitEm::zeroModeWaitsForNextRedraw()
-{
-    auto cell = fareCell();
-    cell->setValue(0);
-    QCOMPARE(shown(*cell), QString("···"));
-    cell->setZeroMode(ZeroMode::ZeroShown);
-    cell->setFillZero(3);
-    QCOMPARE(shown(*cell), QString("···"));
-    cell->setValue(0);
-    QCOMPARE(shown(*cell), QString("000"));
-}
-
-void TestKDegitEm::pictureFixedAtTheWrite_data()
-{
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("ZeroMode and FillZero after Value") << R"(Value=0; ZeroMode=1; FillZero=3)"
-                                                       << "···";
-    QTest::newRow("then a colour write") << R"(Value=0; ZeroMode=1; FillZero=3; BaseForeColor=0x9A9A9A)"
-                                         << "000";
-    QTest::newRow("Shift picks up ZeroMode") << R"(Value=0; ZeroMode=1; Shift=1)"
-                                             << "·0·";
-    QTest::newRow("ZeroMode between two Values") << R"(Value=5; ZeroMode=1; Value=0)"
-                                                 << "··0";
-    QTest::newRow("text value, then FillZero") << R"(Value="7"; FillZero=2)"
-                                               << "··7";
-    QTest::newRow("Keta grows") << R"(Value=5; FillZero=3; Keta=4)"
-                                << "·005";
-    QTest::newRow("layout loaded after a write") << R"(Value=12; load=Keta:3|Value:7|ZeroMode:1)"
-                                                 << "·12";
-    QTest::newRow("resize after a layout") << R"(Value=12; load=Keta:3|Value:7|FillZero:3; resize=102x54)"
-                                           << "007";
-    QTest::newRow("lamp test with Shift") << R"(Shift=1; reset=1)"
-                                          << "88·";
-    QTest::newRow("blanking keeps ZeroMode for later") << R"(ZeroMode=1; reset=0)"
-                                                       << "···";
-    QTest::newRow("BackColor then Keta 0") << R"(Value=5; BackColor=0x203040; Keta=0)"
-                                           << "";
-}
-
-// A cell drawn only when it is read shows what a cell drawn at every write
-// shows: each redraw takes the properties of its moment.
-void TestKDegitEm::pictureFixedAtTheWrite()
-{
-    QFETCH(QString, script);
-    QFETCH(QString, expected);
-    auto eager = fareCell();
-    auto lazy = fareCell();
-    writescript::play(*eager, script, [&] { eager->image(); });
-    writescript::play(*lazy, script, [] {});
-    QCOMPARE(shown(*lazy), expected);
-    QCOMPARE(lazy->image(), eager->image());
-    QCOMPARE(lazy->grab().toImage(), eager->grab().toImage());
-}
-
-void TestKDegitEm::drawsOncePerShowing()
-{
-    auto cell = fareCell();
-    cell->grab();
-    const int drawn = cell->renderCount();
-    // The board's settings change: three colours, then the value.
-    cell->setBackColor(QColor(0x81, 0x80, 0x80));
-    cell->setBaseForeColor(QColor(0x9a, 0x9a, 0x9a));
-    cell->setDegitForeColor(QColor(0xfa, 0xd4, 0x74));
-    cell->setShift(1);
-    cell->setValue(5);
-    QCOMPARE(cell->renderCount(), drawn);
-    QCOMPARE(shown(*cell), QString("·5·"));
-    QCOMPARE(cell->renderCount(), drawn + 1);
-    // Nothing new to draw: neither a second look nor a write that waits.
-    cell->setZeroMode(ZeroMode::ZeroShown);
-    cell->image();
-    cell->grab();
-    QCOMPARE(cell->renderCount(), drawn + 1);
-
-    // A hidden cell is drawn only when it is read.
-    K_DegitEm hidden;
-    hidden.resize(51, 27);
-    hidden.setKeta(3);
-    hidden.setValue(12);
-    QCOMPARE(hidden.renderCount(), 0);
-    QVERIFY(!onlyBackground(hidden.image(), K_DegitEm::kDefaultBackColor));
-    QCOMPARE(hidden.renderCount(), 1);
+    QTEST(cell->property(name).toInt(), "stored");
 }
 
 void TestKDegitEm::facesShared()
@@ -438,202 +244,6 @@ void TestKDegitEm::facesShared()
     QVERIFY(clock != a);
     QCOMPARE(clock->font.pixelSize(), DigitFace::forPointSize(DegitStyle::FaceA, 18, true).font.pixelSize());
     QCOMPARE(clock->baseline, DigitFace::forPointSize(DegitStyle::FaceA, 18, true).baseline);
-}
-
-void TestKDegitEm::lampTest_data()
-{
-    QTest::addColumn<bool>("nMode");
-    QTest::addColumn<int>("shift");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("lit") << true << 0 << "888";
-    QTest::newRow("lit, shift 1 applied by the restore") << true << 1 << "88·";
-    QTest::newRow("blank") << false << 0 << "···";
-    QTest::newRow("blank, shift 2") << false << 2 << "···";
-}
-
-void TestKDegitEm::lampTest()
-{
-    QFETCH(bool, nMode);
-    QFETCH(int, shift);
-    auto cell = fareCell();
-    cell->setZeroMode(ZeroMode::AllAsZero);
-    cell->setFillZero(2);
-    cell->setShift(qint16(shift));
-    cell->setValue(1);
-    cell->ResetDegit(nMode);
-    QTEST(shown(*cell), "expected");
-    QCOMPARE(cell->Shift(), qint16(shift));
-    QCOMPARE(cell->ZeroMode(), ZeroMode::AllAsZero);
-    QCOMPARE(cell->FillZero(), qint16(2));
-    QCOMPARE(cell->Value(), nMode ? Value("888") : Value(""));
-}
-
-void TestKDegitEm::settingsDialog_data()
-{
-    QTest::addColumn<int>("result");
-    QTest::newRow("confirmed") << 1;
-    QTest::newRow("cancelled") << 0;
-    QTest::newRow("other result passed on") << 7;
-}
-
-void TestKDegitEm::settingsDialog()
-{
-    QFETCH(int, result);
-    host::ScriptedDigitDialogService dialog;
-    auto cell = fareCell();
-    cell->setSettingsDialog(&dialog);
-    cell->setZeroMode(ZeroMode(-2));
-    cell->setFillZero(1);
-    cell->setValue(5);
-    cell->clearChanged();
-
-    // The user leaves shift 1, zero fill 2 (stored as given, unclamped).
-    dialog.script(result, 2, 1, 2);
-    QCOMPARE(cell->ShowSetDlg(), result);
-    QCOMPARE(dialog.calls().size(), 1);
-    const auto call = dialog.calls().first();
-    QCOMPARE(call.owner, cell.get());
-    QCOMPARE(call.keta, qint16(3));
-    QCOMPARE(call.zeroMode, qint16(-2));
-    QCOMPARE(call.shift, qint16(0));
-    QCOMPARE(call.fillZero, qint16(1));
-    QCOMPARE(cell->ZeroMode(), ZeroMode::MinusOneAsZero);
-    QCOMPARE(cell->Shift(), qint16(1));
-    QCOMPARE(cell->FillZero(), qint16(2));
-    QCOMPARE(shown(*cell), QString("05·"));
-    QVERIFY(!cell->isChanged("Shift"));
-
-    dialog.script(result, 9, 5, -4);
-    cell->ShowSetDlg();
-    QCOMPARE(cell->ZeroMode(), ZeroMode(9));
-    QCOMPARE(cell->Shift(), qint16(5));
-    QCOMPARE(cell->FillZero(), qint16(-4));
-}
-
-void TestKDegitEm::doubleClickRaisesDblClick_data()
-{
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-}
-
-void TestKDegitEm::doubleClickRaisesDblClick()
-{
-    QFETCH(Qt::MouseButton, button);
-    auto cell = fareCell();
-    QSignalSpy spy(cell.get(), &K_DegitEm::DblClick);
-    QTest::mouseDClick(cell.get(), button, {}, QPoint(10, 10));
-    QCOMPARE(spy.count(), 1);
-    // A single click is no double-click.
-    QTest::mouseClick(cell.get(), button, {}, QPoint(10, 10));
-    QCOMPARE(spy.count(), 1);
-}
-
-void TestKDegitEm::membersByName()
-{
-    auto cell = fareCell();
-    const QMetaObject *mo = cell->metaObject()->superClass(); // the shared members
-    QStringList names;
-    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
-        names << QString::fromLatin1(mo->property(i).name());
-    QCOMPARE(names,
-             QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta", "DegitSize",
-                          "DegitStyle", "Value", "UserSet", "hwnd", "BackColor"}));
-
-    // A write by name goes through the property write and redraws.
-    QVERIFY(cell->setProperty("Value", QVariant(QStringLiteral("12"))));
-    QCOMPARE(cell->Value(), Value("12"));
-    QCOMPARE(shown(*cell), QString("·12"));
-    QVERIFY(cell->setProperty("Value", QVariant(7)));
-    QCOMPARE(cell->property("Value"), QVariant(qlonglong(7)));
-    QCOMPARE(shown(*cell), QString("··7"));
-    QVERIFY(!cell->setProperty("hwnd", QVariant(1)));
-
-    // By name the modes are their stored codes and the colours Windows colour values.
-    QVERIFY(cell->setProperty("ZeroMode", QVariant(2)));
-    QCOMPARE(cell->ZeroMode(), ZeroMode::MinusOneAsZero);
-    QCOMPARE(cell->property("ZeroMode").toInt(), 2);
-    QVERIFY(cell->setProperty("DegitStyle", QVariant(-4)));
-    QCOMPARE(cell->DegitStyle(), DegitStyle(-4));
-    QVERIFY(cell->setProperty("BackColor", QVariant(0x203040u)));
-    QCOMPARE(cell->BackColor(), QColor(0x40, 0x30, 0x20));
-    QCOMPARE(cell->property("BackColor").toUInt(), 0x203040u);
-}
-
-void TestKDegitEm::layoutRoundTrip_data()
-{
-    QTest::addColumn<Value>("value");
-    QTest::newRow("integer") << Value(120);
-    QTest::newRow("fraction") << Value(1.5);
-    QTest::newRow("text") << Value("0");
-    QTest::newRow("unset") << Value::unset();
-}
-
-void TestKDegitEm::layoutRoundTrip()
-{
-    QFETCH(Value, value);
-    auto cell = fareCell();
-    cell->setBaseForeColor(QColor(0x03, 0x02, 0x01));
-    cell->setDegitForeColor(QColor(0xff, 0x00, 0x00));
-    cell->setZeroMode(ZeroMode(-3));
-    cell->setFillZero(2);
-    cell->setShift(1);
-    cell->setDegitSize(2);
-    cell->setDegitStyle(DegitStyle::FaceB);
-    cell->setValue(value);
-    cell->setUserSet(false);
-    cell->setBackColor(QColor(0x30, 0x20, 0x10));
-    PropertyBag saved;
-    cell->saveLayout(saved);
-    QCOMPARE(saved.names(),
-             QStringList({"BaseForeColor", "DegitForeColor", "FillZero", "ZeroMode", "Shift", "Keta", "DegitSize",
-                          "DegitStyle", "Value", "UserSet", "BackColor"}));
-
-    K_DegitEm loaded;
-    loaded.loadLayout(saved);
-    PropertyBag again;
-    loaded.saveLayout(again);
-    QCOMPARE(again.names(), saved.names());
-    for (const QString &name : saved.names())
-        QCOMPARE(again.read(name), saved.read(name));
-    QCOMPARE(loaded.Value(), value);
-    QCOMPARE(loaded.Value().kind(), value.kind());
-    QVERIFY(!loaded.isChanged("Keta"));
-}
-
-void TestKDegitEm::layoutOmitsDefaultsAndIgnoresCase()
-{
-    K_DegitEm fresh;
-    PropertyBag empty;
-    fresh.saveLayout(empty);
-    QVERIFY(empty.isEmpty());
-
-    auto cell = fareCell();
-    PropertyBag ketaOnly;
-    cell->saveLayout(ketaOnly);
-    QCOMPARE(ketaOnly.names(), QStringList{"Keta"});
-
-    // The board's layout: the digit count under "keta", other names in any case.
-    PropertyBag board;
-    board.write("keta", 3);
-    board.write("ZEROMODE", 2);
-    board.write("value", "12");
-    K_DegitEm loaded;
-    loaded.resize(51, 27);
-    loaded.show();
-    loaded.setShift(2);
-    const QImage before = loaded.image();
-    loaded.loadLayout(board);
-    QCOMPARE(loaded.Keta(), qint16(3));
-    QCOMPARE(loaded.ZeroMode(), ZeroMode::MinusOneAsZero);
-    QCOMPARE(loaded.Value(), Value("12"));
-    QCOMPARE(loaded.Shift(), qint16(0));
-    QCOMPARE(loaded.BackColor(), K_DegitEm::kDefaultBackColor);
-    QVERIFY(loaded.UserSet());
-    QCOMPARE(loaded.image(), before); // loading does not draw
-    loaded.setValue(12);
-    QCOMPARE(shown(loaded), QString("·12"));
 }
 
 QTEST_MAIN(TestKDegitEm)

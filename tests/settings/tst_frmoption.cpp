@@ -1,4 +1,3 @@
-#include "../controls/segmentreader.h"
 #include "host/fonts.h"
 #include "host/wincolor.h"
 #include "settings/frmoption.h"
@@ -6,6 +5,7 @@
 #include "support/choosers.h"
 #include "support/control.h"
 #include "support/messagebox.h"
+#include "support/segmentreader.h"
 #include "support/shell.h"
 
 #include <QAbstractScrollArea>

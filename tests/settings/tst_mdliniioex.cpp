@@ -38,28 +38,175 @@ qint16 i16At(const QByteArray &bytes, int at)
     return qFromLittleEndian<qint16>(bytes.constData() + at);
 }
 
-// An image in which every field differs from 0 and from its neighbours.
+// An image in which every field is set. The codec keeps any 16-bit value, so
+// each number differs from every other of its block: two fields that changed
+// places would change the bytes.
 SettingsImage everyFieldSet()
 {
     SettingsImage m;
     m.folders = {"C:\\fare", QByteArray("\x89\x5e\x92\xc0", 4)};
-    m.panel.showLabels = 1;
-    m.panel.labelColor = {0x010203, 0x040506, 0x070809};
-    m.panel.numberingMode = 11;
-    m.panel.panelFile = {"off.bmp", "on1.gif", "on2.jpg"};
-    m.panel.individual = m.panel.offUser = m.panel.on1User = m.panel.on2User = -1;
-    m.digits = {0x111111, 0x222222, 0x333333, 1, 23, 1, 1, 5, 1, 6, 1, 149, 7};
-    m.stopName = {0x444444, 0x555555, 4, 1, 2, 0x666666, 3, 1};
-    m.sound.routeSound = "route.wav";
-    m.sound.stepColumn = 42;
-    m.sound.preFlagFile = {"a.mp3", "b.mp3", "c.mid"};
-    m.preview = {1, "full.4SP", 0, 0, -1, "2009/03/05"};
-    m.control = {1, 2000, 3000, 1, 1, -15000, 123456};
+    settings::PanelSettings &p = m.panel;
+    p.showLabels = 1;
+    p.labelColor = {0x010203, 0x040506, 0x070809};
+    p.numberingMode = 11;
+    p.zeroPad = 2;
+    p.builtinAuto = 3;
+    p.individual = 4;
+    p.offBuiltin = 5;
+    p.offUser = 6;
+    p.on1Builtin = 7;
+    p.on1User = 8;
+    p.on2Builtin = 9;
+    p.on2User = 10;
+    p.panelFile = {"off.bmp", "on1.gif", "on2.jpg"};
+    m.digits = {0x111111, 0x222222, 0x333333, 1, 23, 2, 3, 5, 4, 6, 8, 149, 7};
+    m.stopName = {0x444444, 0x555555, 4, 1, 2, 0x666666, 3, 5};
+    settings::SoundSettings &s = m.sound;
+    s.routeSound = "route.wav";
+    s.resetSound = "reset.wav";
+    s.stepAlways = -1;
+    s.stepByColumn = 1;
+    s.stepSync = 2;
+    s.stepAsync = 3;
+    s.stepFile = "step.wav";
+    s.stepColumn = 42;
+    s.stepByFlag = {"s1.wav", "s2.wav", "s3.wav"};
+    s.preAlways = 4;
+    s.preByFlag = 5;
+    s.preSync = 6;
+    s.preAsync = 7;
+    s.preFile = "pre.wav";
+    s.preFlagFile = {"a.mp3", "b.mp3", "c.mid"};
+    m.preview = {1, "full.4SP", 2, 3, -1, "2009/03/05"};
+    m.control = {1, 2000, 3000, 2, 3, -15000, 123456};
     m.board = {150, 300};
-    m.customColors.fill(0x00ABCDEF);
+    for (int i = 0; i < 17; ++i)
+        m.customColors[size_t(i)] = 0x00ABCD00 + i;
     for (int i = 0; i < settings::SettingsCellCount; ++i)
-        m.cells[size_t(i)] = {qint16(i), qint16(-i), qint16(i % 4)};
+        m.cells[size_t(i)] = {qint16(i + 1), qint16(-(i + 1)), qint16(100 + i)};
     return m;
+}
+
+// The file of everyFieldSet(), written out field by field from the layout of
+// the eleven blocks: little-endian, packed, strings as a byte count and code
+// page 932 bytes.
+QByteArray everyFieldSetFile()
+{
+    return QByteArray::fromHex(
+        // block 1 FolderSettings
+        "0700433a5c66617265" // Text2(0) "C:\fare"
+        "0400895e92c0" // Text2(1) 運賃
+        // block 2 PanelSettings
+        "0100" // Check1
+        "03020100" // Command5(0)
+        "06050400" // Command5(1)
+        "09080700" // Command5(2)
+        "0b00" // Combo2
+        "0200" // Check2
+        "0300" // Option3(0)
+        "0400" // Option3(1)
+        "0500" // Option3(7)
+        "0600" // Option3(6)
+        "0700" // Option3(3)
+        "0800" // Option3(2)
+        "0900" // Option3(4)
+        "0a00" // Option3(5)
+        "07006f66662e626d70" // txtSelectPanel(0) "off.bmp"
+        "07006f6e312e676966" // txtSelectPanel(1) "on1.gif"
+        "07006f6e322e6a7067" // txtSelectPanel(2) "on2.jpg"
+        // block 3 DigitSettings
+        "11111100" // Command8(0)
+        "22222200" // Command8(1)
+        "33333300" // Command8(2)
+        "0100" // Check3(0)
+        "1700" // Combo4(0)
+        "0200" // Check3(4)
+        "0300" // Check3(1)
+        "0500" // Combo4(1)
+        "0400" // Check3(2)
+        "0600" // Combo4(2)
+        "0800" // Check3(3)
+        "9500" // Combo4(4)
+        "0700" // Combo4(3)
+        // block 4 StopNameSettings
+        "44444400" // Command9(0)
+        "55555500" // Command9(1)
+        "0400" // Combo3
+        "0100" // Check4
+        "0200" // Combo6
+        "66666600" // Command9(2)
+        "0300" // Combo5
+        "0500" // Check5
+        // block 5 SoundSettings
+        "0900726f7574652e776176" // txtSelectSound(0) "route.wav"
+        "090072657365742e776176" // txtSelectSound(1) "reset.wav"
+        "ffff" // Option2(0)
+        "0100" // Option2(1)
+        "0200" // Option6(0)
+        "0300" // Option6(1)
+        "0800737465702e776176" // txtSelectSound(7) "step.wav"
+        "2a00" // Combo1
+        "060073312e776176" // txtSelectSound(8) "s1.wav"
+        "060073322e776176" // txtSelectSound(9) "s2.wav"
+        "060073332e776176" // txtSelectSound(10) "s3.wav"
+        "0400" // Option2(2)
+        "0500" // Option2(3)
+        "0600" // Option7(0)
+        "0700" // Option7(1)
+        "07007072652e776176" // txtSelectSound(3) "pre.wav"
+        "0500612e6d7033" // txtSelectSound(4) "a.mp3"
+        "0500622e6d7033" // txtSelectSound(5) "b.mp3"
+        "0500632e6d6964" // txtSelectSound(6) "c.mid"
+        // block 6 PreviewSettings
+        "0100" // chkUseSeiriPrev
+        "080066756c6c2e345350" // txtSeiriPlgDir "full.4SP"
+        "0200" // Option4(0)
+        "0300" // Option4(1)
+        "ffff" // Option4(2)
+        "0a00323030392f30332f3035" // Label10 "2009/03/05"
+        // block 7 ControlPanelState
+        "0100" // entry panel sent back
+        "d0070000" // HScroll1(0)
+        "b80b0000" // HScroll1(1)
+        "0200" // frmCtl Check2
+        "0300" // frmCtl Check4
+        "68c5ffff" // frmCtl left
+        "40e20100" // frmCtl top
+        // block 8 BoardPosition
+        "96000000" // Form1 left
+        "2c010000" // Form1 top
+        // block 9 CustomColors
+        "00cdab0001cdab0002cdab0003cdab0004cdab0005cdab0006cdab0007cdab00"
+        "08cdab0009cdab000acdab000bcdab000ccdab000dcdab000ecdab000fcdab00"
+        "10cdab00" // 17 custom colours
+        // block 10 CellCount
+        "1800" // always 24
+        // block 11 CellDigitSettings: Shift, ZeroMode, FillZero
+        "0100ffff6400" // Degit(1)
+        "0200feff6500" // Degit(2)
+        "0300fdff6600" // Degit(3)
+        "0400fcff6700" // Degit(4)
+        "0500fbff6800" // Degit(5)
+        "0600faff6900" // Degit(6)
+        "0700f9ff6a00" // Degit(7)
+        "0800f8ff6b00" // Degit(8)
+        "0900f7ff6c00" // Degit(9)
+        "0a00f6ff6d00" // Degit(10)
+        "0b00f5ff6e00" // Degit(11)
+        "0c00f4ff6f00" // Degit(12)
+        "0d00f3ff7000" // Degit(13)
+        "0e00f2ff7100" // Degit(14)
+        "0f00f1ff7200" // Degit(15)
+        "1000f0ff7300" // Degit(16)
+        "1100efff7400" // Degit(17)
+        "1200eeff7500" // Degit(18)
+        "1300edff7600" // Degit(19)
+        "1400ecff7700" // Degit(20)
+        "1500ebff7800" // Degit(21)
+        "1600eaff7900" // Degit(22)
+        "1700e9ff7a00" // Degit(23)
+        "1800e8ff7b00" // Degit(24)
+    );
 }
 
 // A device that takes or gives only its first `limit` bytes, then fails.
@@ -90,6 +237,7 @@ class TstMdlIniIoEx : public QObject
 
 private slots:
     void packedLayout();
+    void goldenFile();
     void roundTrip();
     void shortFiles_data();
     void shortFiles();
@@ -120,6 +268,19 @@ void TstMdlIniIoEx::packedLayout()
                                  "0100"
                                  "0080"));
     QCOMPARE(bytes.mid(10, 2), QByteArray::fromHex("0000"));
+}
+
+void TstMdlIniIoEx::goldenFile()
+{
+    const QByteArray golden = everyFieldSetFile();
+    QCOMPARE(golden.size(), 508);
+    // Field by field first, so that a field out of place is named.
+    const QByteArray written = encode(everyFieldSet());
+    QCOMPARE(settings::dumpSettings(written).lines, settings::dumpSettings(golden).lines);
+    QCOMPARE(written.toHex(' '), golden.toHex(' '));
+    SettingsFailure f = SettingsFailure::InvalidValue;
+    QCOMPARE(decode(golden, &f), everyFieldSet());
+    QCOMPARE(f, SettingsFailure::NoFailure);
 }
 
 void TstMdlIniIoEx::roundTrip()
