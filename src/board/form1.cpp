@@ -395,7 +395,9 @@ bool Form1::clockVisible() const
 
 void Form1::startClock()
 {
-    Timer1.start();
+    // A running clock keeps its beat.
+    if (!Timer1.isActive())
+        Timer1.start();
 }
 
 void Form1::applyLook(const BoardLook &look)

@@ -186,9 +186,11 @@ void ChimeiCtl_C2::setMode(qint16 mode)
 
 void ChimeiCtl_C2::setAppearance(qint16 appearance)
 {
+    markChanged("Appearance");
+    if (appearance == m_appearance)
+        return;
     m_appearance = appearance;
     update();
-    markChanged("Appearance");
 }
 
 void ChimeiCtl_C2::setFontMode(controls::FontMode mode)

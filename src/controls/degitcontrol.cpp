@@ -65,14 +65,14 @@ void DegitControl::setBaseForeColor(const QColor &c)
 {
     m_baseForeColor = c;
     markChanged(kBaseForeColor);
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setDegitForeColor(const QColor &c)
 {
     m_degitForeColor = c;
     markChanged(kDegitForeColor);
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setFillZero(qint16 n)
@@ -105,7 +105,7 @@ void DegitControl::setShift(qint16 n)
     m_shift = qint16(v);
     markChanged(kShift);
     if (shiftWriteRedraws())
-        DrawDegit();
+        redrawIfChanged();
 }
 
 void DegitControl::setKeta(qint16 n)
@@ -113,7 +113,7 @@ void DegitControl::setKeta(qint16 n)
     m_keta = ketaOnWrite(n);
     markChanged(kKeta);
     sizeChanged();
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setDegitSize(qint16 n)
@@ -121,21 +121,21 @@ void DegitControl::setDegitSize(qint16 n)
     m_degitSize = degitSizeOnWrite(n);
     markChanged(kDegitSize);
     sizeChanged();
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setDegitStyle(controls::DegitStyle style)
 {
     m_degitStyle = style;
     markChanged(kDegitStyle);
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setValue(const controls::Value &v)
 {
     m_value = v;
     markChanged(kValue);
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::ResetDegit(bool nMode)
@@ -167,7 +167,7 @@ void DegitControl::setBackColor(const QColor &c)
     pal.setColor(QPalette::Window, c);
     setPalette(pal);
     markChanged(kBackColor);
-    DrawDegit();
+    redrawIfChanged();
 }
 
 void DegitControl::setDrawScale(qreal scale)
@@ -253,6 +253,16 @@ void DegitControl::DrawDegit()
     m_picture = capture();
     m_pending = true;
     update();
+}
+
+void DegitControl::redrawIfChanged()
+{
+    // A write that leaves the picture as it is (the clock's hour at each
+    // second, a stop that shows the same fare again) draws nothing.
+    updateOwnFont();
+    if (capture() == m_picture)
+        return;
+    DrawDegit();
 }
 
 void DegitControl::beginAtScale(QPainter &p, QImage &image, const Picture &picture)

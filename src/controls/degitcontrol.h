@@ -66,8 +66,8 @@ public:
     void setDegitStyle(controls::DegitStyle style);
     // A copy of the value as assigned, not the text shown.
     controls::Value Value() const { return m_value; }
-    // Always redraws, also for an equal value: the board re-assigns a cell's
-    // value to show it with new settings.
+    // Redraws when the picture changes, also for an equal value: the board
+    // re-assigns a cell's value to show it with new zero rules.
     void setValue(const controls::Value &v);
     // Value by name: a whole number, a fraction, a text or a null variant.
     QVariant valueVariant() const { return m_value.toVariant(); }
@@ -145,6 +145,8 @@ protected:
         qreal devicePixelRatio = 1; // the screen's
         qreal drawScale = 1; // the board's: render() draws in its units scaled by it
         bool backgroundOnly = false; // a new control: nothing drawn yet
+
+        bool operator==(const Picture &) const = default;
     };
     // Draws `picture` into `image`, already sized and cleared to its BackColor.
     virtual void render(QImage &image, const Picture &picture) const = 0;
@@ -169,6 +171,8 @@ protected:
 private:
     void markChanged(const char *savedName) { m_changed.insert(QString::fromLatin1(savedName)); }
     Picture capture() const;
+    // DrawDegit for a property write: nothing when the picture stays as it is.
+    void redrawIfChanged();
     void renderPending() const;
 
     QColor m_baseForeColor = kDefaultBaseForeColor;

@@ -43,6 +43,8 @@ struct DigitRules
     ZeroMode zeroMode = ZeroMode::ZeroBlank;
     int fillZero = 0;
     int shift = 0;
+
+    bool operator==(const DigitRules &) const = default;
 };
 
 // Zero rule, zero fill and shift, in that order.

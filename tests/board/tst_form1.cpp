@@ -248,8 +248,15 @@ void TstForm1::clockTick()
                minutes = control<controls::K_Degit>(f, "TimeDegit", 1)->Value().integer();
     QVERIFY(hours == before.hour() || hours == after.hour());
     QVERIFY(minutes == before.minute() || minutes == after.minute());
+    QTimer *timer = control<QTimer>(f, "Timer1");
     f.startClock();
-    QVERIFY(control<QTimer>(f, "Timer1")->isActive());
+    QVERIFY(timer->isActive());
+    // Started again while it runs, the clock keeps its beat (a long beat
+    // here, so that no tick falls between the two looks).
+    timer->setInterval(60000);
+    QTRY_VERIFY_WITH_TIMEOUT(timer->remainingTime() < 59900, 10000);
+    f.startClock();
+    QVERIFY(timer->remainingTime() < 59900);
     f.stopClock();
     QVERIFY(!control<QTimer>(f, "Timer1")->isActive());
     QCOMPARE(control<controls::K_Degit>(f, "TimeDegit", 0)->Value(), controls::Value(QString()));

@@ -48,11 +48,9 @@ bool hasBoldDesign(const QFont &font)
                        [&family](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; });
 }
 
-void drawPanel(QPainter &p)
+// Outer grey edge, then the light face of the panel.
+void drawFace(QPainter &p)
 {
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // Outer grey edge, then the light face of the panel.
     p.fillRect(0, 0, PanelWidth, PanelHeight, FrameGrey);
     QPainterPath face_;
     face_.addRoundedRect(QRectF(3.5, 3.5, PanelWidth - 7, PanelHeight - 7), 9, 9);
@@ -62,8 +60,11 @@ void drawPanel(QPainter &p)
     p.fillPath(face_, light);
     p.setPen(QPen(QColor(0x6e, 0x70, 0x72), 1.5));
     p.drawPath(face_);
+}
 
-    // The framed grey area of the stop-name strip (the strip sits at 47, 30, 432 × 56).
+// The framed grey area of the stop-name strip (the strip sits at 47, 30, 432 × 56).
+void drawStripFrame(QPainter &p)
+{
     const QRectF strip(42.5, 25.5, 442, 66);
     p.setPen(QPen(QColor(0x55, 0x57, 0x5a), 2));
     p.setBrush(QColor(0x9c, 0x9e, 0xa0));
@@ -71,7 +72,11 @@ void drawPanel(QPainter &p)
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     p.setBrush(QColor(0x30, 0x30, 0x30));
     p.drawRect(QRectF(46.5, 29.5, 433, 57));
+}
 
+// The print on the face: 次 and は, the child-fare note, 整理券 and 運賃.
+void drawPrint(QPainter &p)
+{
     // 次 and は stacked at the strip's left.
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(face("IPAGothic", 24, true));
@@ -94,8 +99,11 @@ void drawPanel(QPainter &p)
     drawBoardText(p, QRectF(5, 196, 44, 46), Qt::AlignCenter, QStringLiteral("賃"));
     p.setPen(QPen(QColor(0x9a, 0x9a, 0x96), 1));
     p.drawLine(QPointF(50.5, 116), QPointF(50.5, 262));
+}
 
-    // A grey 888 window under each fare cell.
+// A grey 888 window under each fare cell.
+void drawCellWindows(QPainter &p)
+{
     QFont seg = face("DSEG7 Classic", 20, true);
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -109,6 +117,15 @@ void drawPanel(QPainter &p)
             p.drawText(win.adjusted(2, 1, -2, -1), Qt::AlignCenter, QStringLiteral("888"));
         }
     }
+}
+
+void drawPanel(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    drawFace(p);
+    drawStripFrame(p);
+    drawPrint(p);
+    drawCellWindows(p);
 }
 
 } // namespace
