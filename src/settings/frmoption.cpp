@@ -1,38 +1,46 @@
 #include "frmoption.h"
 
-#include "host/datechooser.h"
+#include "digitpage.h"
+#include "folderpage.h"
 #include "host/fonts.h"
-#include "host/messagebox.h"
 #include "host/palette.h"
-#include "host/shell.h"
-#include "host/wincolor.h"
-#include "optiontexts.h"
+#include "panelpage.h"
+#include "soundpage.h"
+#include "stopnamepage.h"
+#include "ticketpage.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <iterator>
-#include <utility>
 
 namespace settings {
 
 frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choosers, host::ShellService &shell,
                      QWidget *parent)
-    : QDialog(parent), m_boxes(boxes), m_choosers(choosers), m_shell(shell)
+    : QDialog(parent), m_pickers(*this, boxes, choosers, shell), m_folds(*this)
+{
+    setUpWindow();
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+    outer->addLayout(buildPageButtons());
+    outer->addLayout(buildPages(), 1);
+
+    connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
+    connect(m_folders, &FolderPage::gtfsImportRequested, this, &frmOption::gtfsImportRequested);
+    connect(m_folders, &FolderPage::fareDataEditRequested, this, &frmOption::fareDataEditRequested);
+    connect(m_sounds, &SoundPage::soundFileChanged, this, &frmOption::soundFileChanged);
+    Option1(0)->setChecked(true);
+    fitControlHeights();
+}
+
+void frmOption::setUpWindow()
 {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -46,12 +54,11 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     host::dimDisabledText(grey);
     setPalette(grey);
     setAutoFillBackground(true);
+}
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(6, 6, 6, 6);
-    outer->setSpacing(6);
-
-    // The page buttons, 1250 × 833 twips each, one above the other.
+// The page buttons, 1250 × 833 twips each, one above the other.
+QLayout *frmOption::buildPageButtons()
+{
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(0);
     const QString captions[6] = {QStringLiteral("運賃データと　放送用データ"),
@@ -74,19 +81,26 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
         });
     }
     buttons->addStretch();
-    outer->addLayout(buttons);
+    return buttons;
+}
 
+// The pages, 8000 × 5000 twips, all at one place, and "OK" below them.
+QLayout *frmOption::buildPages()
+{
     auto *right = new QVBoxLayout;
     right->setSpacing(4);
     pageStack = new QStackedWidget(this);
     pageStack->setObjectName(QStringLiteral("Frame1Stack"));
     pageStack->setMinimumSize(8000 / 15, 5000 / 15);
-    buildPage0();
-    buildPage1();
-    buildPage2();
-    buildPage3();
-    buildPage4();
-    buildPage5();
+    m_folders = new FolderPage(pageStack, m_pickers);
+    m_panel = new PanelPage(pageStack, m_pickers, m_folds);
+    m_digits = new DigitPage(pageStack, m_pickers);
+    m_stopName = new StopNamePage(pageStack, m_pickers);
+    m_sounds = new SoundPage(pageStack, m_pickers);
+    m_tickets = new TicketPage(pageStack, m_pickers, m_folds);
+    const QList<QGroupBox *> pages = {m_folders, m_panel, m_digits, m_stopName, m_sounds, m_tickets};
+    for (int i = 0; i < pages.size(); ++i)
+        Frame1.add(i, pages[i]);
     right->addWidget(pageStack, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -95,37 +109,11 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     Command4->setMinimumWidth(90);
     bottom->addWidget(Command4);
     right->addLayout(bottom);
-    outer->addLayout(right, 1);
+    return right;
+}
 
-    // Creation: the preview's size class, the lists, today's date.
-    K_Degit1->setDegitSize(0);
-    K_Degit1->setUserSet(false);
-    K_Degit1->setValue(controls::Value(QStringLiteral("123")));
-    AddComboItem();
-    Label10->setText(formatFixedDate(host::systemTimeFromDate(QDate::currentDate())));
-
-    connect(Command4, &QPushButton::clicked, this, &frmOption::Command4_Click);
-    connect(Check1, &QCheckBox::toggled, this, &frmOption::check1Rule);
-    for (int i : Option3.indices())
-        connect(Option3(i), &QRadioButton::toggled, this, &frmOption::option3Rule);
-    for (int i = 0; i < 4; ++i)
-        connect(Check3(i), &QCheckBox::toggled, this, [this, i] { check3Rule(i); });
-    connect(chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::chkUseSeiriPrevRule);
-    for (int i : {0, 1})
-        connect(Option5(i), &QPushButton::toggled, this, [this, i](bool on) {
-            if (on)
-                showSoundFrame(i);
-        });
-    connectPickers();
-
-    Option1(0)->setChecked(true);
-    Option5(1)->setChecked(true);
-    check1Rule();
-    option3Rule();
-    for (int i = 0; i < 4; ++i)
-        check3Rule(i);
-    chkUseSeiriPrevRule();
-
+void frmOption::fitControlHeights()
+{
     // Single-line fields as tall as the 9-point text needs, so that the
     // pages keep close to their designed size.
     for (QLineEdit *e : findChildren<QLineEdit *>())
@@ -139,31 +127,16 @@ frmOption::frmOption(host::MessageBoxService &boxes, host::ChooserService &choos
     // button the default, and Enter in any field would jump back to page 0.
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
-
-    for (int i : txtSelectSound.indices())
-        connect(txtSelectSound(i), &QLineEdit::textChanged, this, &frmOption::soundFileChanged);
 }
 
 void frmOption::setVisible(bool visible)
 {
     if (visible) {
-        for (QWidget *frame : std::exchange(m_unfoldWhenShown, {}))
-            frame->setVisible(true);
+        m_folds.showPending();
         if (!m_fitted)
             fitToControls();
     }
     QDialog::setVisible(visible);
-}
-
-void frmOption::unfold(QWidget *frame, bool shown)
-{
-    // Showing a frame polishes every control in it, which a hidden dialog
-    // (the settings restored at start-up) leaves to its first showing.
-    m_unfoldWhenShown.removeAll(frame);
-    if (shown && !isVisible())
-        m_unfoldWhenShown.append(frame);
-    else
-        frame->setVisible(shown);
 }
 
 void frmOption::fitToControls()
@@ -174,37 +147,13 @@ void frmOption::fitToControls()
     m_fitted = true;
     // The size is that of the dialog as it is built, with the frames that
     // the options fold away folded, whatever has been switched on since.
-    QWidget *const foldable[] = {Frame6(0), Frame6(1), Frame6(2), Frame10, Frame7};
-    bool shown[std::size(foldable)];
-    for (size_t i = 0; i < std::size(foldable); ++i) {
-        shown[i] = !foldable[i]->isHidden();
-        foldable[i]->setVisible(false);
-    }
-    // "about 9570 × 5610 twips": the size the controls need, never less.
-    // Wrapped captions are measured at the width the dialog really has.
-    const int w = qMax(sizeHint().width(), 9570 / 15);
-    const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height();
-    setFixedSize(w, qMax(h, 5610 / 15 - 30));
-    for (size_t i = 0; i < std::size(foldable); ++i)
-        foldable[i]->setVisible(shown[i]);
-}
-
-QGroupBox *frmOption::addPage(int index, const QString &title)
-{
-    auto *page = new QGroupBox(title, pageStack);
-    page->setObjectName(QStringLiteral("Frame1(%1)").arg(index));
-    Frame1.add(index, page);
-    // The page joins the stack while still empty: the stack shows its first
-    // page at once, and showing lays a page out, which costs nothing yet.
-    pageStack->addWidget(page);
-    return page;
-}
-
-void frmOption::AddComboItem()
-{
-    Combo2->clear();
-    Combo2->addItems(seirikenModeRows());
-    Combo2->setCurrentIndex(0);
+    m_folds.whileFolded([this] {
+        // "about 9570 × 5610 twips": the size the controls need, never less.
+        // Wrapped captions are measured at the width the dialog really has.
+        const int w = qMax(sizeHint().width(), 9570 / 15);
+        const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : sizeHint().height();
+        setFixedSize(w, qMax(h, 5610 / 15 - 30));
+    });
 }
 
 void frmOption::closeEvent(QCloseEvent *e)
@@ -231,11 +180,6 @@ void frmOption::showPage(int index)
     pageStack->setCurrentWidget(Frame1(index));
 }
 
-void frmOption::showSoundFrame(int index)
-{
-    soundStack->setCurrentWidget(Frame2(index));
-}
-
 void frmOption::Command4_Click()
 {
     if (m_apply)
@@ -243,220 +187,24 @@ void frmOption::Command4_Click()
     hide();
 }
 
-void frmOption::check1Rule()
+void frmOption::setTicketPlugins(plugin::Qv4Host *host, plugin::TicketPanel *panel)
 {
-    Frame3->setEnabled(Check1->isChecked());
+    m_tickets->plugins().set(host, panel);
 }
 
-void frmOption::option3Rule()
+int frmOption::SetPlgin(const QString &strFileName)
 {
-    const bool individual = !Option3(0)->isChecked();
-    for (int i = 0; i < 3; ++i) {
-        Frame6(i)->setEnabled(individual);
-        unfold(Frame6(i), individual);
-    }
+    return m_tickets->SetPlgin(strFileName);
 }
 
-void frmOption::check3Rule(int index)
+QString frmOption::GetPathString(const QString &)
 {
-    const bool on = Check3(index)->isChecked();
-    switch (index) {
-    case 0:
-        Combo4(0)->setEnabled(on);
-        Check3(4)->setEnabled(on);
-        break;
-    case 1:
-        Combo4(1)->setEnabled(on);
-        break;
-    case 2:
-        Combo4(2)->setEnabled(on);
-        break;
-    case 3:
-        Combo4(3)->setEnabled(on);
-        Combo4(4)->setEnabled(on);
-        break;
-    default:
-        break;
-    }
+    return m_pickers.folder();
 }
 
-void frmOption::chkUseSeiriPrevRule()
+void frmOption::GetBtnColor(ColorButton *objBtn)
 {
-    const bool on = chkUseSeiriPrev->isChecked();
-    for (QGroupBox *f : {Frame10, Frame7}) {
-        f->setEnabled(on);
-        unfold(f, on);
-    }
-}
-
-QString frmOption::fareDataFolder() const
-{
-    return Text2(0)->text();
-}
-QString frmOption::announcementFolder() const
-{
-    return Text2(1)->text();
-}
-
-QString frmOption::soundFile(int index) const
-{
-    const QLineEdit *field = txtSelectSound(index);
-    return field ? field->text() : QString();
-}
-
-bool frmOption::stepSoundAlways() const
-{
-    return Option2(0)->isChecked();
-}
-int frmOption::stepSoundColumn() const
-{
-    return Combo1->currentIndex() + 1;
-}
-bool frmOption::stepSoundSync() const
-{
-    return Option6(0)->isChecked();
-}
-bool frmOption::preAnnounceSoundAlways() const
-{
-    return Option2(2)->isChecked();
-}
-bool frmOption::preAnnounceSoundSync() const
-{
-    return Option7(0)->isChecked();
-}
-
-InformationDigits frmOption::informationDigitChoices() const
-{
-    InformationDigits d;
-    d.rowNumberOn = Check3(0)->isChecked();
-    d.rowNumberCell = Combo4(0)->currentIndex() + 1;
-    d.rowNumberFromZero = Check3(4)->isChecked();
-    d.seiriNumOn = Check3(1)->isChecked();
-    d.seiriNumCell = Combo4(1)->currentIndex() + 1;
-    d.routeNoOn = Check3(2)->isChecked();
-    d.routeNoCell = Combo4(2)->currentIndex() + 1;
-    d.columnOn = Check3(3)->isChecked();
-    d.column = Combo4(4)->currentIndex() + 1;
-    d.columnCell = Combo4(3)->currentIndex() + 1;
-    return d;
-}
-
-TicketDateChoice frmOption::ticketDate() const
-{
-    if (Option4(0)->isChecked())
-        return TicketDateChoice::SystemEachPrint;
-    if (Option4(1)->isChecked())
-        return TicketDateChoice::SystemAtRouteSetting;
-    return TicketDateChoice::Fixed;
-}
-
-QString frmOption::fixedTicketDate() const
-{
-    return Label10->text();
-}
-bool frmOption::useSeiriPreview() const
-{
-    return chkUseSeiriPrev->isChecked();
-}
-QString frmOption::seiriPluginPath() const
-{
-    return txtSeiriPlgDir->text();
-}
-
-bool frmOption::showSeiriLabels() const
-{
-    return Check1->isChecked();
-}
-int frmOption::seiriNumMode() const
-{
-    return Combo2->currentIndex();
-}
-bool frmOption::seiriZeroPad() const
-{
-    return Check2->isChecked();
-}
-
-QColor frmOption::seiriLabelColor(int backlight) const
-{
-    const ColorButton *b = Command5(backlight);
-    return host::fromWinColor(b ? b->color() : 0);
-}
-
-void frmOption::setShowSeiriLabels(bool shown)
-{
-    Check1->setChecked(shown);
-}
-
-void frmOption::setSeiriLabelColor(int backlight, const QColor &color)
-{
-    if (ColorButton *b = Command5(backlight))
-        b->setColor(host::toWinColor(color));
-}
-
-bool frmOption::individualPanels() const
-{
-    return Option3(1)->isChecked();
-}
-
-bool frmOption::userPanelChosen(int backlight) const
-{
-    // "ユーザーパネル" of the OFF, ON1 and ON2 frames.
-    static const int user[3] = {6, 2, 5};
-    if (backlight < 0 || backlight > 2)
-        return false;
-    return Option3(user[backlight])->isChecked();
-}
-
-QString frmOption::userPanelPath(int backlight) const
-{
-    const QLineEdit *field = txtSelectPanel(backlight);
-    return field ? field->text() : QString();
-}
-
-QColor frmOption::digitBackColor() const
-{
-    return host::fromWinColor(Command8(0)->color());
-}
-QColor frmOption::digitBaseForeColor() const
-{
-    return host::fromWinColor(Command8(1)->color());
-}
-QColor frmOption::digitForeColor() const
-{
-    return host::fromWinColor(Command8(2)->color());
-}
-
-QColor frmOption::chimeiBackColor() const
-{
-    return host::fromWinColor(Command9(0)->color());
-}
-QColor frmOption::chimeiForeColor() const
-{
-    return host::fromWinColor(Command9(1)->color());
-}
-controls::FontMode frmOption::chimeiFontMode() const
-{
-    return controls::FontMode(Combo3->currentIndex());
-}
-bool frmOption::chimeiBold() const
-{
-    return Check4->isChecked();
-}
-controls::TsugiwaMode frmOption::tsugiwaMode() const
-{
-    return controls::TsugiwaMode(Combo6->currentIndex());
-}
-QColor frmOption::tsugiwaColor() const
-{
-    return host::fromWinColor(Command9(2)->color());
-}
-controls::TsugiwaFontMode frmOption::tsugiwaFontMode() const
-{
-    return controls::TsugiwaFontMode(Combo5->currentIndex());
-}
-bool frmOption::tsugiwaBold() const
-{
-    return Check5->isChecked();
+    m_pickers.color(objBtn);
 }
 
 } // namespace settings

@@ -2,25 +2,21 @@
 
 #include "controlarray.h"
 #include "controls/kdegit.h"
+#include "foldingframes.h"
 #include "host/choosers.h"
+#include "optionchoices.h"
+#include "optionpickers.h"
 #include "optionwidgets.h"
 #include "settingsfile/mdliniioex.h"
 
+#include <QColor>
 #include <QDialog>
-#include <QList>
 
 #include <functional>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
+class QLayout;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 
 namespace host {
@@ -39,31 +35,17 @@ class TicketPanel;
 
 namespace settings {
 
-// How the ticket preview dates its tickets.
-enum class TicketDateChoice {
-    SystemEachPrint, // Option4(0): the system date at every print
-    SystemAtRouteSetting, // Option4(1): the system date kept at route setting
-    Fixed, // Option4(2): the date shown in Label10
-};
-
-// The cells (1 … 24, 0 for none chosen) and switches of the information digits.
-struct InformationDigits
-{
-    bool rowNumberOn = false;
-    int rowNumberCell = 0;
-    bool rowNumberFromZero = false;
-    bool seiriNumOn = false;
-    int seiriNumCell = 0;
-    bool routeNoOn = false;
-    int routeNoCell = 0;
-    bool columnOn = false;
-    int column = 0; // fare data column 1 … 150, 0 for none chosen
-    int columnCell = 0;
-};
+class DigitPage;
+class FolderPage;
+class PanelPage;
+class SoundPage;
+class StopNamePage;
+class TicketPage;
 
 // The options dialog. Its controls are the live settings: they are created
-// once, hidden, and live to the end of the program. Other windows read them
-// through the typed accessors at the end of this class.
+// once, hidden, and live to the end of the program. Each page is a class of
+// its own that holds its controls; other windows read them through the typed
+// accessors of this class.
 class frmOption : public QDialog
 {
     Q_OBJECT
@@ -86,8 +68,8 @@ public:
     SettingsFailure SetOptionInfo(const SettingsImage &image);
 
     // The colour chooser's custom colours, kept for the settings file.
-    host::CustomColorTable &customColors() { return m_customColors; }
-    const host::CustomColorTable &customColors() const { return m_customColors; }
+    host::CustomColorTable &customColors() { return m_pickers.customColors(); }
+    const host::CustomColorTable &customColors() const { return m_pickers.customColors(); }
 
     // The ticket plug-in bridge and the control panel that the plug-in
     // controls of page 5 fill; without them no plug-in is valid.
@@ -169,125 +151,33 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    // The controls, under their names.
+    void setUpWindow();
+    QLayout *buildPageButtons();
+    QLayout *buildPages();
+    void fitControlHeights();
+    void fitToControls();
+    void showPage(int index);
+    void Command4_Click();
+
+    OptionPickers m_pickers;
+    FoldingFrames m_folds;
+
+    // The page buttons, the pages and "OK", under their names.
     ControlArray<WrapPushButton> Option1;
     QStackedWidget *pageStack;
     ControlArray<QGroupBox> Frame1;
     QPushButton *Command4;
 
-    // Page 0
-    ControlArray<QLineEdit> Text2;
-    ControlArray<QPushButton> Command3;
-    ControlArray<QPushButton> Command10;
+    FolderPage *m_folders;
+    PanelPage *m_panel;
+    DigitPage *m_digits;
+    StopNamePage *m_stopName;
+    SoundPage *m_sounds;
+    TicketPage *m_tickets;
 
-    // Page 1
-    QCheckBox *Check1;
-    QGroupBox *Frame3;
-    QLabel *Label15;
-    ControlArray<ColorButton> Command5;
-    QComboBox *Combo2;
-    QCheckBox *Check2;
-    ControlArray<QRadioButton> Option3;
-    ControlArray<QGroupBox> Frame6;
-    ControlArray<QLineEdit> txtSelectPanel;
-    ControlArray<QPushButton> Command6;
-    ControlArray<QLabel> Label5;
-    QLabel *Label12;
-    QComboBox *boardScale;
-    QComboBox *boardScreen;
-    QCheckBox *boardOnTop;
-    QCheckBox *boardChromaKeyOn;
-    ColorButton *boardChromaKey;
-
-    // Page 2
-    ControlArray<ColorButton> Command8;
-    controls::K_Degit *K_Degit1;
-    ControlArray<QCheckBox> Check3;
-    ControlArray<QComboBox> Combo4;
-    QLabel *Label7;
-
-    // Page 3
-    ControlArray<ColorButton> Command9;
-    QComboBox *Combo3;
-    QCheckBox *Check4;
-    QComboBox *Combo6;
-    QComboBox *Combo5;
-    QCheckBox *Check5;
-
-    // Page 4
-    ControlArray<QLineEdit> txtSelectSound;
-    ControlArray<QPushButton> cmdSelectSound;
-    ControlArray<QPushButton> Option5;
-    QStackedWidget *soundStack;
-    ControlArray<QGroupBox> Frame2;
-    ControlArray<QRadioButton> Option6;
-    ControlArray<QRadioButton> Option2;
-    ControlArray<QRadioButton> Option7;
-    QComboBox *Combo1;
-
-    // Page 5
-    QCheckBox *chkUseSeiriPrev;
-    QGroupBox *Frame10;
-    QLineEdit *txtSeiriPlgDir;
-    QPushButton *Command1;
-    QPushButton *Command11;
-    QListWidget *List1;
-    QPlainTextEdit *txtPlginComment;
-    QGroupBox *Frame7;
-    ControlArray<QRadioButton> Option4;
-    QLabel *Label14;
-    QLabel *Label10;
-    QPushButton *Command7;
-
-    QGroupBox *addPage(int index, const QString &title);
-    QWidget *buildPage0();
-    QWidget *buildPage1();
-    QGroupBox *buildBoardView(QWidget *page);
-    void listScreens();
-    void boardChromaKeyOnRule();
-    QWidget *buildPage2();
-    QWidget *buildPage3();
-    QWidget *buildPage4();
-    QWidget *buildPage5();
-    QWidget *soundRow(int index, const QString &label, QWidget *parent);
-    void AddComboItem();
-    void connectPickers();
-    void fitToControls();
-
-    // Enabling rules, one per control that drives them; each is run on the
-    // user's change and on any assignment that changes the control's state.
-    void check1Rule();
-    void option3Rule();
-    void check3Rule(int index);
-    void chkUseSeiriPrevRule();
-
-    void unfold(QWidget *frame, bool shown);
-
-    void showPage(int index);
-    void showSoundFrame(int index);
-    void Command4_Click();
-    void cmdSelectSound_Click(int index);
-    void Command6_Click(int index);
-    void Command8_Click(int index);
-    void Command7_Click();
-    void Command1_Click(); // the plug-in picker "..."
-    void Command11_Click(); // clears the plug-in
-    void updatePreviewColors();
-    // The settings file keeps its texts in code page 932: a text that it
-    // cannot hold is refused where it is entered, with a box.
-    bool acceptsText(const QString &text);
-    void keepToCp932(QLineEdit *field);
-
-    host::MessageBoxService &m_boxes;
-    host::ChooserService &m_choosers;
-    host::ShellService &m_shell;
     std::function<void()> m_apply;
     std::function<void()> m_backlight;
-    host::CustomColorTable m_customColors{};
     bool m_fitted = false;
-    plugin::Qv4Host *m_tickets = nullptr;
-    plugin::TicketPanel *m_ticketPanel = nullptr;
-    QList<QWidget *> m_unfoldWhenShown;
 };
 
 } // namespace settings

@@ -1,17 +1,14 @@
-// The board's view on the page of its look: its scale, the screen it fills,
-// whether it stays on top and the colour around it on a full screen. Kept in
-// the program's own settings file, not in the fixed settings file.
-
-#include "frmoption.h"
-#include "pagebuilders.h"
+#include "boardviewbox.h"
 
 #include "board/boardview.h"
 #include "host/wincolor.h"
+#include "optionpickers.h"
+#include "optionwidgets.h"
+#include "pagebuilders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -20,48 +17,53 @@ namespace settings {
 
 using namespace pages;
 
-QGroupBox *frmOption::buildBoardView(QWidget *page)
+BoardViewBox::BoardViewBox(QWidget *page, OptionPickers &pickers)
+    : QGroupBox(QStringLiteral("表示器の大きさと表示先"), page)
 {
-    auto *frame = named(new QGroupBox(QStringLiteral("表示器の大きさと表示先"), page), "boardView");
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(6, 2, 6, 4);
-    grid->setVerticalSpacing(2);
-    boardScale = named(new QComboBox(frame), "boardScale");
+    setObjectName(QStringLiteral("boardView"));
+    boardScale = named(new QComboBox(this), "boardScale");
     for (qreal scale : board::boardScales())
         boardScale->addItem(board::boardScaleText(scale) + QStringLiteral(" 倍"), scale);
-    boardScreen = named(new QComboBox(frame), "boardScreen");
-    boardOnTop = named(new QCheckBox(QStringLiteral("常に手前に表示"), frame), "boardOnTop");
-    boardChromaKeyOn = named(new QCheckBox(QStringLiteral("全画面の余白はクロマキー色："), frame), "boardChromaKeyOn");
-    boardChromaKey = named(new ColorButton(frame), "boardChromaKey");
+    boardScreen = named(new QComboBox(this), "boardScreen");
+    boardOnTop = named(new QCheckBox(QStringLiteral("常に手前に表示"), this), "boardOnTop");
+    boardChromaKeyOn = named(new QCheckBox(QStringLiteral("全画面の余白はクロマキー色："), this), "boardChromaKeyOn");
+    boardChromaKey = named(new ColorButton(this), "boardChromaKey");
     boardChromaKey->setColor(0x00FF00); // green, as capture programs key out by default
     // Screen names can be long: the list keeps the column's width.
     boardScreen->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     boardScreen->setMinimumContentsLength(6);
-    grid->addWidget(new QLabel(QStringLiteral("表示倍率："), frame), 0, 0);
+    layOut();
+
+    connect(boardChromaKey, &QPushButton::clicked, this, [this, &pickers] { pickers.color(boardChromaKey); });
+    connect(boardChromaKeyOn, &QCheckBox::toggled, this, &BoardViewBox::boardChromaKeyOnRule);
+    boardChromaKeyOnRule();
+    // Screens come and go while the program runs.
+    connect(qApp, &QGuiApplication::screenAdded, this, &BoardViewBox::listScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &BoardViewBox::listScreens);
+    listScreens();
+}
+
+void BoardViewBox::layOut()
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("表示倍率："), this), 0, 0);
     grid->addWidget(boardScale, 0, 1, Qt::AlignLeft);
     grid->addWidget(boardOnTop, 0, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("全画面表示："), frame), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("全画面表示："), this), 1, 0);
     grid->addWidget(boardScreen, 1, 1, 1, 3);
     grid->addWidget(boardChromaKeyOn, 2, 0, 1, 3);
     grid->addWidget(boardChromaKey, 2, 3, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
-
-    connect(boardChromaKey, &QPushButton::clicked, this, [this] { GetBtnColor(boardChromaKey); });
-    connect(boardChromaKeyOn, &QCheckBox::toggled, this, &frmOption::boardChromaKeyOnRule);
-    boardChromaKeyOnRule();
-    // Screens come and go while the program runs.
-    connect(qApp, &QGuiApplication::screenAdded, this, &frmOption::listScreens);
-    connect(qApp, &QGuiApplication::screenRemoved, this, &frmOption::listScreens);
-    listScreens();
-    return frame;
 }
 
-void frmOption::boardChromaKeyOnRule()
+void BoardViewBox::boardChromaKeyOnRule()
 {
     boardChromaKey->setEnabled(boardChromaKeyOn->isChecked());
 }
 
-void frmOption::listScreens()
+void BoardViewBox::listScreens()
 {
     // The choice stays, also for a screen that is not connected now.
     const int chosen = boardScreen->count() ? boardScreen->currentData().toInt() : -1;
@@ -82,7 +84,7 @@ void frmOption::listScreens()
     boardScreen->setCurrentIndex(qMax(0, boardScreen->findData(chosen)));
 }
 
-board::BoardView frmOption::boardViewChoice() const
+board::BoardView BoardViewBox::choice() const
 {
     board::BoardView view;
     view.scale = boardScale->currentData().toReal();
@@ -93,7 +95,7 @@ board::BoardView frmOption::boardViewChoice() const
     return view;
 }
 
-void frmOption::setBoardViewChoice(const board::BoardView &view)
+void BoardViewBox::setChoice(const board::BoardView &view)
 {
     boardScale->setCurrentIndex(qMax(0, boardScale->findData(view.scale)));
     if (boardScreen->findData(view.screen) < 0)
