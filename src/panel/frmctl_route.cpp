@@ -33,10 +33,10 @@ void frmCtl::Command1_Click(int index)
             route << selectedIndex(l);
         for (QListWidget *l : List3)
             section << selectedIndex(l);
-        routeNo = JoinListDigits(route);
-        sectionText = JoinListDigits(section);
+        routeNo = joinListDigits(route);
+        sectionText = joinListDigits(section);
     }
-    SetRoute(routeNo, SectionFromText(sectionText));
+    SetRoute(routeNo, sectionFromText(sectionText));
 }
 
 void frmCtl::setRouteAgain()
@@ -90,17 +90,17 @@ bool frmCtl::loadRoute(const QString &routeNo, qint16 sectionNo)
     const TapeFrame::Saved tapeBefore = m_tapeFrame.save();
     routeData.RouteNo = routeNo;
     routeData.SectionNo = sectionNo;
-    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(routeData.RouteNo));
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::routeFileStem(routeData.RouteNo));
     std::optional<QString> refusal;
     if (const route::FareLoad load =
-            routeData.LoadFareFile(route::FareFilePath(m_s.options.fareFolder(), routeData.RouteNo));
+            routeData.LoadFareFile(route::fareFilePath(m_s.options.fareFolder(), routeData.RouteNo));
         !load) {
         refusal = load.message;
     } else {
         // The first stop's late-night fares must fit before the board is touched.
         StopRules rules = m_s.options.stopRules();
         rules.lateNight = Check2->isChecked();
-        if (!StopCellWrites(routeData.row(routeData.CurrentRow + 1), routeData.CurrentRow + 1, routeData.SectionNo,
+        if (!stopCellWrites(routeData.row(routeData.CurrentRow + 1), routeData.CurrentRow + 1, routeData.SectionNo,
                             routeData.RouteNo, rules))
             refusal = overflowText();
     }
@@ -131,7 +131,7 @@ void frmCtl::CommandButton1_Click(int index)
     if (index >= 0 && index <= 9) {
         QLabel *target = KeypadRouteMode ? Label2[0] : Label2[2];
         const int limit = KeypadRouteMode ? RouteDigits : SectionDigits;
-        target->setText(KeypadAppend(target->text(), limit, index));
+        target->setText(keypadAppend(target->text(), limit, index));
     } else if (index == 10) {
         KeypadRouteMode = true;
         Label2[0]->clear();
