@@ -86,7 +86,12 @@ FareEditor::FareEditor(host::MessageBoxService &boxes, QWidget *parent)
     updateTitle();
 }
 
-FareEditor::~FareEditor() = default;
+FareEditor::~FareEditor()
+{
+    // The undo stack, destroyed after the members declared below it, tells of
+    // its last change as it goes: the title and the status must not hear it.
+    m_undo.disconnect(this);
+}
 
 namespace {
 
