@@ -38,14 +38,12 @@ struct Rig : OwnerDoubles
     // "設定...", then "OK" in the dialog once it shows.
     void optionsOk(const std::function<void()> &edit = {})
     {
-        QTimer::singleShot(0, &dialog, [this, edit] {
+        support::optionsOk(owner, [this, edit] {
             QVERIFY(dialog.isVisible());
             QVERIFY(!owner.board.isEnabled());
             if (edit)
                 edit();
-            QTest::mouseClick(control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
         });
-        QTest::mouseClick(control<QPushButton>(owner.panel, "Command4"), Qt::LeftButton);
     }
 };
 

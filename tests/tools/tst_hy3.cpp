@@ -1,27 +1,18 @@
 #include "route/farecsv.h"
+#include "support/process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
+using Run = support::ProcessResult;
 
 Run hy3(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(HY3_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
+    return support::runProgram(QStringLiteral(HY3_PATH), args);
 }
 
 QByteArray readAll(const QString &path)
@@ -101,9 +92,9 @@ void TestHy3::roundTrip()
 
     const Run dumped = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(dumped.exitCode, 0);
-    QVERIFY(dumped.out.startsWith(header(150).chopped(1) + "\r\n"));
+    QVERIFY(dumped.outBytes.startsWith(header(150).chopped(1) + "\r\n"));
 
-    const farecsv::ParseResult back = farecsv::parse(dumped.out);
+    const farecsv::ParseResult back = farecsv::parse(dumped.outBytes);
     QCOMPARE(back.error, QString());
     QCOMPARE(back.records.size(), 3);
     QCOMPARE(back.records[0].Chimei, QStringLiteral("本町,\"二丁目\""));
@@ -116,9 +107,9 @@ void TestHy3::roundTrip()
     QCOMPARE(back.records, farecsv::parse(csv).records);
 
     // Building the dump again gives the same bytes.
-    writeFile(src, dumped.out);
+    writeFile(src, dumped.outBytes);
     QCOMPARE(hy3({QStringLiteral("build"), src, bin}).exitCode, 0);
-    QCOMPARE(hy3({QStringLiteral("dump"), bin}).out, dumped.out);
+    QCOMPARE(hy3({QStringLiteral("dump"), bin}).outBytes, dumped.outBytes);
 }
 
 void TestHy3::errors_data()
@@ -165,7 +156,7 @@ void TestHy3::dumpTruncated()
     const Run r = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("warning")), qPrintable(r.err));
-    const farecsv::ParseResult back = farecsv::parse(r.out);
+    const farecsv::ParseResult back = farecsv::parse(r.outBytes);
     QCOMPARE(back.records.size(), 2);
     QCOMPARE(back.records[1].Chimei, QStringLiteral("本町"));
     QCOMPARE(back.records[1].col(1), qint16(170));
@@ -205,7 +196,7 @@ void TestHy3::dumpWarnsOfMissingRecords()
         QCOMPARE(r.err, QString());
     else
         QVERIFY2(r.err.contains(QStringLiteral("warning")) && r.err.contains(warning), qPrintable(r.err));
-    QCOMPARE(farecsv::parse(r.out).records.size(), rows);
+    QCOMPARE(farecsv::parse(r.outBytes).records.size(), rows);
 }
 
 // Characters the converter would store as a look-alike, which the board
@@ -250,7 +241,7 @@ void TestHy3::lookalikesReplacedWhenAsked()
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("line 2, column 1: ¥ (U+00A5) written as \\ (U+005C)")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1: — (U+2014) written as ― (U+2015)")), qPrintable(r.err));
-    const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).out);
+    const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).outBytes);
     QCOMPARE(back.error, QString());
     QCOMPARE(back.records.size(), 2);
     QCOMPARE(back.records[0].Chimei, QStringLiteral("\\100"));
@@ -281,7 +272,7 @@ void TestHy3::dumpNoData()
     const Run r = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("no data")), qPrintable(r.err));
-    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.outBytes, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestHy3)
