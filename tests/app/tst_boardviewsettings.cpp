@@ -23,12 +23,8 @@ using support::control;
 
 namespace {
 
-struct Rig : OwnerDoubles
+struct Rig : OwnerRig
 {
-    QTemporaryDir dir;
-    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
-    settings::frmOption &dialog = owner.options;
-
     void optionsOk(const std::function<void()> &edit) { support::optionsOk(owner, edit); }
 };
 

@@ -62,13 +62,10 @@ void TstBoardScreen::boardFillsTheSecondScreen()
     const QString exe = m_dir.filePath(QStringLiteral("274"));
     QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_APP), exe));
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(
-        exe,
-        {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"), QStringLiteral("1")});
-    QVERIFY(app.waitForStarted());
+    QVERIFY(support::startProgram(
+        app, exe,
+        {QStringLiteral("--board-scale"), QStringLiteral("3"), QStringLiteral("--board-screen"), QStringLiteral("1")},
+        m_dir.path(), m_env, QProcess::ForwardedChannels));
     const QString panel = m_x.findWindow(QStringLiteral("集中操作盤"), 60000);
     QVERIFY2(!panel.isEmpty(), "the control panel did not appear");
     // Found by its title, as capture programs find it.

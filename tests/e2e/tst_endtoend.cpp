@@ -200,8 +200,7 @@ void TstEndToEnd::routeOneStopThree()
                   .out.trimmed()
                   .isEmpty(),
              "the board closed on its own");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
@@ -301,8 +300,7 @@ void TstEndToEnd::fastClicksShowOneStop()
     m_x.click(reset);
     const QString box = m_x.findWindow(QStringLiteral("コルネアVav4"));
     QVERIFY2(!box.isEmpty(), "no box for the missing route");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), box});
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(box, {QStringLiteral("Return")});
     QVERIFY2(waitGone(box), "the box did not close");
     m_x.click(forward);
     shows(3, "a step after the refused route: not stop 3 with its fares");
@@ -327,11 +325,7 @@ QString TstEndToEnd::freshCopy(QTemporaryDir &folder)
 
 QString TstEndToEnd::launch(QProcess &app, const QString &exe, const QString &folder)
 {
-    app.setProcessEnvironment(m_x.environment());
-    app.setWorkingDirectory(folder);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    if (!app.waitForStarted())
+    if (!support::startProgram(app, exe, {}, folder, m_x.environment()))
         return QString();
     // A fresh copy's first start reads the executable from disk: give it time.
     return m_x.findWindow(QStringLiteral("集中操作盤"));
@@ -349,8 +343,7 @@ void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
     closeWindow(panelId);
     const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
@@ -466,8 +459,7 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     closeWindow(panelId);
     const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
 }
 

@@ -62,17 +62,15 @@ void TstEditorEndToEnd::typeAFareAndSave()
     const QByteArray original = readAll(path);
 
     QProcess app;
-    app.setProcessEnvironment(m_x.environment());
-    app.setWorkingDirectory(dir.path());
-    app.start(QStringLiteral(FAREBOARD_APP), {QStringLiteral("--edit"), path});
-    QVERIFY(app.waitForStarted());
+    QVERIFY(support::startProgram(app, QStringLiteral(FAREBOARD_APP), {QStringLiteral("--edit"), path}, dir.path(),
+                                  m_x.environment(), QProcess::SeparateChannels));
     const QString id = m_x.findWindow(QStringLiteral("運賃データの編集"), 20000);
     QVERIFY2(!id.isEmpty(), "the editor did not appear");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
 
     // Stop 2, fare 1: down once, right twice from the first stop's name.
-    m_x.keys({QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("1"),
-              QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Return")});
+    m_x.keysTo(id,
+               {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("1"),
+                QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Return")});
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     if (!shots.isEmpty())
         m_x.screen(QDir(shots).filePath(QStringLiteral("editor-typed.png")));

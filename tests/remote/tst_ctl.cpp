@@ -4,8 +4,8 @@
 // message; watch reports the steps made by hand; with no board running every
 // command says so.
 
-#include "support/privatebus.h"
 #include "support/compassroute.h"
+#include "support/privatebus.h"
 #include "support/xserver.h"
 
 #include <QDir>
@@ -162,11 +162,7 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     const QString exe = copy.filePath(QStringLiteral("274"));
     QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_APP), exe));
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    QVERIFY(app.waitForStarted());
+    QVERIFY(support::startProgram(app, exe, {}, m_dir.path(), m_env));
     const QString panelId = m_x.findWindow(QStringLiteral("集中操作盤"), 40000);
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     QVERIFY2(waitFor([this] { return !status().isEmpty(); }, 30000), "the board is not on the bus");
@@ -213,9 +209,9 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     const QImage byCtl = settledBoard();
 
     // By keys, the panel having the focus.
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), panelId});
-    m_x.keys({QStringLiteral("slash"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("asterisk"),
-              QStringLiteral("1"), QStringLiteral("Return")});
+    m_x.keysTo(panelId,
+               {QStringLiteral("slash"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("asterisk"),
+                QStringLiteral("1"), QStringLiteral("Return")});
     QVERIFY2(showsRow(1), "route 12 by keys");
     m_x.keys({QStringLiteral("Next")}); // PageDown
     QVERIFY2(showsRow(2), "a step by PageDown");
@@ -246,8 +242,7 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     QVERIFY2(refused.err.contains(QStringLiteral("指定した系統のデータがありません")), qPrintable(refused.err));
     const QString box = m_x.findWindow(QStringLiteral("コルネアVav4"), 40000);
     QVERIFY2(!box.isEmpty(), "no box for the refused route");
-    m_x.run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-    m_x.keys({QStringLiteral("Return")});
+    m_x.keysTo(box, {QStringLiteral("Return")});
     QCOMPARE(status(), s);
 
     // A second board takes the name of its instance and is driven apart;

@@ -14,6 +14,7 @@
 #include "support/shell.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +40,15 @@ struct OwnerDoubles
                 .settingsPath = settingsPath,
                 .endProgram = std::move(endProgram)};
     }
+};
+
+// The owner with these doubles and its settings file in a folder of its own,
+// not yet started.
+struct OwnerRig : OwnerDoubles
+{
+    QTemporaryDir dir;
+    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
+    settings::frmOption &dialog = owner.options;
 };
 
 namespace support {

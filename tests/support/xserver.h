@@ -60,6 +60,19 @@ inline QString startPrivateX(QProcess &x, const QStringList &screens, int ms = 9
     return numbered ? QStringLiteral(":") + QString::fromLatin1(line.trimmed()) : QString();
 }
 
+// Starts the program under test in `folder` with `env`, its error output
+// passed on to the test's; false when it did not start.
+inline bool startProgram(QProcess &app, const QString &exe, const QStringList &args, const QString &folder,
+                         const QProcessEnvironment &env,
+                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+{
+    app.setProcessEnvironment(env);
+    app.setWorkingDirectory(folder);
+    app.setProcessChannelMode(channels);
+    app.start(exe, args);
+    return app.waitForStarted();
+}
+
 // The first of `tools` that is not installed; empty when all are.
 inline QString missingTool(const QStringList &tools)
 {
@@ -155,6 +168,12 @@ public:
         run(QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--delay"),
                         QStringLiteral("50")}
             + names);
+    }
+    // Keys to the window `id`, given the focus first.
+    void keysTo(const QString &id, const QStringList &names) const
+    {
+        run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        keys(names);
     }
     // Screen `n` as it shows now, through a picture file at `path`; a null
     // image when it could not be read.
