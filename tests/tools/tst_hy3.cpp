@@ -50,8 +50,6 @@ private slots:
     void dumpTruncated();
     void dumpWarnsOfMissingRecords_data();
     void dumpWarnsOfMissingRecords();
-    void lookalikesRefused_data();
-    void lookalikesRefused();
     void lookalikesReplacedWhenAsked();
     void dumpNoData_data();
     void dumpNoData();
@@ -116,23 +114,42 @@ void TestHy3::errors_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("code"); // of a look-alike, named too
     QByteArray many = header(1);
     for (int i = 1; i <= 302; ++i)
         many += "停留所" + QByteArray::number(i) + "," + QByteArray::number(i) + ",170\n";
     QTest::newRow("name outside code page 932") << header(1) + "駅前,1,0\nCafé😀,2,170\n"
-                                                << QStringLiteral("line 3, column 1:");
-    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n" << QStringLiteral("line 2, column 4:");
-    QTest::newRow("not a number") << header(2) + "駅前,1,abc\n" << QStringLiteral("line 2, column 3:");
-    QTest::newRow("more than 301 stops") << many << QStringLiteral("line 303: a route holds at most 301 stops");
-    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n" << QStringLiteral("line 2, column 4:");
-    QTest::newRow("wrong header") << QByteArray("name,ticket,1\n") << QStringLiteral("line 1:");
-    QTest::newRow("unclosed quote") << header(1) + "\"駅前,1,0\n" << QStringLiteral("line 2:");
+                                                << QStringLiteral("line 3, column 1:") << QString();
+    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n"
+                                           << QStringLiteral("line 2, column 4:") << QString();
+    QTest::newRow("not a number") << header(2) + "駅前,1,abc\n" << QStringLiteral("line 2, column 3:") << QString();
+    QTest::newRow("more than 301 stops") << many << QStringLiteral("line 303: a route holds at most 301 stops")
+                                         << QString();
+    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n"
+                                              << QStringLiteral("line 2, column 4:") << QString();
+    QTest::newRow("wrong header") << QByteArray("name,ticket,1\n") << QStringLiteral("line 1:") << QString();
+    QTest::newRow("unclosed quote") << header(1) + "\"駅前,1,0\n" << QStringLiteral("line 2:") << QString();
+
+    // Characters the converter would store as a look-alike, which the board
+    // would then show: each is refused with its line and its code point.
+    const struct
+    {
+        const char16_t *name;
+        const char *code;
+    } lookalikes[] = {{u"¥100", "U+00A5"},  {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
+                      {u"東—西", "U+2014"}, {u"¢", "U+00A2"},   {u"£橋", "U+00A3"},
+                      {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
+    for (const auto &row : lookalikes)
+        QTest::addRow("look-alike %s", row.code)
+            << header(1) + "駅前,1,0\n" + QString::fromUtf16(row.name).toUtf8() + ",2,170\n"
+            << QStringLiteral("line 3, column 1:") << QString::fromLatin1(row.code);
 }
 
 void TestHy3::errors()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QString, message);
+    QFETCH(QString, code);
     QTemporaryDir tmp;
     const QString src = tmp.filePath(QStringLiteral("bad.csv"));
     const QString bin = tmp.filePath(QStringLiteral("bad.hy3"));
@@ -140,6 +157,7 @@ void TestHy3::errors()
     const Run r = hy3({QStringLiteral("build"), src, bin});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY2(r.err.contains(code), qPrintable(r.err));
     QVERIFY(!QFile::exists(bin));
 }
 
@@ -197,38 +215,6 @@ void TestHy3::dumpWarnsOfMissingRecords()
     else
         QVERIFY2(r.err.contains(QStringLiteral("warning")) && r.err.contains(warning), qPrintable(r.err));
     QCOMPARE(farecsv::parse(r.outBytes).records.size(), rows);
-}
-
-// Characters the converter would store as a look-alike, which the board
-// would then show: each must be refused with its line.
-void TestHy3::lookalikesRefused_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("code");
-    const struct
-    {
-        const char16_t *name;
-        const char *code;
-    } rows[] = {{u"¥100", "U+00A5"},  {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
-                {u"東—西", "U+2014"}, {u"¢", "U+00A2"},   {u"£橋", "U+00A3"},
-                {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
-    for (const auto &row : rows)
-        QTest::newRow(row.code) << QString::fromUtf16(row.name) << QString::fromLatin1(row.code);
-}
-
-void TestHy3::lookalikesRefused()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, code);
-    QTemporaryDir tmp;
-    const QString src = tmp.filePath(QStringLiteral("r.csv"));
-    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
-    writeFile(src, header(1) + "駅前,1,0\n" + name.toUtf8() + ",2,170\n");
-    const Run r = hy3({QStringLiteral("build"), src, bin});
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1:")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(code), qPrintable(r.err));
-    QVERIFY(!QFile::exists(bin));
 }
 
 void TestHy3::lookalikesReplacedWhenAsked()
