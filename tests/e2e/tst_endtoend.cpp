@@ -195,11 +195,7 @@ void TstEndToEnd::routeOneStopThree()
     closeWindow(panelId);
     const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    QVERIFY2(!m_x.run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--name"), boardTitle})
-                  .out.trimmed()
-                  .isEmpty(),
-             "the board closed on its own");
+    QVERIFY2(!m_x.findWindow(boardTitle, 0).isEmpty(), "the board closed on its own");
     m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
