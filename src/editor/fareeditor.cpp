@@ -88,26 +88,59 @@ FareEditor::FareEditor(host::MessageBoxService &boxes, QWidget *parent)
 
 FareEditor::~FareEditor() = default;
 
+namespace {
+
+// A menu entry with its shortcut, for the whole window.
+template<typename Slot>
+QAction *addEntry(QObject *receiver, QMenu *menu, const QString &text, const QKeySequence &key, Slot slot)
+{
+    QAction *a = menu->addAction(text);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(a, &QAction::triggered, receiver, slot);
+    return a;
+}
+
+} // namespace
+
 void FareEditor::buildActions()
 {
-    auto add = [this](QMenu *menu, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *a = menu->addAction(text);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    add(file, QStringLiteral("開く(&O)..."), QKeySequence::Open, [this] { openChosen(); });
-    add(file, QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
-    add(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [this] { saveAs(); });
-    file->addSeparator();
-    add(file, QStringLiteral("CSVから読み込む(&I)..."), {}, [this] { importChosen(); });
-    add(file, QStringLiteral("CSVに書き出す(&E)..."), {}, [this] { exportChosen(); });
-    file->addSeparator();
-    add(file, QStringLiteral("閉じる(&C)"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    buildFileMenu();
+    QMenu *edit = buildEditMenu();
+    addRowEntries(edit);
 
+    // The same edits under the right mouse button.
+    m_view->addActions(edit->actions());
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
+    addEntry(this, tools, QStringLiteral("運賃段階で埋める(&F)..."), {}, [this] { fillStages(); });
+    addEntry(this, tools, QStringLiteral("選択範囲の運賃を2倍(&W)"), {},
+             [this] { m_model.doubleFares(m_view->selectionModel()->selectedIndexes()); });
+    addEntry(this, tools, QStringLiteral("整理券番号を1から振り直す(&R)"), {}, [this] { m_model.renumberTickets(); });
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    m_allColumns = view->addAction(QStringLiteral("データ列25～150を表示(&A)"));
+    m_allColumns->setCheckable(true);
+    connect(m_allColumns, &QAction::toggled, this, [this](bool on) { showAllColumns(on); });
+}
+
+void FareEditor::buildFileMenu()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    addEntry(this, file, QStringLiteral("開く(&O)..."), QKeySequence::Open, [this] { openChosen(); });
+    addEntry(this, file, QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    addEntry(this, file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+             [this] { saveAs(); });
+    file->addSeparator();
+    addEntry(this, file, QStringLiteral("CSVから読み込む(&I)..."), {}, [this] { importChosen(); });
+    addEntry(this, file, QStringLiteral("CSVに書き出す(&E)..."), {}, [this] { exportChosen(); });
+    file->addSeparator();
+    addEntry(this, file, QStringLiteral("閉じる(&C)"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+}
+
+QMenu *FareEditor::buildEditMenu()
+{
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     QAction *undo = m_undo.createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -116,59 +149,52 @@ void FareEditor::buildActions()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { copySelection(); });
-    add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { paste(); });
-    add(edit, QStringLiteral("消去(&D)"), {}, [this] { m_model.clearCells(m_view->selectionModel()->selectedIndexes()); });
+    addEntry(this, edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { copySelection(); });
+    addEntry(this, edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { paste(); });
+    addEntry(this, edit, QStringLiteral("消去(&D)"), {},
+             [this] { m_model.clearCells(m_view->selectionModel()->selectedIndexes()); });
     edit->addSeparator();
+    return edit;
+}
+
+void FareEditor::addRowEntries(QMenu *edit)
+{
     // The plus key comes with Shift on most keyboards, without it on the keypad.
-    QAction *insertAbove = add(edit, QStringLiteral("上に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] {
-        const FareView::RowSpan s = m_view->selectedRows();
-        const int at = std::max(s.first, 0);
-        if (m_model.insertEmptyRows(at, std::max(s.count, 1)).isEmpty())
-            selectRows(at, std::max(s.count, 1));
-    });
-    insertAbove->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
-    add(edit, QStringLiteral("下に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
+    QAction *insertAbove =
+        addEntry(this, edit, QStringLiteral("上に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] {
+            const FareView::RowSpan s = m_view->selectedRows();
+            const int at = std::max(s.first, 0);
+            if (m_model.insertEmptyRows(at, std::max(s.count, 1)).isEmpty())
+                selectRows(at, std::max(s.count, 1));
+        });
+    insertAbove->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+    addEntry(this, edit, QStringLiteral("下に行を挿入"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         const int at = s.first < 0 ? m_model.rowCount() : s.first + s.count;
         if (m_model.insertEmptyRows(at, std::max(s.count, 1)).isEmpty())
             selectRows(at, std::max(s.count, 1));
     });
-    add(edit, QStringLiteral("行を複製"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+    addEntry(this, edit, QStringLiteral("行を複製"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         if (s.first >= 0 && m_model.duplicateRows(s.first, s.count).isEmpty())
             selectRows(s.first + s.count, s.count);
     });
-    add(edit, QStringLiteral("行を削除"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] {
+    addEntry(this, edit, QStringLiteral("行を削除"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         if (s.first >= 0)
             m_model.deleteRows(s.first, s.count);
     });
-    add(edit, QStringLiteral("行を上へ移動"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] {
+    addEntry(this, edit, QStringLiteral("行を上へ移動"), QKeySequence(Qt::ALT | Qt::Key_Up), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         if (s.first > 0 && m_model.moveRows(s.first, s.count, -1).isEmpty())
             selectRows(s.first - 1, s.count);
     });
-    add(edit, QStringLiteral("行を下へ移動"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] {
+    addEntry(this, edit, QStringLiteral("行を下へ移動"), QKeySequence(Qt::ALT | Qt::Key_Down), [this] {
         const FareView::RowSpan s = m_view->selectedRows();
         if (s.first >= 0 && s.first + s.count < m_model.rowCount() && m_model.moveRows(s.first, s.count, 1).isEmpty())
             selectRows(s.first + 1, s.count);
     });
-
-    // The same edits under the right mouse button.
-    m_view->addActions(edit->actions());
-    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
-    add(tools, QStringLiteral("運賃段階で埋める(&F)..."), {}, [this] { fillStages(); });
-    add(tools, QStringLiteral("選択範囲の運賃を2倍(&W)"), {},
-        [this] { m_model.doubleFares(m_view->selectionModel()->selectedIndexes()); });
-    add(tools, QStringLiteral("整理券番号を1から振り直す(&R)"), {}, [this] { m_model.renumberTickets(); });
-
-    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    m_allColumns = view->addAction(QStringLiteral("データ列25～150を表示(&A)"));
-    m_allColumns->setCheckable(true);
-    connect(m_allColumns, &QAction::toggled, this, [this](bool on) { showAllColumns(on); });
 }
 
 bool FareEditor::openFile(const QString &path)
@@ -256,7 +282,9 @@ bool FareEditor::importCsv(const QString &path)
     }
     m_model.replaceAll(parsed.records);
     m_view->setCurrentIndex(m_model.index(0, NameColumn));
-    showStatus(QStringLiteral("%1 から%2の停留所を読み込みました。").arg(QFileInfo(path).fileName()).arg(parsed.records.size()));
+    showStatus(QStringLiteral("%1 から%2の停留所を読み込みました。")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(parsed.records.size()));
     return true;
 }
 
@@ -354,8 +382,8 @@ void FareEditor::openChosen()
 {
     if (!mayDrop())
         return;
-    const QString path = chooseFile(this, QStringLiteral("運賃データを開く"), QFileInfo(m_path).absolutePath(),
-                                    FareFilter, false);
+    const QString path =
+        chooseFile(this, QStringLiteral("運賃データを開く"), QFileInfo(m_path).absolutePath(), FareFilter, false);
     if (!path.isEmpty())
         openFile(path);
 }
@@ -372,8 +400,8 @@ void FareEditor::exportChosen()
 {
     const QFileInfo info(m_path);
     // As the examples name a route's source: route1.csv for 1.hy3.
-    const QString start = info.absoluteDir().filePath(QStringLiteral("route") + info.completeBaseName()
-                                                      + QStringLiteral(".csv"));
+    const QString start =
+        info.absoluteDir().filePath(QStringLiteral("route") + info.completeBaseName() + QStringLiteral(".csv"));
     const QString path = chooseFile(this, QStringLiteral("CSVに書き出す"), start, CsvFilter, true);
     if (!path.isEmpty())
         exportCsv(path);

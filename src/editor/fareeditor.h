@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace host {
 class MessageBoxService;
@@ -50,8 +51,7 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     std::function<SaveAnswer(QWidget *owner, const QString &text)> askSaveChanges;
     // A file to open (`save` false) or to save as; empty when none was chosen.
-    std::function<QString(QWidget *owner, const QString &title, const QString &start, const QString &filter,
-                          bool save)>
+    std::function<QString(QWidget *owner, const QString &title, const QString &start, const QString &filter, bool save)>
         chooseFile;
 
     // Block copy and paste through the clipboard as tab-separated text.
@@ -67,6 +67,9 @@ protected:
 
 private:
     void buildActions();
+    void buildFileMenu();
+    QMenu *buildEditMenu();
+    void addRowEntries(QMenu *edit);
     void updateTitle();
     void showStatus(const QString &text);
     void error(const QString &text);

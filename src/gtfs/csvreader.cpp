@@ -60,6 +60,53 @@ bool CsvReader::fill()
     return true;
 }
 
+// Reads the quoted field whose opening quote is at `i` and moves `i` past
+// its closing quote; Parse::Record when the field is whole.
+CsvReader::Parse CsvReader::parseQuoted(qsizetype &i, int &lines)
+{
+    const char *b = m_buf.data();
+    const qsizetype open = ++i;
+    bool doubled = false;
+    qsizetype close = -1;
+    while (close < 0) {
+        const void *q = i < m_end ? std::memchr(b + i, '"', size_t(m_end - i)) : nullptr;
+        if (!q) {
+            if (!m_eof)
+                return Parse::NeedMore;
+            m_error = where() + QStringLiteral("a quoted field is not closed");
+            return Parse::Failed;
+        }
+        const qsizetype j = static_cast<const char *>(q) - b;
+        if (j + 1 == m_end && !m_eof)
+            return Parse::NeedMore;
+        if (j + 1 < m_end && b[j + 1] == '"') {
+            doubled = true;
+            i = j + 2;
+        } else {
+            close = j;
+            i = j + 1;
+        }
+    }
+    for (qsizetype k = open; k < close; ++k)
+        lines += b[k] == '\n';
+    if (doubled) {
+        const qsizetype at = qsizetype(m_scratch.size());
+        for (qsizetype k = open; k < close; ++k) {
+            m_scratch.push_back(b[k]);
+            if (b[k] == '"')
+                ++k;
+        }
+        m_fields.push_back({at, qsizetype(m_scratch.size()) - at, true});
+    } else {
+        m_fields.push_back({open - m_begin, close - open, false});
+    }
+    if (i < m_end && b[i] != ',' && b[i] != '\r' && b[i] != '\n') {
+        m_error = where() + QStringLiteral("text follows a closing quote");
+        return Parse::Failed;
+    }
+    return Parse::Record;
+}
+
 // Splits the record that begins at m_begin; `end` is where the next one
 // begins, `lines` the line breaks inside quoted fields.
 CsvReader::Parse CsvReader::parseRecord(qsizetype &end, int &lines)
@@ -71,45 +118,8 @@ CsvReader::Parse CsvReader::parseRecord(qsizetype &end, int &lines)
     qsizetype i = m_begin;
     for (;;) {
         if (i < m_end && b[i] == '"') {
-            const qsizetype open = ++i;
-            bool doubled = false;
-            qsizetype close = -1;
-            while (close < 0) {
-                const void *q = i < m_end ? std::memchr(b + i, '"', size_t(m_end - i)) : nullptr;
-                if (!q) {
-                    if (!m_eof)
-                        return Parse::NeedMore;
-                    m_error = where() + QStringLiteral("a quoted field is not closed");
-                    return Parse::Failed;
-                }
-                const qsizetype j = static_cast<const char *>(q) - b;
-                if (j + 1 == m_end && !m_eof)
-                    return Parse::NeedMore;
-                if (j + 1 < m_end && b[j + 1] == '"') {
-                    doubled = true;
-                    i = j + 2;
-                } else {
-                    close = j;
-                    i = j + 1;
-                }
-            }
-            for (qsizetype k = open; k < close; ++k)
-                lines += b[k] == '\n';
-            if (doubled) {
-                const qsizetype at = qsizetype(m_scratch.size());
-                for (qsizetype k = open; k < close; ++k) {
-                    m_scratch.push_back(b[k]);
-                    if (b[k] == '"')
-                        ++k;
-                }
-                m_fields.push_back({at, qsizetype(m_scratch.size()) - at, true});
-            } else {
-                m_fields.push_back({open - m_begin, close - open, false});
-            }
-            if (i < m_end && b[i] != ',' && b[i] != '\r' && b[i] != '\n') {
-                m_error = where() + QStringLiteral("text follows a closing quote");
-                return Parse::Failed;
-            }
+            if (const Parse quoted = parseQuoted(i, lines); quoted != Parse::Record)
+                return quoted;
         } else {
             const qsizetype start = i;
             while (i < m_end && b[i] != ',' && b[i] != '\n' && b[i] != '\r')

@@ -56,6 +56,7 @@ private:
     };
     bool readRecord();
     Parse parseRecord(qsizetype &end, int &lines);
+    Parse parseQuoted(qsizetype &i, int &lines);
     bool fill();
 
     ByteSource &m_src;

@@ -345,54 +345,41 @@ private:
         }
     };
 
-    bool groupPatterns()
+    // Moves `j` past the rows of the trip that begins at row `i`, its route
+    // and stops into `key`; false when a stop_sequence is there twice.
+    bool tripKey(size_t i, std::vector<int> &key, size_t &j)
     {
-        // stop_times.txt is usually in trip and sequence order already.
-        const auto before = [](const StopTime &a, const StopTime &b) {
-            return a.trip != b.trip ? a.trip < b.trip : a.sequence < b.sequence;
-        };
-        if (!std::is_sorted(m_rows.begin(), m_rows.end(), before))
-            std::stable_sort(m_rows.begin(), m_rows.end(), before);
-        std::unordered_map<std::vector<int>, int, KeyHash> byKey;
-        std::vector<int> key;
-        for (size_t i = 0; i < m_rows.size();) {
-            size_t j = i;
-            key.assign(1, m_feed.trips[m_rows[i].trip].route);
-            while (j < m_rows.size() && m_rows[j].trip == m_rows[i].trip) {
-                if (j > i && m_rows[j].sequence == m_rows[j - 1].sequence) {
-                    fail(QStringLiteral("%1 line %2: the stop_sequence %3 of trip %4 is there twice")
-                             .arg(StopTimesFile)
-                             .arg(m_rows[j].line)
-                             .arg(m_rows[j].sequence)
-                             .arg(m_feed.trips[m_rows[j].trip].id));
-                    return false;
-                }
-                key.push_back(m_rows[j].stop);
-                ++j;
-            }
-            const auto [it, added] = byKey.emplace(key, int(m_feed.patterns.size()));
-            if (added) {
-                Pattern p;
-                p.route = key.front();
-                for (size_t k = i; k < j; ++k)
-                    p.stops.append({m_rows[k].stop, m_rows[k].pickup, m_rows[k].dropOff});
-                const Trip &first = m_feed.trips[m_rows[i].trip];
-                p.headsign = first.headsign.isEmpty() ? m_feed.stopName(p.stops.last().stop) : first.headsign;
-                m_feed.patterns.append(p);
-            }
-            m_feed.patterns[it->second].trips.append(m_rows[i].trip);
-            i = j;
-            // A long feed can still be cancelled here.
-            if (!tick())
+        key.assign(1, m_feed.trips[m_rows[i].trip].route);
+        while (j < m_rows.size() && m_rows[j].trip == m_rows[i].trip) {
+            if (j > i && m_rows[j].sequence == m_rows[j - 1].sequence) {
+                fail(QStringLiteral("%1 line %2: the stop_sequence %3 of trip %4 is there twice")
+                         .arg(StopTimesFile)
+                         .arg(m_rows[j].line)
+                         .arg(m_rows[j].sequence)
+                         .arg(m_feed.trips[m_rows[j].trip].id));
                 return false;
+            }
+            key.push_back(m_rows[j].stop);
+            ++j;
         }
-        // Such trips are simply not listed; the log says how many.
-        qsizetype unlisted = m_feed.trips.size();
-        for (const Pattern &p : m_feed.patterns)
-            unlisted -= p.trips.size();
-        if (unlisted > 0)
-            qCWarning(fareboard_gtfs) << unlisted << "trips of trips.txt have no stop times and are not listed";
-        // By route in the order of routes.txt; within one, by first trip.
+        return true;
+    }
+
+    // A pattern of the stops of rows `i` to `j`, the first trip that runs it.
+    void addPattern(int route, size_t i, size_t j)
+    {
+        Pattern p;
+        p.route = route;
+        for (size_t k = i; k < j; ++k)
+            p.stops.append({m_rows[k].stop, m_rows[k].pickup, m_rows[k].dropOff});
+        const Trip &first = m_feed.trips[m_rows[i].trip];
+        p.headsign = first.headsign.isEmpty() ? m_feed.stopName(p.stops.last().stop) : first.headsign;
+        m_feed.patterns.append(p);
+    }
+
+    // By route in the order of routes.txt; within one, by first trip.
+    void orderPatterns()
+    {
         QList<int> order(m_feed.patterns.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
@@ -405,6 +392,38 @@ private:
             sorted.append(std::move(m_feed.patterns[i]));
         }
         m_feed.patterns = std::move(sorted);
+    }
+
+    bool groupPatterns()
+    {
+        // stop_times.txt is usually in trip and sequence order already.
+        const auto before = [](const StopTime &a, const StopTime &b) {
+            return a.trip != b.trip ? a.trip < b.trip : a.sequence < b.sequence;
+        };
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), before))
+            std::stable_sort(m_rows.begin(), m_rows.end(), before);
+        std::unordered_map<std::vector<int>, int, KeyHash> byKey;
+        std::vector<int> key;
+        for (size_t i = 0; i < m_rows.size();) {
+            size_t j = i;
+            if (!tripKey(i, key, j))
+                return false;
+            const auto [it, added] = byKey.emplace(key, int(m_feed.patterns.size()));
+            if (added)
+                addPattern(key.front(), i, j);
+            m_feed.patterns[it->second].trips.append(m_rows[i].trip);
+            i = j;
+            // A long feed can still be cancelled here.
+            if (!tick())
+                return false;
+        }
+        // Such trips are simply not listed; the log says how many.
+        qsizetype unlisted = m_feed.trips.size();
+        for (const Pattern &p : m_feed.patterns)
+            unlisted -= p.trips.size();
+        if (unlisted > 0)
+            qCWarning(fareboard_gtfs) << unlisted << "trips of trips.txt have no stop times and are not listed";
+        orderPatterns();
         return true;
     }
 

@@ -58,6 +58,19 @@ GtfsImportDialog::~GtfsImportDialog()
 void GtfsImportDialog::buildControls()
 {
     auto *v = new QVBoxLayout(this);
+    buildFeedRows(v);
+    buildPatternViews(v);
+    QPushButton *close = buildBottomRow(v);
+
+    // Enter in the feed field loads the feed; it must press no button too
+    // (while loading, the default would be 中止).
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    connectControls(close);
+}
+
+void GtfsImportDialog::buildFeedRows(QVBoxLayout *v)
+{
     v->addWidget(
         new QLabel(QStringLiteral("GTFS-JP（標準的なバス情報フォーマット）のZIPファイルまたはフォルダー："), this));
     auto *feedRow = new QHBoxLayout;
@@ -77,7 +90,10 @@ void GtfsImportDialog::buildControls()
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_cancelButton);
     v->addLayout(progressRow);
+}
 
+void GtfsImportDialog::buildPatternViews(QVBoxLayout *v)
+{
     m_filterEdit = named(new QLineEdit(this), "filterEdit");
     m_filterEdit->setPlaceholderText(QStringLiteral("系統・系統名・行先で絞り込み"));
     m_filterEdit->setClearButtonEnabled(true);
@@ -104,7 +120,10 @@ void GtfsImportDialog::buildControls()
     split->addWidget(m_preview);
     split->setSizes({420, 560});
     v->addWidget(split, 1);
+}
 
+QPushButton *GtfsImportDialog::buildBottomRow(QVBoxLayout *v)
+{
     m_summary = named(new QPlainTextEdit(this), "summaryView");
     m_summary->setReadOnly(true);
     m_summary->setMaximumHeight(130);
@@ -128,12 +147,11 @@ void GtfsImportDialog::buildControls()
     bottom->addWidget(m_importButton);
     bottom->addWidget(close);
     v->addLayout(bottom);
+    return close;
+}
 
-    // Enter in the feed field loads the feed; it must press no button too
-    // (while loading, the default would be 中止).
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-
+void GtfsImportDialog::connectControls(QPushButton *close)
+{
     connect(m_zipButton, &QPushButton::clicked, this, &GtfsImportDialog::chooseZip);
     connect(m_folderButton, &QPushButton::clicked, this, &GtfsImportDialog::chooseFolder);
     connect(m_feedEdit, &QLineEdit::returnPressed, this, [this] { loadFeed(m_feedEdit->text()); });

@@ -20,6 +20,7 @@ class QStandardItemModel;
 class QTableWidget;
 class QThread;
 class QTreeView;
+class QVBoxLayout;
 
 namespace host {
 class ChooserService;
@@ -63,6 +64,10 @@ protected:
 
 private:
     void buildControls();
+    void buildFeedRows(QVBoxLayout *v);
+    void buildPatternViews(QVBoxLayout *v);
+    QPushButton *buildBottomRow(QVBoxLayout *v);
+    void connectControls(QPushButton *close);
     void chooseZip();
     void chooseFolder();
     void cancelLoad();

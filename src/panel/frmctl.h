@@ -5,14 +5,15 @@
 #include "panel/paneloptions.h"
 #include "panel/remotepanel.h"
 #include "panel/reversedbar.h"
+#include "panel/shownboard.h"
 #include "panel/steplogic.h"
+#include "panel/tapeframe.h"
+#include "panel/userpanelcache.h"
 #include "plugin/ticketpanel.h"
 #include "settingsfile/mdliniioex.h"
 #include "sound/mdlktape.h"
 
 #include <QByteArray>
-#include <QDateTime>
-#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -52,6 +53,13 @@ namespace panel {
 
 // The control panel 集中操作盤: the operator's window. Its handlers hold the
 // road of a route: setting it, showing a stop, stepping, clearing the board.
+// Each duty has a file of its own: frmctl_layout.cpp (the controls at their
+// places), frmctl_route.cpp (route setting with its lamp test),
+// frmctl_stop.cpp (showing a stop, stepping, 表示消去, the announcement
+// buttons), frmctl_backlight.cpp, frmctl_preview.cpp (the ticket preview),
+// frmctl_dialogs.cpp (設定..., the version box, the close query),
+// frmctl_settings.cpp (the settings file's block), frmctl_remote.cpp and
+// frmctl_keys.cpp (pressed from outside, by the session bus and by keys).
 class frmCtl : public QWidget, public plugin::TicketPanel, public RemotePanel
 {
     Q_OBJECT
@@ -159,7 +167,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The controls, under their names.
+    // The controls, under their names; the announcement frame's are m_tapeFrame's.
     std::array<QFrame *, 2> Frame1{};
     std::array<QListWidget *, 5> List2{};
     std::array<QListWidget *, 3> List3{};
@@ -170,8 +178,6 @@ private:
     QWidget *Picture1 = nullptr;
     QPushButton *Check1 = nullptr;
     std::array<QPushButton *, 2> Command2{};
-    QGroupBox *grpK_Tape = nullptr;
-    QPushButton *cmdTapeBack = nullptr, *cmdTapeNext = nullptr, *cmdTapeStop = nullptr, *cmdTapeSet = nullptr;
     QGroupBox *Frame2 = nullptr;
     std::array<QPushButton *, 3> Option4{};
     QFrame *Frame6 = nullptr;
@@ -205,55 +211,49 @@ private:
     private:
         frmCtl &m_ctl;
     };
-    // The board's cells and strip as the panel writes them, remembered for
-    // boardState.
-    void writeCell(int cell, const QVariant &value);
-    void resetCell(int cell, bool lit);
-    void showName(const QString &name);
-    void showName(const QString &name, controls::TsugiwaMode tsugiwaMode);
     // A button pressed from outside as a click presses it; refused with the
     // caption when it cannot be pressed now.
     Outcome press(QAbstractButton *button, const QString &caption);
 
+    // The builders of the panel's areas, in the order their controls are made.
     void buildListPanel(QFrame *f);
     void buildKeypadPanel(QFrame *f);
     void buildRightSide();
+    void buildStepButtons();
+    void buildTapeFrame();
+    void buildBacklightFrame();
+    void buildScrollFrame();
+    void buildTicketPreview();
+    void buildContextActions();
+
     void sendPanelBack(int index);
     void SetRoute(const QString &routeNo, qint16 sectionNo);
+    // The route's fare data and announcements, the board untouched; false,
+    // after its box, with the route as it was, when the route cannot be had.
+    bool loadRoute(const QString &routeNo, qint16 sectionNo);
+    void lampTest();
     void playS1(int soundField);
     void routeError(const QString &text);
+    static QString overflowText();
     // The cells a stop writes, with the late-night switch as it stands now;
     // none when a doubled fare leaves 16 bits.
     std::optional<QList<CellWrite>> CellWritesFor(const route::FareRecord &rec, int row) const;
     // DispData once its cell writes are known.
     bool ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes);
+    // What 表示消去 locks, in the order it locks them; the announcement frame
+    // only when asked, as speech decides when it is unlocked.
+    QList<QWidget *> lockedWhileCleared(bool withTapeFrame) const;
     static int selectedIndex(const QListWidget *list);
 
-    int loadUserPanel(const QString &path, QImage &picture);
-
-    // The announcement frame and the options it reads, as the announcements see them.
-    class TapeHostImpl : public sound::TapeHost
-    {
-    public:
-        explicit TapeHostImpl(frmCtl &ctl) : m_ctl(ctl) { }
-        void setFrameEnabled(bool enabled) override;
-        void setFrameCaption(const QString &text) override;
-        void setFrameToolTip(const QString &text) override;
-        void enableButtons() override;
-        QWidget *ownerWindow() override { return &m_ctl; }
-        QString soundFile(int index) const override;
-        bool preSoundAlways() const override;
-        bool preSoundSync() const override;
-        void playSoundFile(const QString &path, const QString &channel, bool sync) override;
-        std::unique_ptr<sound::SpeechEngine> createSpeechEngine() override;
-
-    private:
-        frmCtl &m_ctl;
-    };
+    // The buttons that the keys of `key` press.
+    QList<QAbstractButton *> keyButtons(PanelKey key) const;
+    void addDigitShortcuts();
 
     Services m_s;
-    TapeHostImpl m_tapeHost;
-    sound::mdlK_Tape m_tape;
+    TapeFrame m_tapeFrame;
+    sound::mdlK_Tape &m_tape;
+    ShownBoard m_shown;
+    UserPanelCache m_userPanels;
     bool m_exiting = false;
     int m_handlerDepth = 0;
     Listener *m_remote = nullptr;
@@ -261,21 +261,13 @@ private:
     // refusal, which is not waited for in a box.
     int m_remoteRouteDepth = 0;
     QString m_remoteRefusal;
-    std::array<int, 25> m_shownCells;
-    QString m_shownName;
+    std::optional<PanelKeys> m_keys;
     std::array<QList<QShortcut *>, PanelKeyCount> m_keyShortcuts;
     std::vector<QShortcut *> m_digitShortcuts;
     // Counts what has been put on the board (a stop, a blank, the route
     // notice): a DispData whose pending events ran a newer one leaves the
     // stop name to it, so the strip never names another stop than the cells.
     quint64 m_boardWrites = 0;
-    struct UserPanel
-    {
-        QString path;
-        QDateTime modified;
-        qint64 size = 0;
-        QImage picture;
-    } m_userPanel;
 };
 
 } // namespace panel

@@ -5,8 +5,7 @@
 
 #include "host/fonts.h"
 #include "host/palette.h"
-#include "host/versionbox.h"
-#include "plugin/qv4host.h"
+#include "panel/panellayout.h"
 #include "plugin/seirikenpreview.h"
 
 #include <QAction>
@@ -31,58 +30,6 @@
 namespace panel {
 
 namespace {
-
-// Positions are designed in twips, 15 to the pixel.
-constexpr int px(int twips)
-{
-    return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
-}
-
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QFont face(const QString &family, double points, bool bold = false)
-{
-    QFont f = host::faceFont(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-const QString Gothic = QStringLiteral("ＭＳ ゴシック");
-const QString PGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-void paintButton(QWidget *b, const QColor &face, const QColor &text = Qt::black)
-{
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::Button, face);
-    pal.setColor(QPalette::ButtonText, text);
-    host::dimDisabledText(pal);
-    b->setPalette(pal);
-}
-
-void paintPlain(QWidget *w, const QColor &back, const QColor &text)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::WindowText, text);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-template<typename W> W *place(W *w, const char *name, const QRect &r)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(r);
-    return w;
-}
-
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i);
-}
 
 // A push button whose caption wraps onto more lines, as the tall step
 // buttons show "データ" over "戻し".
@@ -132,7 +79,8 @@ qreal inkMiddle(const QFont &font, const QString &text)
 } // namespace
 
 frmCtl::frmCtl(const Services &services, QWidget *parent)
-    : QWidget(parent), m_s(services), m_tapeHost(*this), m_tape(m_tapeHost)
+    : QWidget(parent), m_s(services), m_tapeFrame(*this, m_s.options, m_s.sound, createSpeech),
+      m_tape(m_tapeFrame.tape()), m_shown(m_s.board)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -160,14 +108,17 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     sendPanelBack(0);
 
     buildRightSide();
-    m_shownCells.fill(-1);
     setKeys(DefaultPanelKeys());
     // 深夜料金 has no handler of its own; a caller outside hears of it as of one.
     connect(Check2, &QCheckBox::toggled, this, [this] {
         if (m_remote && m_handlerDepth == 0)
             m_remote->settled();
     });
+    buildContextActions();
+}
 
+void frmCtl::buildContextActions()
+{
     // Beside the specified controls, by key and context menu only: the
     // route now set, opened in the fare table editor, and the GTFS import.
     auto *editRouteAction = new QAction(QStringLiteral("運賃データの編集..."), this);
@@ -295,6 +246,19 @@ void frmCtl::buildKeypadPanel(QFrame *f)
 
 void frmCtl::buildRightSide()
 {
+    buildStepButtons();
+    buildTapeFrame();
+    buildBacklightFrame();
+    buildScrollFrame();
+    Command4 = place(new QPushButton(QStringLiteral("設定..."), this), "Command4", twipRect(3450, 2250, 840, 300));
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    Command8 = place(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", twipRect(4290, 2250, 870, 300));
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    buildTicketPreview();
+}
+
+void frmCtl::buildStepButtons()
+{
     Check1 = place(new QPushButton(QStringLiteral("表示消去"), this), "Check1", twipRect(2130, 75, 1275, 375));
     Check1->setCheckable(true);
     Check1->setEnabled(false);
@@ -309,43 +273,19 @@ void frmCtl::buildRightSide()
         Command2[size_t(i)]->setEnabled(false);
         connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
+}
 
-    grpK_Tape =
-        place(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpK_Tape", twipRect(2085, 1260, 1290, 1275));
-    paintPlain(grpK_Tape, QColor(0x96, 0x96, 0x96), QColor(0xff, 0xff, 0x00));
-    cmdTapeBack = place(new QPushButton(QStringLiteral("戻し"), grpK_Tape), "cmdTapeBack", twipRect(75, 225, 585, 690));
-    cmdTapeNext =
-        place(new QPushButton(QStringLiteral("送り"), grpK_Tape), "cmdTapeNext", twipRect(660, 225, 570, 690));
-    cmdTapeStop = place(new QPushButton(QStringLiteral("■"), grpK_Tape), "cmdTapeStop", twipRect(75, 930, 585, 300));
-    cmdTapeSet = place(new QPushButton(QStringLiteral("調整"), grpK_Tape), "cmdTapeSet", twipRect(660, 930, 570, 300));
-    paintButton(cmdTapeBack, QColor(0x00, 0xc0, 0x00));
-    paintButton(cmdTapeNext, QColor(0x00, 0xc0, 0x00));
-    for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
-        b->setEnabled(false);
-    grpK_Tape->setEnabled(false);
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+void frmCtl::buildTapeFrame()
+{
+    m_tapeFrame.build();
+    connect(m_tapeFrame.cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(m_tapeFrame.cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(m_tapeFrame.cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(m_tapeFrame.cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+}
 
-    Frame2 = place(new QGroupBox(QStringLiteral("バックライト"), this), "Frame2", twipRect(3465, 60, 1695, 720));
-    auto *lights = new QButtonGroup(this);
-    lights->setExclusive(true);
-    static const char16_t *const lightCaptions[3] = {u"OFF", u"ON1", u"ON2"};
-    static const int lightLefts[3] = {75, 615, 1140};
-    const QColor lightText[3] = {Qt::black, QColor(0xff, 0, 0), QColor(0, 0, 0xff)};
-    for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(QString::fromUtf16(lightCaptions[i]), Frame2);
-        b->setObjectName(indexed("Option4", i));
-        b->setGeometry(twipRect(lightLefts[i], 330, 510, 330));
-        b->setCheckable(true);
-        paintButton(b, QColor(0xd4, 0xd0, 0xc8), lightText[i]);
-        lights->addButton(b, i);
-        connect(b, &QPushButton::clicked, this, [this, i] { Option4_Click(Backlight(i)); });
-        Option4[size_t(i)] = b;
-    }
-    Option4[0]->setChecked(true);
-
+void frmCtl::buildScrollFrame()
+{
     Frame6 = place(new QFrame(this), "Frame6", twipRect(3450, 780, 1725, 1410));
     paintPlain(Frame6, Qt::black, Qt::white);
     Label3[0] = place(new QLabel(QStringLiteral("ｽｸﾛｰﾙ速度"), Frame6), "Label3_0", twipRect(60, 150, 975, 210));
@@ -373,34 +313,6 @@ void frmCtl::buildRightSide()
     Check2 = place(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", twipRect(105, 1125, 1515, 270));
     paintPlain(Check2, QColor(0x00, 0x00, 0x80), QColor(0xff, 0xff, 0xc0));
     paintButton(Check2, QColor(0x00, 0x00, 0x80), QColor(0xff, 0xff, 0xc0));
-
-    Command4 = place(new QPushButton(QStringLiteral("設定..."), this), "Command4", twipRect(3450, 2250, 840, 300));
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    Command8 = place(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", twipRect(4290, 2250, 870, 300));
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-
-    // The ticket preview, beyond the normal width of the window.
-    Check4 = place(new QPushButton(QStringLiteral(">>"), this), "Check4", twipRect(4935, 45, 330, 300));
-    Check4->setCheckable(true);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    // Every change of state, the user's or the settings file's, opens or closes the area.
-    connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
-    Label4 = place(new QLabel(QStringLiteral("整理券プレビュー"), this), "Label4", twipRect(5370, 135, 1800, 240));
-    picSeirikenPrev = place(new plugin::SeirikenPreview(this), "picSeirikenPrev", twipRect(5415, 390, 3300, 1395));
-    Combo1 = place(new QComboBox(this), "Combo1", twipRect(5430, 2160, 3420, 315));
-    MnuHide = new QMenu(this);
-    MnuHide->setObjectName(QStringLiteral("MnuHide"));
-    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
-    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
-    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
-    MnuHidePrint = MnuHide->addAction(QStringLiteral("印刷..."));
-    MnuHidePrint->setObjectName(QStringLiteral("MnuHidePrint"));
-    connect(MnuHidePrint, &QAction::triggered, this, [this] { mnuHidePrintClick(); });
-    connect(picSeirikenPrev, &plugin::SeirikenPreview::rightButtonPressed, this, [this](const QPoint &at) {
-        // Only a ticket drawn can be printed.
-        MnuHidePrint->setEnabled(m_s.tickets && m_s.tickets->lastDrawing());
-        MnuHide->popup(at);
-    });
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)

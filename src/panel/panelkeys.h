@@ -34,6 +34,7 @@ struct PanelKeys
 
     const QList<QKeySequence> &operator[](PanelKey k) const { return keys[size_t(k)]; }
     QList<QKeySequence> &operator[](PanelKey k) { return keys[size_t(k)]; }
+    bool operator==(const PanelKeys &) const = default;
 };
 
 // PageDown and PageUp step, as presenter remotes and foot switches send them.

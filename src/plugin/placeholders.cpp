@@ -90,6 +90,41 @@ bool Template::uses(Field f) const
     return false;
 }
 
+namespace {
+
+// The placeholder between the braces: a name, with a width after a colon
+// for a number.
+std::optional<Piece> placeholder(const QString &inner, QString *error)
+{
+    static const QRegularExpression form(QStringLiteral("^([a-z]+)(?::([0-9]+))?$"));
+    const auto m = form.match(inner);
+    std::optional<Field> field;
+    if (m.hasMatch())
+        for (const Name &n : Names)
+            if (m.captured(1) == QLatin1String(n.name))
+                field = n.field;
+    if (!field) {
+        *error = QStringLiteral("unknown placeholder \"{%1}\"").arg(inner);
+        return std::nullopt;
+    }
+    int width = 0;
+    if (m.hasCaptured(2)) {
+        if (!isNumericField(*field)) {
+            *error = QStringLiteral("\"{%1}\" is not a number and takes no width").arg(inner);
+            return std::nullopt;
+        }
+        bool ok = false;
+        width = m.captured(2).toInt(&ok);
+        if (!ok || width < 1 || width > 9) {
+            *error = QStringLiteral("the width of \"{%1}\" must be 1 to 9").arg(inner);
+            return std::nullopt;
+        }
+    }
+    return Piece{QString(), field, width};
+}
+
+} // namespace
+
 std::optional<Template> parseTemplate(const QString &text, QString *error)
 {
     Template t;
@@ -124,33 +159,11 @@ std::optional<Template> parseTemplate(const QString &text, QString *error)
             *error = QStringLiteral("placeholder at character %1 has no closing \"}\"").arg(i + 1);
             return std::nullopt;
         }
-        const QString inner = text.mid(i + 1, close - i - 1);
-        static const QRegularExpression form(QStringLiteral("^([a-z]+)(?::([0-9]+))?$"));
-        const auto m = form.match(inner);
-        std::optional<Field> field;
-        if (m.hasMatch())
-            for (const Name &n : Names)
-                if (m.captured(1) == QLatin1String(n.name))
-                    field = n.field;
-        if (!field) {
-            *error = QStringLiteral("unknown placeholder \"{%1}\"").arg(inner);
+        const std::optional<Piece> piece = placeholder(text.mid(i + 1, close - i - 1), error);
+        if (!piece)
             return std::nullopt;
-        }
-        int width = 0;
-        if (m.hasCaptured(2)) {
-            if (!isNumericField(*field)) {
-                *error = QStringLiteral("\"{%1}\" is not a number and takes no width").arg(inner);
-                return std::nullopt;
-            }
-            bool ok = false;
-            width = m.captured(2).toInt(&ok);
-            if (!ok || width < 1 || width > 9) {
-                *error = QStringLiteral("the width of \"{%1}\" must be 1 to 9").arg(inner);
-                return std::nullopt;
-            }
-        }
         flush();
-        t.pieces.append(Piece{QString(), field, width});
+        t.pieces.append(*piece);
         i = close;
     }
     flush();
@@ -203,74 +216,77 @@ QString youbi(const QDate &date)
     return date.isValid() ? QString(QChar(days[date.dayOfWeek() - 1])) : QString();
 }
 
+namespace {
+
+// A field written as a number, before its padding.
+qint64 fieldNumber(Field f, const TicketArgs &a, const QDate &date, const QTime &time, bool knownCompany)
+{
+    switch (f) {
+    case Field::Route:
+        return a.route;
+    case Field::Ticket:
+        return a.ticket;
+    case Field::Row:
+        return a.row;
+    case Field::CompanyNo:
+        return knownCompany ? a.company + 1 : 0;
+    case Field::Year:
+        return date.isValid() ? date.year() : 0;
+    case Field::Month:
+        return date.isValid() ? date.month() : 0;
+    case Field::Day:
+        return date.isValid() ? date.day() : 0;
+    case Field::Hour:
+        return time.isValid() ? time.hour() : 0;
+    case Field::Minute:
+        return time.isValid() ? time.minute() : 0;
+    case Field::Second:
+        return time.isValid() ? time.second() : 0;
+    case Field::EraYear:
+        return japaneseEra(date).year;
+    default:
+        return 0;
+    }
+}
+
+// A field written as words.
+QString fieldWords(Field f, const TicketArgs &a, const QDate &date, const QStringList &companies, bool knownCompany)
+{
+    switch (f) {
+    case Field::Stop:
+        return a.stop;
+    case Field::Date:
+        return a.date;
+    case Field::Time:
+        return a.time;
+    case Field::Company:
+        return knownCompany ? companies[a.company] : QString();
+    case Field::Era:
+        return japaneseEra(date).name;
+    case Field::Youbi:
+        return youbi(date);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QString expand(const Template &t, const TicketArgs &a, const QStringList &companies, bool *tooWide)
 {
     QString out;
     const QDate date = parseTicketDate(a.date);
     const QTime time = parseTicketTime(a.time);
+    const bool known = a.company >= 0 && a.company < companies.size();
     for (const Piece &p : t.pieces) {
-        if (!p.field) {
+        if (!p.field)
             out += p.literal;
-            continue;
-        }
-        const bool known = a.company >= 0 && a.company < companies.size();
-        auto number = [&](qint64 v) { out += digits(v, p.width, tooWide); };
-        switch (*p.field) {
-        case Field::Stop:
-            out += a.stop;
-            break;
-        case Field::Date:
-            out += a.date;
-            break;
-        case Field::Time:
-            out += a.time;
-            break;
-        case Field::Company:
-            out += known ? companies[a.company] : QString();
-            break;
-        case Field::Route:
-            number(a.route);
-            break;
-        case Field::Ticket:
-            number(a.ticket);
-            break;
-        case Field::Row:
-            number(a.row);
-            break;
-        case Field::CompanyNo:
-            number(known ? a.company + 1 : 0);
-            break;
-        case Field::Ymd:
+        else if (*p.field == Field::Ymd)
             out += digits(dateDigits(a.date).toLongLong(), std::max(p.width, 8), tooWide);
-            break;
-        case Field::Year:
-            number(date.isValid() ? date.year() : 0);
-            break;
-        case Field::Month:
-            number(date.isValid() ? date.month() : 0);
-            break;
-        case Field::Day:
-            number(date.isValid() ? date.day() : 0);
-            break;
-        case Field::Hour:
-            number(time.isValid() ? time.hour() : 0);
-            break;
-        case Field::Minute:
-            number(time.isValid() ? time.minute() : 0);
-            break;
-        case Field::Second:
-            number(time.isValid() ? time.second() : 0);
-            break;
-        case Field::Era:
-            out += japaneseEra(date).name;
-            break;
-        case Field::EraYear:
-            number(japaneseEra(date).year);
-            break;
-        case Field::Youbi:
-            out += youbi(date);
-            break;
-        }
+        else if (isNumericField(*p.field))
+            out += digits(fieldNumber(*p.field, a, date, time, known), p.width, tooWide);
+        else
+            out += fieldWords(*p.field, a, date, companies, known);
     }
     return out;
 }

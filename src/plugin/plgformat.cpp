@@ -440,65 +440,81 @@ struct Reader
         tryBarcode(o, b, tp);
     }
 
+    TextItem textItem(const QJsonObject &raw, const QString &where) const
+    {
+        const Obj o(
+            raw, where,
+            {"type", "text", "box", "face", "font", "size", "weight", "align", "valign", "color", "vertical", "fit"});
+        TextItem x;
+        templ(o, "text", MaxTextChars);
+        x.text = o.text("text", MaxTextChars);
+        x.box = box(o);
+        x.face = Face(o.choice("face", {"gothic", "pgothic", "mincho"}, 0));
+        x.family = o.has("font") ? o.text("font", MaxFontNameChars, false) : QString();
+        x.vertical = o.flag("vertical", false);
+        x.fit = Fit(o.choice("fit", {"clip", "shrink", "wrap"}, 0));
+        x.sizePx = o.has("size") ? o.integer("size", MinTextPx, MaxTextPx) : 12;
+        x.bold = o.choice("weight", {"normal", "bold"}, 0) == 1;
+        x.align = HAlign(o.choice("align", {"left", "center", "right"}, 0));
+        x.valign = VAlign(o.choice("valign", {"top", "middle", "bottom"}, 1));
+        x.color = o.color("color", Qt::black);
+        return x;
+    }
+
+    LineItem lineItem(const QJsonObject &raw, const QString &where) const
+    {
+        const Obj o(raw, where, {"type", "from", "to", "width", "color"});
+        LineItem x;
+        const QList<double> a = o.numbers("from", 2, 0, MaxTicketSide);
+        const QList<double> b = o.numbers("to", 2, 0, MaxTicketSide);
+        for (const auto &[pt, key] : {std::pair{a, "from"}, std::pair{b, "to"}})
+            if (pt[0] > t.width || pt[1] > t.height)
+                fail(o.at(key), QStringLiteral("lies beyond the ticket (%1 × %2)").arg(t.width).arg(t.height));
+        x.line = QLineF(a[0], a[1], b[0], b[1]);
+        x.width = o.has("width") ? o.number("width", 0.1, MaxStrokePx) : 1;
+        x.color = o.color("color", Qt::black);
+        return x;
+    }
+
+    BoxItem boxItem(const QJsonObject &raw, const QString &where) const
+    {
+        const Obj o(raw, where, {"type", "box", "width", "color", "fill"});
+        BoxItem x;
+        x.box = box(o);
+        x.width = o.has("width") ? o.number("width", 0, MaxStrokePx) : 1;
+        x.color = o.color("color", Qt::black);
+        if (o.has("fill"))
+            x.fill = o.color("fill", Qt::black);
+        return x;
+    }
+
+    PictureItem pictureItem(const QJsonObject &raw, const QString &where) const
+    {
+        const Obj o(raw, where, {"type", "file", "box"});
+        PictureItem x;
+        x.file = o.text("file", 255, false);
+        if (QDir::isAbsolutePath(x.file) || x.file.contains(u'\\') || x.file.startsWith(u':'))
+            fail(o.at("file"), QStringLiteral("must be a path relative to the plug-in's folder"));
+        if (!x.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            fail(o.at("file"), QStringLiteral("must name a PNG file (.png)"));
+        x.box = box(o);
+        return x;
+    }
+
     Item item(const QJsonValue &v, const QString &where) const
     {
         if (!v.isObject())
             fail(where, QStringLiteral("must be an object, not %1").arg(typeName(v)));
         const QJsonObject raw = v.toObject();
         const QString type = raw.value(QLatin1String("type")).toString();
-        if (type == QLatin1String("text")) {
-            const Obj o(raw, where,
-                        {"type", "text", "box", "face", "font", "size", "weight", "align", "valign", "color",
-                         "vertical", "fit"});
-            TextItem x;
-            templ(o, "text", MaxTextChars);
-            x.text = o.text("text", MaxTextChars);
-            x.box = box(o);
-            x.face = Face(o.choice("face", {"gothic", "pgothic", "mincho"}, 0));
-            x.family = o.has("font") ? o.text("font", MaxFontNameChars, false) : QString();
-            x.vertical = o.flag("vertical", false);
-            x.fit = Fit(o.choice("fit", {"clip", "shrink", "wrap"}, 0));
-            x.sizePx = o.has("size") ? o.integer("size", MinTextPx, MaxTextPx) : 12;
-            x.bold = o.choice("weight", {"normal", "bold"}, 0) == 1;
-            x.align = HAlign(o.choice("align", {"left", "center", "right"}, 0));
-            x.valign = VAlign(o.choice("valign", {"top", "middle", "bottom"}, 1));
-            x.color = o.color("color", Qt::black);
-            return x;
-        }
-        if (type == QLatin1String("line")) {
-            const Obj o(raw, where, {"type", "from", "to", "width", "color"});
-            LineItem x;
-            const QList<double> a = o.numbers("from", 2, 0, MaxTicketSide);
-            const QList<double> b = o.numbers("to", 2, 0, MaxTicketSide);
-            for (const auto &[pt, key] : {std::pair{a, "from"}, std::pair{b, "to"}})
-                if (pt[0] > t.width || pt[1] > t.height)
-                    fail(o.at(key), QStringLiteral("lies beyond the ticket (%1 × %2)").arg(t.width).arg(t.height));
-            x.line = QLineF(a[0], a[1], b[0], b[1]);
-            x.width = o.has("width") ? o.number("width", 0.1, MaxStrokePx) : 1;
-            x.color = o.color("color", Qt::black);
-            return x;
-        }
-        if (type == QLatin1String("box")) {
-            const Obj o(raw, where, {"type", "box", "width", "color", "fill"});
-            BoxItem x;
-            x.box = box(o);
-            x.width = o.has("width") ? o.number("width", 0, MaxStrokePx) : 1;
-            x.color = o.color("color", Qt::black);
-            if (o.has("fill"))
-                x.fill = o.color("fill", Qt::black);
-            return x;
-        }
-        if (type == QLatin1String("picture")) {
-            const Obj o(raw, where, {"type", "file", "box"});
-            PictureItem x;
-            x.file = o.text("file", 255, false);
-            if (QDir::isAbsolutePath(x.file) || x.file.contains(u'\\') || x.file.startsWith(u':'))
-                fail(o.at("file"), QStringLiteral("must be a path relative to the plug-in's folder"));
-            if (!x.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-                fail(o.at("file"), QStringLiteral("must name a PNG file (.png)"));
-            x.box = box(o);
-            return x;
-        }
+        if (type == QLatin1String("text"))
+            return textItem(raw, where);
+        if (type == QLatin1String("line"))
+            return lineItem(raw, where);
+        if (type == QLatin1String("box"))
+            return boxItem(raw, where);
+        if (type == QLatin1String("picture"))
+            return pictureItem(raw, where);
         if (type == QLatin1String("barcode")) {
             const Obj o(raw, where, {"type", "symbology", "data", "box", "color", "check", "moduleMm", "ratio"});
             BarcodeItem x;
@@ -511,66 +527,69 @@ struct Reader
              QStringLiteral("must be one of \"text\", \"line\", \"box\", \"picture\", \"barcode\""));
     }
 
-    void read(const QJsonObject &root)
+    void readSize(const Obj &o)
     {
-        const Obj o(root, QString(),
-                    {"version", "width", "height", "sizeMm", "comment", "prints", "barcode", "companies", "background",
-                     "items"});
-        if (o.value("version", QJsonValue::Double, "a number").toDouble() != 1)
-            fail(o.at("version"), QStringLiteral("must be 1: this reader knows no other version"));
         t.width = o.integer("width", MinTicketSide, MaxTicketSide);
         t.height = o.integer("height", MinTicketSide, MaxTicketSide);
         t.sizeMm = QSizeF(t.width * DefaultMmPerPixel, t.height * DefaultMmPerPixel);
-        if (o.has("sizeMm")) {
-            const QList<double> mm = o.numbers("sizeMm", 2, MinSizeMm, MaxSizeMm);
-            // Paper of other proportions would stretch the ticket's letters.
-            const double ratio = (mm[0] / mm[1]) / (double(t.width) / t.height);
-            if (ratio < 0.98 || ratio > 1.02)
-                fail(o.at("sizeMm"),
-                     QStringLiteral("must keep the ticket's proportions %1 × %2 (for %3 mm wide: %4 mm high)")
-                         .arg(t.width)
-                         .arg(t.height)
-                         .arg(mm[0])
-                         .arg(mm[0] * t.height / t.width, 0, 'f', 1));
-            t.sizeMm = QSizeF(mm[0], mm[1]);
+        if (!o.has("sizeMm"))
+            return;
+        const QList<double> mm = o.numbers("sizeMm", 2, MinSizeMm, MaxSizeMm);
+        // Paper of other proportions would stretch the ticket's letters.
+        const double ratio = (mm[0] / mm[1]) / (double(t.width) / t.height);
+        if (ratio < 0.98 || ratio > 1.02)
+            fail(o.at("sizeMm"),
+                 QStringLiteral("must keep the ticket's proportions %1 × %2 (for %3 mm wide: %4 mm high)")
+                     .arg(t.width)
+                     .arg(t.height)
+                     .arg(mm[0])
+                     .arg(mm[0] * t.height / t.width, 0, 'f', 1));
+        t.sizeMm = QSizeF(mm[0], mm[1]);
+    }
+
+    void readPrints(const Obj &o)
+    {
+        const Obj p(o.value("prints", QJsonValue::Object, "an object").toObject(), QStringLiteral("prints"),
+                    {"date", "time", "route", "stop"});
+        t.printsDate = p.flag("date", false);
+        t.printsTime = p.flag("time", false);
+        t.printsRoute = p.flag("route", false);
+        t.printsStop = p.flag("stop", false);
+    }
+
+    void readBarcodeScheme(const Obj &o)
+    {
+        const Obj b(o.value("barcode", QJsonValue::Object, "an object").toObject(), QStringLiteral("barcode"),
+                    {"scheme", "maxRoute", "stops"});
+        BarcodeScheme s;
+        if (!b.has("scheme"))
+            fail(b.at("scheme"), QStringLiteral("missing"));
+        s.serial = b.choice("scheme", {"serial", "route-return"}, 0) == 0;
+        s.maxRoute = b.integer("maxRoute", 1, MaxRouteNumber);
+        const QList<double> stops = b.numbers("stops", 2, 0, MaxStopNumber);
+        if (stops[0] != std::floor(stops[0]) || stops[1] != std::floor(stops[1]) || stops[0] > stops[1])
+            fail(b.at("stops"), QStringLiteral("must be two whole numbers, the lowest first"));
+        s.firstStop = int(stops[0]);
+        s.lastStop = int(stops[1]);
+        t.barcode = s;
+    }
+
+    void readCompanies(const Obj &o)
+    {
+        const QJsonArray a = o.array("companies", 1, MaxCompanies);
+        for (int i = 0; i < a.size(); ++i) {
+            const QString where = QStringLiteral("companies[%1]").arg(i);
+            if (!a[i].isString())
+                fail(where, QStringLiteral("must be a text, not %1").arg(typeName(a[i])));
+            const QString name = a[i].toString();
+            if (name.isEmpty() || name.size() > MaxCompanyChars)
+                fail(where, QStringLiteral("must hold 1 to %1 characters").arg(MaxCompanyChars));
+            t.companies << name;
         }
-        t.comment = o.has("comment") ? o.text("comment", MaxCommentChars) : QString();
-        if (o.has("prints")) {
-            const Obj p(o.value("prints", QJsonValue::Object, "an object").toObject(), QStringLiteral("prints"),
-                        {"date", "time", "route", "stop"});
-            t.printsDate = p.flag("date", false);
-            t.printsTime = p.flag("time", false);
-            t.printsRoute = p.flag("route", false);
-            t.printsStop = p.flag("stop", false);
-        }
-        if (o.has("barcode")) {
-            const Obj b(o.value("barcode", QJsonValue::Object, "an object").toObject(), QStringLiteral("barcode"),
-                        {"scheme", "maxRoute", "stops"});
-            BarcodeScheme s;
-            if (!b.has("scheme"))
-                fail(b.at("scheme"), QStringLiteral("missing"));
-            s.serial = b.choice("scheme", {"serial", "route-return"}, 0) == 0;
-            s.maxRoute = b.integer("maxRoute", 1, MaxRouteNumber);
-            const QList<double> stops = b.numbers("stops", 2, 0, MaxStopNumber);
-            if (stops[0] != std::floor(stops[0]) || stops[1] != std::floor(stops[1]) || stops[0] > stops[1])
-                fail(b.at("stops"), QStringLiteral("must be two whole numbers, the lowest first"));
-            s.firstStop = int(stops[0]);
-            s.lastStop = int(stops[1]);
-            t.barcode = s;
-        }
-        if (o.has("companies")) {
-            const QJsonArray a = o.array("companies", 1, MaxCompanies);
-            for (int i = 0; i < a.size(); ++i) {
-                const QString where = QStringLiteral("companies[%1]").arg(i);
-                if (!a[i].isString())
-                    fail(where, QStringLiteral("must be a text, not %1").arg(typeName(a[i])));
-                const QString name = a[i].toString();
-                if (name.isEmpty() || name.size() > MaxCompanyChars)
-                    fail(where, QStringLiteral("must hold 1 to %1 characters").arg(MaxCompanyChars));
-                t.companies << name;
-            }
-        }
-        t.background = o.color("background", Qt::white);
+    }
+
+    void readItems(const Obj &o)
+    {
         const QJsonArray items = o.array("items", 0, MaxItems);
         int pictures = 0;
         for (int i = 0; i < items.size(); ++i) {
@@ -587,6 +606,25 @@ struct Reader
         }
         if (t.barcode && t.barcodeCount() == 0)
             fail(QStringLiteral("barcode"), QStringLiteral("the ticket declares bar codes but draws none"));
+    }
+
+    void read(const QJsonObject &root)
+    {
+        const Obj o(root, QString(),
+                    {"version", "width", "height", "sizeMm", "comment", "prints", "barcode", "companies", "background",
+                     "items"});
+        if (o.value("version", QJsonValue::Double, "a number").toDouble() != 1)
+            fail(o.at("version"), QStringLiteral("must be 1: this reader knows no other version"));
+        readSize(o);
+        t.comment = o.has("comment") ? o.text("comment", MaxCommentChars) : QString();
+        if (o.has("prints"))
+            readPrints(o);
+        if (o.has("barcode"))
+            readBarcodeScheme(o);
+        if (o.has("companies"))
+            readCompanies(o);
+        t.background = o.color("background", Qt::white);
+        readItems(o);
     }
 };
 
@@ -640,6 +678,50 @@ ParseResult parsePlugin(const QByteArray &bytes)
     return r;
 }
 
+namespace {
+
+// Reads the picture an item names into it, counting its pixels to the
+// others'; why it cannot be used, or an empty text.
+QString loadPicture(const QString &folder, PictureItem &pic, qint64 &pixels)
+{
+    // Links are followed before the test, so none can lead outside.
+    const QFileInfo picInfo(QDir(folder).filePath(pic.file));
+    const QString real = picInfo.canonicalFilePath();
+    if (real.isEmpty())
+        return QStringLiteral("no such picture \"%1\"").arg(pic.file);
+    host::PictureLimits limits;
+    limits.maxBytes = MaxPictureBytes;
+    limits.maxSide = MaxPictureSide;
+    limits.allocationMiB = PictureAllocationMiB;
+    limits.timeLimitMs = PictureTimeLimitMs;
+    limits.format = "png";
+    // A FIFO, a device or a folder in a picture's place (or a link to
+    // one, such as /dev/zero) is named for what it is; the reader looks
+    // without opening it.
+    if (!picInfo.isFile())
+        return QStringLiteral("\"%1\" is %2").arg(pic.file, host::readPicture(real, limits).reason);
+    if (!real.startsWith(folder + u'/'))
+        return QStringLiteral("\"%1\" lies outside the plug-in's folder").arg(pic.file);
+    if (QFileInfo(real).size() > MaxPictureBytes)
+        return QStringLiteral("\"%1\" is larger than %2 KiB").arg(pic.file).arg(MaxPictureBytes / 1024);
+    QFile picFile(real);
+    if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return QStringLiteral("\"%1\" is not a PNG picture").arg(pic.file);
+    picFile.close();
+    const host::PictureRead read = host::readPicture(real, limits);
+    if (read.error == host::PictureRead::Error::TooLarge)
+        return QStringLiteral("\"%1\" is %2").arg(pic.file, read.reason);
+    if (!read.ok())
+        return QStringLiteral("\"%1\" cannot be read: %2").arg(pic.file, read.reason);
+    pixels += qint64(read.image.width()) * read.image.height();
+    if (pixels > MaxPicturePixels)
+        return QStringLiteral("the pictures together are larger than %1 pixels").arg(MaxPicturePixels);
+    pic.image = read.image;
+    return {};
+}
+
+} // namespace
+
 ParseResult parsePluginFile(const QString &path)
 {
     ParseResult r;
@@ -661,46 +743,13 @@ ParseResult parsePluginFile(const QString &path)
         auto *pic = std::get_if<PictureItem>(&r.plugin->items[i]);
         if (!pic)
             continue;
-        const QString where = QStringLiteral("items[%1].file").arg(i);
-        auto refuse = [&](const QString &reason) {
+        const QString reason = loadPicture(folder, *pic, pixels);
+        if (!reason.isEmpty()) {
             r.plugin.reset();
-            r.error.where = where;
+            r.error.where = QStringLiteral("items[%1].file").arg(i);
             r.error.reason = reason;
             return r;
-        };
-        // Links are followed before the test, so none can lead outside.
-        const QFileInfo picInfo(QDir(folder).filePath(pic->file));
-        const QString real = picInfo.canonicalFilePath();
-        if (real.isEmpty())
-            return refuse(QStringLiteral("no such picture \"%1\"").arg(pic->file));
-        host::PictureLimits limits;
-        limits.maxBytes = MaxPictureBytes;
-        limits.maxSide = MaxPictureSide;
-        limits.allocationMiB = PictureAllocationMiB;
-        limits.timeLimitMs = PictureTimeLimitMs;
-        limits.format = "png";
-        // A FIFO, a device or a folder in a picture's place (or a link to
-        // one, such as /dev/zero) is named for what it is; the reader looks
-        // without opening it.
-        if (!picInfo.isFile())
-            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, host::readPicture(real, limits).reason));
-        if (!real.startsWith(folder + u'/'))
-            return refuse(QStringLiteral("\"%1\" lies outside the plug-in's folder").arg(pic->file));
-        if (QFileInfo(real).size() > MaxPictureBytes)
-            return refuse(QStringLiteral("\"%1\" is larger than %2 KiB").arg(pic->file).arg(MaxPictureBytes / 1024));
-        QFile picFile(real);
-        if (!picFile.open(QIODevice::ReadOnly) || picFile.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
-            return refuse(QStringLiteral("\"%1\" is not a PNG picture").arg(pic->file));
-        picFile.close();
-        const host::PictureRead read = host::readPicture(real, limits);
-        if (read.error == host::PictureRead::Error::TooLarge)
-            return refuse(QStringLiteral("\"%1\" is %2").arg(pic->file, read.reason));
-        if (!read.ok())
-            return refuse(QStringLiteral("\"%1\" cannot be read: %2").arg(pic->file, read.reason));
-        pixels += qint64(read.image.width()) * read.image.height();
-        if (pixels > MaxPicturePixels)
-            return refuse(QStringLiteral("the pictures together are larger than %1 pixels").arg(MaxPicturePixels));
-        pic->image = read.image;
+        }
     }
     return r;
 }

@@ -143,6 +143,48 @@ QString quoteField(const QString &field)
     return u'"' + q + u'"';
 }
 
+// The header names the stop and ticket columns, then the data columns in
+// order; the error, or an empty text.
+QString checkHeader(const CsvLine &header)
+{
+    if (header.fields.size() < 2 || header.fields[0].trimmed() != NameHeader
+        || header.fields[1].trimmed() != TicketHeader)
+        return QStringLiteral("line %1: the header must begin with %2,%3")
+            .arg(header.lineNo)
+            .arg(NameHeader, TicketHeader);
+    const int dataColumns = int(header.fields.size()) - 2;
+    if (dataColumns > route::DataColumns)
+        return at(header.lineNo, route::DataColumns + 3)
+            + QStringLiteral("there are only %1 data columns").arg(route::DataColumns);
+    for (int c = 0; c < dataColumns; ++c) {
+        if (header.fields[c + 2].trimmed() != QString::number(c + 1))
+            return at(header.lineNo, c + 3) + QStringLiteral("expected the column number %1").arg(c + 1);
+    }
+    return {};
+}
+
+// One stop's line: its name, 整理券 number and fares; the error, or an empty
+// text.
+QString readRecord(const CsvLine &line, bool replaceLookalikes, QStringList &replaced, route::FareRecord &rec)
+{
+    rec.Chimei = line.fields[0];
+    if (QString error = checkName(rec.Chimei, line.lineNo, replaceLookalikes, replaced); !error.isEmpty())
+        return error;
+    if (host::LenB_ASCII(rec.Chimei) > 0xFFFF)
+        return at(line.lineNo, 1) + QStringLiteral("the stop name is too long");
+    for (int c = 1; c < line.fields.size(); ++c) {
+        qint16 v = 0;
+        if (!toInt16(line.fields[c], v))
+            return at(line.lineNo, c + 1)
+                + QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(line.fields[c]);
+        if (c == 1)
+            rec.SeiriNum = v;
+        else
+            rec.Cols[size_t(c - 2)] = v;
+    }
+    return {};
+}
+
 } // namespace
 
 ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
@@ -164,27 +206,10 @@ ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
         result.error = QStringLiteral("line 1: the header line is missing");
         return result;
     }
-
-    const CsvLine &header = lines.first();
-    if (header.fields.size() < 2 || header.fields[0].trimmed() != NameHeader
-        || header.fields[1].trimmed() != TicketHeader) {
-        result.error = QStringLiteral("line %1: the header must begin with %2,%3")
-                           .arg(header.lineNo)
-                           .arg(NameHeader, TicketHeader);
+    result.error = checkHeader(lines.first());
+    if (!result.error.isEmpty())
         return result;
-    }
-    const int dataColumns = int(header.fields.size()) - 2;
-    if (dataColumns > route::DataColumns) {
-        result.error = at(header.lineNo, route::DataColumns + 3)
-            + QStringLiteral("there are only %1 data columns").arg(route::DataColumns);
-        return result;
-    }
-    for (int c = 0; c < dataColumns; ++c) {
-        if (header.fields[c + 2].trimmed() != QString::number(c + 1)) {
-            result.error = at(header.lineNo, c + 3) + QStringLiteral("expected the column number %1").arg(c + 1);
-            return result;
-        }
-    }
+    const int dataColumns = int(lines.first().fields.size()) - 2;
 
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const CsvLine &line = lines[i];
@@ -198,26 +223,9 @@ ParseResult parse(const QByteArray &utf8, bool replaceLookalikes)
             return result;
         }
         route::FareRecord rec;
-        rec.Chimei = line.fields[0];
-        result.error = checkName(rec.Chimei, line.lineNo, replaceLookalikes, result.replaced);
+        result.error = readRecord(line, replaceLookalikes, result.replaced, rec);
         if (!result.error.isEmpty())
             return result;
-        if (host::LenB_ASCII(rec.Chimei) > 0xFFFF) {
-            result.error = at(line.lineNo, 1) + QStringLiteral("the stop name is too long");
-            return result;
-        }
-        for (int c = 1; c < line.fields.size(); ++c) {
-            qint16 v = 0;
-            if (!toInt16(line.fields[c], v)) {
-                result.error = at(line.lineNo, c + 1)
-                    + QStringLiteral("\"%1\" is not a whole number from -32768 to 32767").arg(line.fields[c]);
-                return result;
-            }
-            if (c == 1)
-                rec.SeiriNum = v;
-            else
-                rec.Cols[size_t(c - 2)] = v;
-        }
         result.records.append(rec);
     }
     return result;

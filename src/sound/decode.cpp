@@ -244,8 +244,7 @@ PcmPtr decodeWhilePlaying(const SndfileApi &sf, SNDFILE *file, const SF_INFO &in
 {
     auto pcm = std::make_shared<Pcm>();
     pcm->fill = std::make_shared<PcmFill>();
-    const std::int64_t expected =
-        std::int64_t(std::ceil(double(info.frames) * kOutputRate / info.samplerate)) + 64;
+    const std::int64_t expected = std::int64_t(std::ceil(double(info.frames) * kOutputRate / info.samplerate)) + 64;
     pcm->samples.resize(size_t(expected) * kOutputChannels);
     converter.fillInto(pcm.get());
     // A small first block, so that the sound starts at once; then larger ones.
@@ -329,6 +328,119 @@ bool toOutputFormat(const float *samples, std::int64_t frames, int channels, int
     return true;
 }
 
+namespace {
+
+PcmPtr refuse(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return nullptr;
+}
+
+QString tooLong()
+{
+    return QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
+}
+
+// An MP3's leading padding goes from its first block, but for 2 ms kept
+// before the sound and faded in, so that the cut does not click; where the
+// block now starts.
+float *cutMp3Padding(std::vector<float> &samples, sf_count_t &got, const SF_INFO &info)
+{
+    float *data = samples.data();
+    std::vector<float> head(samples.begin(), samples.begin() + got * info.channels);
+    const std::int64_t fade = info.samplerate / 500;
+    const std::int64_t skip = std::max<std::int64_t>(0, leadingPadding(head, info.channels, info.samplerate) - fade);
+    data += skip * info.channels;
+    got -= skip;
+    if (skip > 0) {
+        for (std::int64_t f = 0; f < fade && f < got; ++f) {
+            for (int c = 0; c < info.channels; ++c)
+                data[f * info.channels + c] *= float(f) / float(fade);
+        }
+    }
+    return data;
+}
+
+// A short sound (any chime) is kept whole at its own rate and converted at
+// the end in pieces side by side, which is several times quicker; past this
+// much it is converted as it is read, on this thread alone.
+constexpr size_t kWholeBytes = size_t(8) << 20;
+
+struct Collected
+{
+    std::vector<float> whole; // the first two channels, until it streams
+    bool streaming = false;
+};
+
+bool collect(Converter &converter, Collected &into, const float *data, std::int64_t got, bool last, int channels,
+             QString *error)
+{
+    const int kept = std::min(channels, 2);
+    if (!into.streaming && (into.whole.size() + size_t(got) * size_t(kept)) * sizeof(float) > kWholeBytes) {
+        into.streaming = true;
+        if (!converter.feed(into.whole.data(), std::int64_t(into.whole.size()) / kept, false, error))
+            return false;
+        std::vector<float>().swap(into.whole);
+    }
+    if (into.streaming)
+        return converter.feed(data, got, last, error);
+    for (std::int64_t f = 0; f < got; ++f) {
+        for (int c = 0; c < kept; ++c)
+            into.whole.push_back(data[f * channels + c]);
+    }
+    return true;
+}
+
+PcmPtr finishWhole(Collected &c, Converter &converter, int channels, int rate, QString *error)
+{
+    const int kept = std::min(channels, 2);
+    if (!c.streaming) {
+        if (c.whole.empty())
+            return refuse(error, QStringLiteral("no samples"));
+        auto pcm = std::make_shared<Pcm>();
+        if (!toOutputFormat(c.whole.data(), std::int64_t(c.whole.size()) / kept, kept, rate, *pcm, error))
+            return nullptr;
+        return pcm;
+    }
+    if (converter.out().frames() == 0)
+        return refuse(error, QStringLiteral("no samples"));
+    return converter.out().finish();
+}
+
+// Reads a sound that is not played before it is whole.
+PcmPtr decodeWhole(const SndfileApi &sf, SNDFILE *file, const SF_INFO &info, Converter &converter, QString *error)
+{
+    const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
+    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
+    // About 64 K samples a piece, whatever the channel count.
+    const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
+    std::vector<float> samples(size_t(chunk) * size_t(info.channels));
+    Collected collected;
+    std::int64_t read = 0;
+    bool first = true;
+    for (;;) {
+        sf_count_t got = std::max<sf_count_t>(sf.sf_readf_float(file, samples.data(), chunk), 0);
+        read += got;
+        const bool last = got < chunk;
+        float *data = samples.data();
+        if (first && mpeg && got > 0)
+            data = cutMp3Padding(samples, got, info);
+        if (first && last && got == 0)
+            return refuse(error, QStringLiteral("no samples"));
+        first = false;
+        if (read > maxSourceFrames)
+            return refuse(error, tooLong());
+        if (!collect(converter, collected, data, got, last, info.channels, error))
+            return nullptr;
+        if (last)
+            break;
+    }
+    return finishWhole(collected, converter, info.channels, info.samplerate, error);
+}
+
+} // namespace
+
 PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &library, const SoundStarted &started)
 {
     const SndfileApi *api = openSndfile(error, library);
@@ -337,125 +449,34 @@ PcmPtr decodeAudioFile(const QString &path, QString *error, const QString &libra
     const SndfileApi &sf = *api;
     SF_INFO info{};
     SNDFILE *file = sf.sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) {
-        if (error)
-            *error = QString::fromUtf8(sf.sf_strerror(nullptr));
-        return nullptr;
-    }
+    if (!file)
+        return refuse(error, QString::fromUtf8(sf.sf_strerror(nullptr)));
     struct Close
     {
         const SndfileApi &sf;
         SNDFILE *file;
         ~Close() { sf.sf_close(file); }
     } close{sf, file};
-    if (info.channels < 1) {
-        if (error)
-            *error = QStringLiteral("no channels");
-        return nullptr;
-    }
+    if (info.channels < 1)
+        return refuse(error, QStringLiteral("no channels"));
     Converter converter(info.channels, info.samplerate);
     if (!converter.start(error))
         return nullptr;
     // The header's length is refused at once when it is far too long; it is
     // only an estimate for an MP3 without a length tag (and a broken WAV may
     // promise more than it holds), so the samples are counted as they come.
-    if (double(info.frames) > kMaxSoundSeconds * 1.1 * info.samplerate) {
-        if (error)
-            *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
-        return nullptr;
-    }
+    if (double(info.frames) > kMaxSoundSeconds * 1.1 * info.samplerate)
+        return refuse(error, tooLong());
     const bool mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-    const std::int64_t maxSourceFrames = std::int64_t(kMaxSoundSeconds * info.samplerate);
     // A long sound whose header tells its length exactly (not an MP3's
     // estimate) plays from its first block on while the rest is decoded; one
     // over the bound is refused before anything plays.
     if (started && !mpeg && info.frames > std::int64_t(kStreamAfterSeconds * info.samplerate)) {
-        if (info.frames > maxSourceFrames) {
-            if (error)
-                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
-            return nullptr;
-        }
+        if (info.frames > std::int64_t(kMaxSoundSeconds * info.samplerate))
+            return refuse(error, tooLong());
         return decodeWhilePlaying(sf, file, info, converter, started, error);
     }
-    // About 64 K samples a piece, whatever the channel count.
-    const sf_count_t chunk = std::max<sf_count_t>(65536 / info.channels, 1);
-    std::vector<float> samples(size_t(chunk) * size_t(info.channels));
-    // A short sound (any chime) is kept whole at its own rate and converted
-    // at the end in pieces side by side, which is several times quicker;
-    // past this much it is converted as it is read, on this thread alone.
-    constexpr size_t kWholeBytes = size_t(8) << 20;
-    const int kept = std::min(info.channels, 2);
-    std::vector<float> whole;
-    bool streaming = false;
-    std::int64_t read = 0;
-    bool first = true;
-    for (;;) {
-        sf_count_t got = std::max<sf_count_t>(sf.sf_readf_float(file, samples.data(), chunk), 0);
-        read += got;
-        const bool last = got < chunk;
-        float *data = samples.data();
-        if (first && mpeg && got > 0) {
-            // Keep 2 ms before the sound and fade them in, so that the cut
-            // does not click.
-            std::vector<float> head(samples.begin(), samples.begin() + got * info.channels);
-            const std::int64_t fade = info.samplerate / 500;
-            const std::int64_t skip =
-                std::max<std::int64_t>(0, leadingPadding(head, info.channels, info.samplerate) - fade);
-            data += skip * info.channels;
-            got -= skip;
-            if (skip > 0) {
-                for (std::int64_t f = 0; f < fade && f < got; ++f) {
-                    for (int c = 0; c < info.channels; ++c)
-                        data[f * info.channels + c] *= float(f) / float(fade);
-                }
-            }
-        }
-        if (first && last && got == 0) {
-            if (error)
-                *error = QStringLiteral("no samples");
-            return nullptr;
-        }
-        first = false;
-        if (read > maxSourceFrames) {
-            if (error)
-                *error = QStringLiteral("longer than %1 s").arg(kMaxSoundSeconds);
-            return nullptr;
-        }
-        if (!streaming && (whole.size() + size_t(got) * size_t(kept)) * sizeof(float) > kWholeBytes) {
-            streaming = true;
-            if (!converter.feed(whole.data(), std::int64_t(whole.size()) / kept, false, error))
-                return nullptr;
-            std::vector<float>().swap(whole);
-        }
-        if (streaming) {
-            if (!converter.feed(data, got, last, error))
-                return nullptr;
-        } else {
-            for (std::int64_t f = 0; f < got; ++f) {
-                for (int c = 0; c < kept; ++c)
-                    whole.push_back(data[f * info.channels + c]);
-            }
-        }
-        if (last)
-            break;
-    }
-    if (!streaming) {
-        if (whole.empty()) {
-            if (error)
-                *error = QStringLiteral("no samples");
-            return nullptr;
-        }
-        auto pcm = std::make_shared<Pcm>();
-        if (!toOutputFormat(whole.data(), std::int64_t(whole.size()) / kept, kept, info.samplerate, *pcm, error))
-            return nullptr;
-        return pcm;
-    }
-    if (converter.out().frames() == 0) {
-        if (error)
-            *error = QStringLiteral("no samples");
-        return nullptr;
-    }
-    return converter.out().finish();
+    return decodeWhole(sf, file, info, converter, error);
 }
 
 bool looksLikeMidi(const QByteArray &head)

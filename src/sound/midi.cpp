@@ -103,6 +103,155 @@ float blockPeak(const float *block)
     return p;
 }
 
+PcmPtr refuse(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return nullptr;
+}
+
+// Catches the synthesiser's error reports for one rendering.
+struct ErrorCapture
+{
+    bool failed = false;
+    QString message;
+    ErrorCapture()
+    {
+        g_errorFlag = &failed;
+        g_errorText = &message;
+    }
+    ~ErrorCapture()
+    {
+        g_errorFlag = nullptr;
+        g_errorText = nullptr;
+    }
+    ErrorCapture(const ErrorCapture &) = delete;
+    ErrorCapture &operator=(const ErrorCapture &) = delete;
+};
+
+// A long piece plays from its first block on, in a sound sized for its
+// events and the longest tail.
+std::shared_ptr<Pcm> growingSound(double length, double maxSeconds)
+{
+    auto growing = std::make_shared<Pcm>();
+    growing->fill = std::make_shared<PcmFill>();
+    const std::int64_t frames = std::min<std::int64_t>(std::int64_t((length + kMaxTail) * kOutputRate) + kBlock,
+                                                       std::int64_t(maxSeconds * kOutputRate));
+    growing->samples.resize(size_t(frames) * kOutputChannels);
+    return growing;
+}
+
+// Where one rendering's blocks go, and how it went.
+struct Rendering
+{
+    explicit Rendering(double maxSeconds) : pcm(std::int64_t(maxSeconds * kOutputRate)) { }
+    std::shared_ptr<Pcm> growing; // played while it is rendered, or none
+    PcmBuilder pcm; // the whole piece, without a growing sound
+    bool ok = false;
+    bool tooLong = false;
+    bool handedOver = false;
+    bool abandoned = false;
+};
+
+// False when the rendering stops at this block.
+bool storeBlock(Rendering &r, const float *out, const SoundStarted &started)
+{
+    if (!r.growing) {
+        if (r.pcm.append(out, kBlock))
+            return true;
+        r.ok = false;
+        r.tooLong = true;
+        return false;
+    }
+    PcmFill &fill = *r.growing->fill;
+    const std::int64_t at = fill.frames.load(std::memory_order_relaxed);
+    if ((at + kBlock) * kOutputChannels > std::int64_t(r.growing->samples.size())) {
+        r.ok = false;
+        r.tooLong = true;
+        return false;
+    }
+    std::copy(out, out + kBlock * kOutputChannels, r.growing->samples.begin() + at * kOutputChannels);
+    fill.frames.store(at + kBlock, std::memory_order_release);
+    if (!r.handedOver) {
+        r.handedOver = true;
+        started(r.growing);
+    } else if (r.growing.use_count() == 1) {
+        r.abandoned = true;
+        return false;
+    }
+    return true;
+}
+
+// The player idles for a while after the last event; the piece ends with
+// its last tick once no voice sounds any more, or after the longest tail.
+bool pieceEnded(const FluidApi &f, fluid_synth_t *synth, fluid_player_t *player, const float *out,
+                std::int64_t &tailBlocks)
+{
+    const int status = f.fluid_player_get_status(player);
+    const int total = f.fluid_player_get_total_ticks(player);
+    const bool lastTick =
+        status != FLUID_PLAYER_PLAYING || (total > 0 && f.fluid_player_get_current_tick(player) >= total);
+    if (!lastTick)
+        return false;
+    if (f.fluid_synth_get_active_voice_count(synth) == 0 || blockPeak(out) < kQuiet)
+        return true;
+    return ++tailBlocks * kBlock > std::int64_t(kMaxTail * kOutputRate);
+}
+
+void renderBlocks(const FluidApi &f, fluid_synth_t *synth, fluid_player_t *player, const bool &failed, Rendering &r,
+                  const SoundStarted &started)
+{
+    std::int64_t tailBlocks = 0;
+    std::vector<float> block(size_t(kBlock) * kOutputChannels);
+    while (r.ok) {
+        float *out = block.data();
+        f.fluid_synth_write_float(synth, kBlock, out, 0, 2, out, 1, 2);
+        // A truncated file is accepted by the player and reported here.
+        if (failed) {
+            r.ok = false;
+            break;
+        }
+        if (!storeBlock(r, out, started) || pieceEnded(f, synth, player, out, tailBlocks))
+            break;
+    }
+}
+
+// Drops the growing sound's quiet end, as a whole rendering's, and tells
+// its player that nothing more comes; the frames it keeps.
+std::int64_t endGrowing(Pcm &growing)
+{
+    std::int64_t end = growing.fill->frames.load(std::memory_order_relaxed);
+    while (end > 0 && std::fabs(growing.samples[size_t(2 * end - 1)]) < kQuiet
+           && std::fabs(growing.samples[size_t(2 * end - 2)]) < kQuiet)
+        --end;
+    growing.fill->frames.store(end, std::memory_order_release);
+    growing.fill->done.store(true, std::memory_order_release);
+    return end;
+}
+
+PcmPtr finishRendering(Rendering &r, const QString &message, double maxSeconds, QString *error)
+{
+    const QString noSound = QStringLiteral("the MIDI file holds no sound");
+    if (r.growing) {
+        const std::int64_t end = endGrowing(*r.growing);
+        if (r.abandoned)
+            return refuse(error, kDecodeAbandoned);
+        if (r.ok && end == 0)
+            return refuse(error, noSound);
+        if (r.ok)
+            return r.growing;
+    }
+    if (!r.ok) {
+        if (r.tooLong)
+            return refuse(error, QStringLiteral("longer than %1 s").arg(maxSeconds));
+        return refuse(error, message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message);
+    }
+    r.pcm.trimQuietEnd(kQuiet);
+    if (r.pcm.frames() == 0)
+        return refuse(error, noSound);
+    return r.pcm.finish();
+}
+
 } // namespace
 
 QString systemSoundFont()
@@ -193,38 +342,14 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error, const SoundS
     // long (one note held for ten minutes); the rendering keeps the bound
     // for what this reading cannot tell.
     const double length = midiLength(file);
-    if (length > m_maxSeconds) {
-        if (error)
-            *error = QStringLiteral("longer than %1 s").arg(m_maxSeconds);
-        return nullptr;
-    }
-    // A long piece plays from its first block on, in a sound sized for its
-    // events and the longest tail.
-    std::shared_ptr<Pcm> growing;
-    if (started && length > 2.0) {
-        growing = std::make_shared<Pcm>();
-        growing->fill = std::make_shared<PcmFill>();
-        const std::int64_t frames =
-            std::min<std::int64_t>(std::int64_t((length + kMaxTail) * kOutputRate) + kBlock,
-                                   std::int64_t(m_maxSeconds * kOutputRate));
-        growing->samples.resize(size_t(frames) * kOutputChannels);
-    }
-    bool handedOver = false;
-    bool abandoned = false;
+    if (length > m_maxSeconds)
+        return refuse(error, QStringLiteral("longer than %1 s").arg(m_maxSeconds));
+    Rendering rendering(m_maxSeconds);
+    if (started && length > 2.0)
+        rendering.growing = growingSound(length, m_maxSeconds);
     std::lock_guard lock(m_mutex);
     std::lock_guard logLock(g_logMutex);
-    bool failed = false;
-    QString message;
-    g_errorFlag = &failed;
-    g_errorText = &message;
-    struct Reset
-    {
-        ~Reset()
-        {
-            g_errorFlag = nullptr;
-            g_errorText = nullptr;
-        }
-    } reset;
+    ErrorCapture capture;
 
     if (!ensureSynth(error))
         return nullptr;
@@ -232,102 +357,15 @@ PcmPtr MidiRenderer::render(const QByteArray &file, QString *error, const SoundS
     f.fluid_synth_system_reset(m_synth);
 
     fluid_player_t *player = f.new_fluid_player(m_synth);
-    if (!player) {
-        if (error)
-            *error = QStringLiteral("cannot create a MIDI player");
-        return nullptr;
-    }
-    PcmBuilder pcm(std::int64_t(m_maxSeconds * kOutputRate));
-    const std::int64_t maxTailFrames = std::int64_t(kMaxTail * kOutputRate);
-    bool ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
+    if (!player)
+        return refuse(error, QStringLiteral("cannot create a MIDI player"));
+    rendering.ok = f.fluid_player_add_mem(player, file.constData(), size_t(file.size())) == FLUID_OK
         && f.fluid_player_play(player) == FLUID_OK;
-    bool tooLong = false;
-    std::int64_t tailBlocks = 0;
-    std::vector<float> block(size_t(kBlock) * kOutputChannels);
-    while (ok) {
-        float *out = block.data();
-        f.fluid_synth_write_float(m_synth, kBlock, out, 0, 2, out, 1, 2);
-        // A truncated file is accepted by the player and reported here.
-        if (failed) {
-            ok = false;
-            break;
-        }
-        if (growing) {
-            PcmFill &fill = *growing->fill;
-            const std::int64_t at = fill.frames.load(std::memory_order_relaxed);
-            if ((at + kBlock) * kOutputChannels > std::int64_t(growing->samples.size())) {
-                ok = false;
-                tooLong = true;
-                break;
-            }
-            std::copy(out, out + kBlock * kOutputChannels, growing->samples.begin() + at * kOutputChannels);
-            fill.frames.store(at + kBlock, std::memory_order_release);
-            if (!handedOver) {
-                handedOver = true;
-                started(growing);
-            } else if (growing.use_count() == 1) {
-                abandoned = true;
-                break;
-            }
-        } else if (!pcm.append(out, kBlock)) {
-            ok = false;
-            tooLong = true;
-            break;
-        }
-        const int status = f.fluid_player_get_status(player);
-        const int total = f.fluid_player_get_total_ticks(player);
-        // The player idles for a while after the last event; the piece ends
-        // with its last tick once no voice sounds any more.
-        const bool lastTick =
-            status != FLUID_PLAYER_PLAYING || (total > 0 && f.fluid_player_get_current_tick(player) >= total);
-        if (lastTick) {
-            if (f.fluid_synth_get_active_voice_count(m_synth) == 0 || blockPeak(out) < kQuiet)
-                break;
-            if (++tailBlocks * kBlock > maxTailFrames)
-                break;
-        }
-    }
+    renderBlocks(f, m_synth, player, capture.failed, rendering, started);
     f.fluid_player_stop(player);
     f.delete_fluid_player(player);
     f.fluid_synth_system_reset(m_synth);
-
-    if (growing) {
-        // Its quiet end goes, as a whole rendering's does.
-        std::int64_t end = growing->fill->frames.load(std::memory_order_relaxed);
-        while (end > 0 && std::fabs(growing->samples[size_t(2 * end - 1)]) < kQuiet
-               && std::fabs(growing->samples[size_t(2 * end - 2)]) < kQuiet)
-            --end;
-        growing->fill->frames.store(end, std::memory_order_release);
-        growing->fill->done.store(true, std::memory_order_release);
-        if (abandoned) {
-            if (error)
-                *error = kDecodeAbandoned;
-            return nullptr;
-        }
-        if (ok && end == 0) {
-            if (error)
-                *error = QStringLiteral("the MIDI file holds no sound");
-            return nullptr;
-        }
-        if (ok)
-            return growing;
-    }
-    if (!ok) {
-        if (error) {
-            if (tooLong)
-                *error = QStringLiteral("longer than %1 s").arg(m_maxSeconds);
-            else
-                *error = message.isEmpty() ? QStringLiteral("not a playable MIDI file") : message;
-        }
-        return nullptr;
-    }
-    pcm.trimQuietEnd(kQuiet);
-    if (pcm.frames() == 0) {
-        if (error)
-            *error = QStringLiteral("the MIDI file holds no sound");
-        return nullptr;
-    }
-    return pcm.finish();
+    return finishRendering(rendering, capture.message, m_maxSeconds, error);
 }
 
 } // namespace sound

@@ -72,6 +72,51 @@ int dataBytes(uint status)
     }
 }
 
+// What is wrong with a meta event (after its 0xFF), or nothing; `ended` at
+// the end of the track.
+const char *metaEventFault(Reader &in, bool &ended)
+{
+    uint type = 0;
+    quint32 length = 0;
+    if (!in.u8(type) || type >= 0x80 || !in.vlq(length))
+        return "broken meta event";
+    const uchar *data = in.pos();
+    if (!in.skip(length))
+        return "a meta event runs past the track";
+    if (type == 0x51 && (length != 3 || (data[0] | data[1] | data[2]) == 0))
+        return "broken tempo";
+    if (type == 0x2F) {
+        if (in.left() != 0)
+            return "events after the end of the track";
+        ended = true;
+    }
+    return nullptr;
+}
+
+// What is wrong with a channel message whose first byte is `status`, or
+// nothing.
+const char *channelMessageFault(Reader &in, uint status, uint &running)
+{
+    if (status >= 0xF1)
+        return "a system message that has no place in a file";
+    int n = 0;
+    if (status < 0x80) {
+        // Running status: this byte is the first data byte.
+        if (running == 0)
+            return "data without a status";
+        n = dataBytes(running) - 1;
+    } else {
+        running = status;
+        n = dataBytes(status);
+    }
+    for (int i = 0; i < n; ++i) {
+        uint b = 0;
+        if (!in.u8(b) || b >= 0x80)
+            return "broken channel message";
+    }
+    return nullptr;
+}
+
 bool checkTrack(Reader in, int track, QString *error)
 {
     const auto at = [track](const char *what) {
@@ -87,20 +132,8 @@ bool checkTrack(Reader in, int track, QString *error)
         if (!in.u8(status))
             return fail(error, at("an event is missing"));
         if (status == 0xFF) {
-            uint type = 0;
-            quint32 length = 0;
-            if (!in.u8(type) || type >= 0x80 || !in.vlq(length))
-                return fail(error, at("broken meta event"));
-            const uchar *data = in.pos();
-            if (!in.skip(length))
-                return fail(error, at("a meta event runs past the track"));
-            if (type == 0x51 && (length != 3 || (data[0] | data[1] | data[2]) == 0))
-                return fail(error, at("broken tempo"));
-            if (type == 0x2F) {
-                if (in.left() != 0)
-                    return fail(error, at("events after the end of the track"));
-                ended = true;
-            }
+            if (const char *fault = metaEventFault(in, ended))
+                return fail(error, at(fault));
             running = 0;
             continue;
         }
@@ -111,23 +144,8 @@ bool checkTrack(Reader in, int track, QString *error)
             running = 0;
             continue;
         }
-        if (status >= 0xF1)
-            return fail(error, at("a system message that has no place in a file"));
-        int n = 0;
-        if (status < 0x80) {
-            // Running status: this byte is the first data byte.
-            if (running == 0)
-                return fail(error, at("data without a status"));
-            n = dataBytes(running) - 1;
-        } else {
-            running = status;
-            n = dataBytes(status);
-        }
-        for (int i = 0; i < n; ++i) {
-            uint b = 0;
-            if (!in.u8(b) || b >= 0x80)
-                return fail(error, at("broken channel message"));
-        }
+        if (const char *fault = channelMessageFault(in, status, running))
+            return fail(error, at(fault));
     }
     if (!ended)
         return fail(error, at("no end of track"));

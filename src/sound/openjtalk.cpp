@@ -72,7 +72,8 @@ QString OpenJTalkEngine::unavailableReason(const OpenJTalkSetup &setup)
     if (!QFileInfo(QDir(setup.dictionary).filePath(QStringLiteral("sys.dic"))).isFile())
         return QStringLiteral("辞書が見つかりません（%1）").arg(setup.dictionary);
     if (findVoices(setup.voiceFolders).isEmpty())
-        return QStringLiteral("声（.htsvoice）が見つかりません（%1）").arg(setup.voiceFolders.join(QStringLiteral("、")));
+        return QStringLiteral("声（.htsvoice）が見つかりません（%1）")
+            .arg(setup.voiceFolders.join(QStringLiteral("、")));
     return {};
 }
 
@@ -361,8 +362,8 @@ bool OpenJTalkEngine::mayRunLocked(const Piece &job) const
         // The text being spoken is made some way ahead of its speech, not
         // all of it at once: the next piece due always, further ones while
         // they take no more than half the cache.
-        const bool next = m_current && m_feedAt < m_current->pieces.size()
-            && m_current->pieces[m_feedAt].key == job.key;
+        const bool next =
+            m_current && m_feedAt < m_current->pieces.size() && m_current->pieces[m_feedAt].key == job.key;
         return next || pinnedBytes < m_setup.cacheBytes / 2;
     }
     // Ahead of time while the route's texts yet to be spoken and the text
@@ -390,9 +391,7 @@ bool OpenJTalkEngine::storeLocked(const QString &key, std::shared_ptr<const Spee
     // pieces spoken already, then (for the text being spoken alone) the
     // route's pieces yet to be spoken; the least recently used first within
     // each. What is still to be pushed never goes.
-    const auto rank = [&](const QString &k, const Cached &c) {
-        return !m_wanted.count(k) ? 0 : c.spoken ? 1 : 2;
-    };
+    const auto rank = [&](const QString &k, const Cached &c) { return !m_wanted.count(k) ? 0 : c.spoken ? 1 : 2; };
     const int mayDrop = urgent ? 2 : 1;
     while (m_cacheBytes + pcm->bytes() > m_setup.cacheBytes) {
         auto victim = m_cache.end();
@@ -491,7 +490,8 @@ void OpenJTalkEngine::probeVoice(const QString &voice, std::unique_lock<std::mut
     m_broken[voice] = made.error;
     statusChanged();
     if (voice == m_settings.voice)
-        QMetaObject::invokeMethod(&m_context, [this, voice] { useVoiceThatSpeaks(voice); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this, voice] { useVoiceThatSpeaks(voice); }, Qt::QueuedConnection);
 }
 
 // On the user-interface thread, which owns the settings: a chosen voice
@@ -522,6 +522,43 @@ void OpenJTalkEngine::useVoiceThatSpeaks(const QString &broken)
         m_statusListener();
 }
 
+namespace {
+
+// Starts the program on one text's voice, to write its WAV to `out`.
+void startProgram(QProcess &process, const OpenJTalkSetup &setup, const VoiceSettings &settings, const QString &out)
+{
+    process.setProgram(setup.program);
+    process.setArguments({QStringLiteral("-x"), setup.dictionary, QStringLiteral("-m"), settings.voice,
+                          QStringLiteral("-r"), QString::number(settings.speed, 'f', 2), QStringLiteral("-fm"),
+                          QString::number(settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
+    const int openMax = int(std::clamp<long>(::sysconf(_SC_OPEN_MAX), 256, 65536));
+    process.setChildProcessModifier([openMax] { closeInheritedOnExec(openMax); });
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+}
+
+// Reads and removes the WAV the finished program wrote; why it cannot be
+// used, or an empty text.
+QString readProgramOutput(const QProcess &process, const QString &out, std::optional<SpeechPcm> &pcm)
+{
+    QString error;
+    QFile file(out);
+    if (process.exitStatus() != QProcess::NormalExit)
+        error = QStringLiteral("open_jtalk が異常終了しました");
+    else if (process.exitCode() != 0)
+        error = QStringLiteral("open_jtalk が終了コード %1 で終わりました").arg(process.exitCode());
+    else if (!file.open(QIODevice::ReadOnly))
+        error = QStringLiteral("open_jtalk が WAV を書きませんでした");
+    else if (!(pcm = parseWav(file.read(kMaxSpeechWavBytes))) || pcm->samples.empty())
+        error = QStringLiteral("open_jtalk の書いた WAV が使えません（16 ビット、1～2 チャンネル、8～192 kHz でない）");
+    file.close();
+    file.remove();
+    return error;
+}
+
+} // namespace
+
 // Runs the program on one text. Gives up, with the reason, when the program
 // fails or takes too long; gives way (mayGiveWay) to a text wanted now.
 OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, const VoiceSettings &settings,
@@ -536,15 +573,7 @@ OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, cons
         out = m_work.filePath(QStringLiteral("piece%1.wav").arg(++m_jobFile));
     }
     QProcess process;
-    process.setProgram(m_setup.program);
-    process.setArguments({QStringLiteral("-x"), m_setup.dictionary, QStringLiteral("-m"), settings.voice,
-                          QStringLiteral("-r"), QString::number(settings.speed, 'f', 2), QStringLiteral("-fm"),
-                          QString::number(settings.pitch, 'f', 1), QStringLiteral("-ow"), out});
-    const int openMax = int(std::clamp<long>(::sysconf(_SC_OPEN_MAX), 256, 65536));
-    process.setChildProcessModifier([openMax] { closeInheritedOnExec(openMax); });
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
+    startProgram(process, m_setup, settings, out);
     if (!process.waitForStarted(10000)) {
         result.error = QStringLiteral("open_jtalk を起動できません（%1）").arg(process.errorString());
         return result;
@@ -552,6 +581,23 @@ OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, cons
     // The text goes in on its input, never on the command line.
     process.write(text.toUtf8() + '\n');
     process.closeWriteChannel();
+    if (!awaitProgram(process, begin, mayGiveWay, out, result))
+        return result;
+    std::optional<SpeechPcm> pcm;
+    result.error = readProgramOutput(process, out, pcm);
+    result.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    if (!result.error.isEmpty())
+        return result;
+    trimLeadingSilence(*pcm);
+    result.pcm = std::make_shared<const SpeechPcm>(std::move(*pcm));
+    return result;
+}
+
+// Waits for the program to finish; false, with the reason in `result`, when
+// it is given up or gives way.
+bool OpenJTalkEngine::awaitProgram(QProcess &process, std::chrono::steady_clock::time_point begin, bool mayGiveWay,
+                                   const QString &out, Synthesis &result)
+{
     const auto timeout = std::chrono::milliseconds(m_setup.timeoutMs);
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(20)) {
         const bool late = Clock::now() - begin > timeout;
@@ -566,31 +612,15 @@ OpenJTalkEngine::Synthesis OpenJTalkEngine::synthesise(const QString &text, cons
             process.waitForFinished(1000);
             QFile::remove(out);
             if (late)
-                result.error = QStringLiteral("open_jtalk が %1 秒たっても終わりません").arg(m_setup.timeoutMs / 1000.0);
+                result.error =
+                    QStringLiteral("open_jtalk が %1 秒たっても終わりません").arg(m_setup.timeoutMs / 1000.0);
             else if (quit)
                 result.error = QStringLiteral("止めました");
             result.gaveWay = result.gaveWay && !late && !quit;
-            return result;
+            return false;
         }
     }
-    QFile file(out);
-    std::optional<SpeechPcm> pcm;
-    if (process.exitStatus() != QProcess::NormalExit)
-        result.error = QStringLiteral("open_jtalk が異常終了しました");
-    else if (process.exitCode() != 0)
-        result.error = QStringLiteral("open_jtalk が終了コード %1 で終わりました").arg(process.exitCode());
-    else if (!file.open(QIODevice::ReadOnly))
-        result.error = QStringLiteral("open_jtalk が WAV を書きませんでした");
-    else if (!(pcm = parseWav(file.read(kMaxSpeechWavBytes))) || pcm->samples.empty())
-        result.error = QStringLiteral("open_jtalk の書いた WAV が使えません（16 ビット、1～2 チャンネル、8～192 kHz でない）");
-    file.close();
-    file.remove();
-    result.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    if (!result.error.isEmpty())
-        return result;
-    trimLeadingSilence(*pcm);
-    result.pcm = std::make_shared<const SpeechPcm>(std::move(*pcm));
-    return result;
+    return true;
 }
 
 void OpenJTalkEngine::feederLoop()
@@ -618,57 +648,14 @@ void OpenJTalkEngine::feederLoop()
 // Pushes the pieces' samples as they become ready; false when stopped.
 bool OpenJTalkEngine::feed(const Utterance &u)
 {
-    std::shared_ptr<PcmStream> stream;
-    std::vector<float> block;
-    const float gain = float(u.volume) / 100.0f / 32768.0f;
-    bool first = true;
+    Feeding feeding;
+    feeding.gain = float(u.volume) / 100.0f / 32768.0f;
     for (std::size_t index = 0; index < u.pieces.size(); ++index) {
-        const Piece &piece = u.pieces[index];
         std::shared_ptr<const SpeechPcm> pcm;
-        {
-            std::unique_lock lock(m_mutex);
-            if (m_generation == u.generation) {
-                m_feedAt = index;
-                m_changed.notify_all(); // the synthesis may go further ahead
-            }
-            for (;;) {
-                if (m_quit || m_generation != u.generation)
-                    return false;
-                if ((pcm = cachedLocked(piece.key)) || m_failed.count(piece.key))
-                    break;
-                // Not made yet, or (from an older run) no longer kept: make it next.
-                const bool pending = m_running == piece.key
-                    || std::any_of(m_jobs.begin(), m_jobs.end(), [&](const Piece &p) { return p.key == piece.key; });
-                if (!pending) {
-                    m_jobs.push_front(piece);
-                    m_changed.notify_all();
-                }
-                m_changed.wait(lock);
-            }
-            if (!pcm)
-                continue; // a piece the program could not speak is left out
-            m_cache[piece.key].spoken = true;
-            if (!stream) {
-                stream = m_audio.openStream(m_setup.channel, pcm->rate, pcm->channels);
-                m_stream = stream;
-            }
-        }
-        const std::int64_t frames = std::int64_t(pcm->samples.size()) / pcm->channels;
-        for (std::int64_t at = 0; at < frames; at += PushFrames) {
-            const std::int64_t n = std::min(PushFrames, frames - at);
-            block.resize(size_t(n * pcm->channels));
-            const std::int16_t *in = pcm->samples.data() + at * pcm->channels;
-            for (size_t i = 0; i < block.size(); ++i)
-                block[i] = float(in[i]) * gain;
-            if (!stream->push(block.data(), n))
-                return false;
-            if (first) {
-                first = false;
-                std::lock_guard lock(m_mutex);
-                if (m_generation == u.generation)
-                    m_timing.firstSamples = Clock::now();
-            }
-        }
+        if (!awaitPiece(u, index, feeding, pcm))
+            return false;
+        if (pcm && !pushPiece(u, *pcm, feeding))
+            return false;
     }
     {
         std::lock_guard lock(m_mutex);
@@ -677,14 +664,72 @@ bool OpenJTalkEngine::feed(const Utterance &u)
             m_changed.notify_all();
         }
     }
-    if (!stream)
+    if (!feeding.stream)
         return true;
-    stream->finish();
-    while (!stream->ended() && !stream->cancelled()) {
+    feeding.stream->finish();
+    while (!feeding.stream->ended() && !feeding.stream->cancelled()) {
         std::unique_lock lock(m_mutex);
         if (m_quit || m_generation != u.generation)
             return false;
         m_changed.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Waits until the piece is made, or has failed (`pcm` stays empty: a piece
+// the program could not speak is left out), and opens the stream on the
+// first sound; false when stopped.
+bool OpenJTalkEngine::awaitPiece(const Utterance &u, std::size_t index, Feeding &feeding,
+                                 std::shared_ptr<const SpeechPcm> &pcm)
+{
+    const Piece &piece = u.pieces[index];
+    std::unique_lock lock(m_mutex);
+    if (m_generation == u.generation) {
+        m_feedAt = index;
+        m_changed.notify_all(); // the synthesis may go further ahead
+    }
+    for (;;) {
+        if (m_quit || m_generation != u.generation)
+            return false;
+        if ((pcm = cachedLocked(piece.key)) || m_failed.count(piece.key))
+            break;
+        // Not made yet, or (from an older run) no longer kept: make it next.
+        const bool pending = m_running == piece.key
+            || std::any_of(m_jobs.begin(), m_jobs.end(), [&](const Piece &p) { return p.key == piece.key; });
+        if (!pending) {
+            m_jobs.push_front(piece);
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock);
+    }
+    if (!pcm)
+        return true;
+    m_cache[piece.key].spoken = true;
+    if (!feeding.stream) {
+        feeding.stream = m_audio.openStream(m_setup.channel, pcm->rate, pcm->channels);
+        m_stream = feeding.stream;
+    }
+    return true;
+}
+
+// False when the stream no longer takes samples.
+bool OpenJTalkEngine::pushPiece(const Utterance &u, const SpeechPcm &pcm, Feeding &feeding)
+{
+    const std::int64_t frames = std::int64_t(pcm.samples.size()) / pcm.channels;
+    for (std::int64_t at = 0; at < frames; at += PushFrames) {
+        const std::int64_t n = std::min(PushFrames, frames - at);
+        feeding.block.resize(size_t(n * pcm.channels));
+        const std::int16_t *in = pcm.samples.data() + at * pcm.channels;
+        for (size_t i = 0; i < feeding.block.size(); ++i)
+            feeding.block[i] = float(in[i]) * feeding.gain;
+        if (!feeding.stream->push(feeding.block.data(), n))
+            return false;
+        if (feeding.first) {
+            feeding.first = false;
+            std::lock_guard lock(m_mutex);
+            if (m_generation == u.generation)
+                m_timing.firstSamples = Clock::now();
+        }
     }
     return true;
 }

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+class QProcess;
+
 namespace sound {
 
 class Engine;
@@ -148,8 +150,20 @@ private:
     void cancelLocked();
     void synthesisLoop();
     void feederLoop();
+    // What the feeding of one utterance carries from piece to piece.
+    struct Feeding
+    {
+        std::shared_ptr<PcmStream> stream;
+        std::vector<float> block;
+        float gain = 1;
+        bool first = true; // no sample pushed yet
+    };
     bool feed(const Utterance &u);
+    bool awaitPiece(const Utterance &u, std::size_t index, Feeding &feeding, std::shared_ptr<const SpeechPcm> &pcm);
+    bool pushPiece(const Utterance &u, const SpeechPcm &pcm, Feeding &feeding);
     Synthesis synthesise(const QString &text, const VoiceSettings &settings, bool mayGiveWay);
+    bool awaitProgram(QProcess &process, std::chrono::steady_clock::time_point begin, bool mayGiveWay,
+                      const QString &out, Synthesis &result);
     void probeVoice(const QString &voice, std::unique_lock<std::mutex> &lock);
     void useVoiceThatSpeaks(const QString &broken);
     // Under m_mutex: whether the piece at the front of the queue may be

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace sound {
@@ -22,6 +22,14 @@ VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &setting
     : QDialog(owner)
 {
     setWindowModality(Qt::WindowModal);
+    buildVoiceList(voices, settings, broken);
+    buildSettingBoxes(settings);
+    layOut(status);
+}
+
+void VoiceDialog::buildVoiceList(const QStringList &voices, const VoiceSettings &settings,
+                                 const std::map<QString, QString> &broken)
+{
     cboVoice = new QComboBox(this);
     cboVoice->setObjectName(QStringLiteral("cboVoice"));
     for (const QString &v : voices) {
@@ -36,7 +44,10 @@ VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &setting
             model->item(row)->setEnabled(false);
     }
     cboVoice->setCurrentIndex(std::max(0, int(voices.indexOf(settings.voice))));
+}
 
+void VoiceDialog::buildSettingBoxes(const VoiceSettings &settings)
+{
     spnSpeed = new QDoubleSpinBox(this);
     spnSpeed->setObjectName(QStringLiteral("spnSpeed"));
     spnSpeed->setRange(0.5, 2.0);
@@ -65,7 +76,10 @@ VoiceDialog::VoiceDialog(const QStringList &voices, const VoiceSettings &setting
         if (speakSample)
             speakSample(chosen());
     });
+}
 
+void VoiceDialog::layOut(const QString &status)
+{
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("声："), cboVoice);
     form->addRow(QStringLiteral("速さ："), spnSpeed);

@@ -37,6 +37,12 @@ public:
     QSpinBox *spnVolume = nullptr;
     QPushButton *cmdSample = nullptr;
     QLabel *lblStatus = nullptr;
+
+private:
+    void buildVoiceList(const QStringList &voices, const VoiceSettings &settings,
+                        const std::map<QString, QString> &broken);
+    void buildSettingBoxes(const VoiceSettings &settings);
+    void layOut(const QString &status);
 };
 
 // What the voice list adds to a voice that does not speak.

@@ -2,12 +2,11 @@
 // settings file and the command line, chosen on the options' page of the
 // board's look and kept in the [board] group when the options are confirmed.
 
-#include "ownerdoubles.h"
-
 #include "board/boardview.h"
 #include "host/fonts.h"
 #include "settings/frmoption.h"
 #include "support/control.h"
+#include "support/ownerdoubles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

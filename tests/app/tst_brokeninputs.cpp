@@ -1,16 +1,17 @@
 // Broken and hostile files through the real windows: each gets its message,
 // or its silence, and the route on display and the settings stay as they were.
 
-#include "ownerdoubles.h"
-#include "resourcebound.h"
-#include "windowsrig.h"
-
 #include "boardsurface/backlight.h"
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
+#include "resourcebound.h"
 #include "settingsfile/mdliniioex.h"
 #include "support/control.h"
+#include "support/keypad.h"
+#include "support/ownerdoubles.h"
+#include "support/routemessages.h"
+#include "support/windowsrig.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -35,13 +36,6 @@ plugin::SeirikenPreview *previewArea(const panel::frmCtl &panel)
 {
     return control<plugin::SeirikenPreview>(panel, "picSeirikenPrev");
 }
-
-const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
-const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString MsgSection =
-    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
-const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
-const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
 // How the file under test is made.
 enum class Make { Bytes, Directory, Fifo, DanglingLink, DevZeroLink, Missing };
@@ -238,22 +232,24 @@ void TstBrokenInputs::brokenFile_data()
     const QString one = QStringLiteral("1");
 
     // The fare data file: the failures of route setting and the file's own.
-    QTest::newRow("fare: missing") << fare << int(Make::Missing) << QByteArray() << one << MsgNoRoute << false;
-    QTest::newRow("fare: 0-byte file") << fare << bytes << QByteArray() << one << MsgEmptyRoute << false;
-    QTest::newRow("fare: one byte") << fare << bytes << QByteArray("\x05", 1) << one << MsgEmptyRoute << false;
-    QTest::newRow("fare: count 0") << fare << bytes << le16(0) << one << MsgEmptyRoute << false;
-    QTest::newRow("fare: count -1") << fare << bytes << le16(-1) + threeStops.mid(2) << one << MsgSection << false;
-    QTest::newRow("fare: count -32768") << fare << bytes << le16(-32768) << one << MsgSection << false;
-    QTest::newRow("fare: one stop") << fare << bytes << oneStop << one << MsgSection << false;
+    QTest::newRow("fare: missing") << fare << int(Make::Missing) << QByteArray() << one << support::msgNoRoute << false;
+    QTest::newRow("fare: 0-byte file") << fare << bytes << QByteArray() << one << support::msgEmptyRoute << false;
+    QTest::newRow("fare: one byte") << fare << bytes << QByteArray("\x05", 1) << one << support::msgEmptyRoute << false;
+    QTest::newRow("fare: count 0") << fare << bytes << le16(0) << one << support::msgEmptyRoute << false;
+    QTest::newRow("fare: count -1") << fare << bytes << le16(-1) + threeStops.mid(2) << one << support::msgSection
+                                    << false;
+    QTest::newRow("fare: count -32768") << fare << bytes << le16(-32768) << one << support::msgSection << false;
+    QTest::newRow("fare: one stop") << fare << bytes << oneStop << one << support::msgSection << false;
     QTest::newRow("fare: section on the last stop")
-        << fare << bytes << threeStops << QStringLiteral("3") << MsgSection << false;
+        << fare << bytes << threeStops << QStringLiteral("3") << support::msgSection << false;
     QTest::newRow("fare: count past the table")
-        << fare << bytes << le16(302) + threeStops.mid(2) << one << MsgOutOfRange << false;
-    QTest::newRow("fare: count 32767") << fare << bytes << le16(32767) << one << MsgOutOfRange << false;
-    QTest::newRow("fare: folder") << fare << int(Make::Directory) << QByteArray() << one << MsgNotAFile << false;
-    QTest::newRow("fare: FIFO") << fare << int(Make::Fifo) << QByteArray() << one << MsgNotAFile << false;
-    QTest::newRow("fare: dangling link") << fare << int(Make::DanglingLink) << QByteArray() << one << MsgNoRoute
-                                         << false;
+        << fare << bytes << le16(302) + threeStops.mid(2) << one << support::msgOutOfRange << false;
+    QTest::newRow("fare: count 32767") << fare << bytes << le16(32767) << one << support::msgOutOfRange << false;
+    QTest::newRow("fare: folder") << fare << int(Make::Directory) << QByteArray() << one << support::msgNotAFile
+                                  << false;
+    QTest::newRow("fare: FIFO") << fare << int(Make::Fifo) << QByteArray() << one << support::msgNotAFile << false;
+    QTest::newRow("fare: dangling link") << fare << int(Make::DanglingLink) << QByteArray() << one
+                                         << support::msgNoRoute << false;
     // The longest names a fare data file holds: 65,535 bytes, every
     // character a different kanji; the strip prints them as it shows them.
     QList<route::FareRecord> longNames = makeRoute(3);
@@ -621,12 +617,7 @@ void TstBrokenInputs::brokenPlugin()
         if (!accepted)
             QCOMPARE(control<QPlainTextEdit>(next.options, "txtPlginComment")->toPlainText(), QString());
         // Route setting and stepping go on, the ticket drawn or left blank.
-        auto key = [&](int k) { rig.click(control<QPushButton>(next.panel, "CommandButton1", k)); };
-        key(10);
-        key(1);
-        key(11);
-        key(1);
-        rig.click(control<QPushButton>(next.panel, "Command1", 1));
+        support::setRoute(next.panel, QStringLiteral("1"));
         rig.click(control<QPushButton>(next.panel, "Command2", 1));
         QCOMPARE(next.data.RowCount, qint16(5));
         QCOMPARE(next.data.CurrentRow, qint16(1));

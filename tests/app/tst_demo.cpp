@@ -4,12 +4,11 @@
 // its sounds and ticket plug-in are found from examples/, and the placing never replaces a
 // user's file.
 
-#include "ownerdoubles.h"
-
 #include "host/fonts.h"
 #include "plugin/seirikenpreview.h"
 #include "settingsfile/settingstext.h"
 #include "support/control.h"
+#include "support/ownerdoubles.h"
 
 #include <QBuffer>
 #include <QCheckBox>

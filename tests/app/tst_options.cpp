@@ -1,8 +1,6 @@
 // The options dialog and the board together: what "OK" applies, and the
 // settings the control panel reads at the moment it uses them.
 
-#include "ownerdoubles.h"
-
 #include "app/optionsadapter.h"
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
@@ -10,6 +8,8 @@
 #include "panel/setprop.h"
 #include "settings/frmoption.h"
 #include "support/control.h"
+#include "support/keypad.h"
+#include "support/ownerdoubles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,9 +97,7 @@ void TstOptions::informationDigitsReachTheirCells()
     control<QCheckBox>(rig.dialog, "Check3", 0)->setChecked(true); // the row number with no cell chosen
     control<QComboBox>(rig.dialog, "Combo4", 0)->setCurrentIndex(-1);
 
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 10), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 1), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command1", 1), Qt::LeftButton);
+    support::setRoute(rig.owner.panel, QStringLiteral("1"));
     QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(control<controls::K_DegitEm>(rig.owner.board, "Degit", 1)->Value(), controls::Value(2));
@@ -114,9 +112,7 @@ void TstOptions::routeFolderAndTsugiwaFromTheDialog()
     Rig rig;
     writeRoute(rig.dir.path(), QStringLiteral("1"), makeRoute(3));
     control<QComboBox>(rig.dialog, "Combo6")->setCurrentIndex(2);
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 10), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "CommandButton1", 1), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command1", 1), Qt::LeftButton);
+    support::setRoute(rig.owner.panel, QStringLiteral("1"));
     QVERIFY(rig.boxes.boxes().isEmpty());
     QCOMPARE(int(control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl")->TsugiwaMode()), 2);
     QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);

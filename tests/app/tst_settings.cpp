@@ -2,14 +2,13 @@
 // field out and back, refused values, failed saves and texts that code page
 // 932 cannot hold.
 
-#include "ownerdoubles.h"
-
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "host/wincolor.h"
 #include "support/control.h"
 #include "support/firststart.h"
+#include "support/ownerdoubles.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 // actions have warmed everything up.
 //   FAREBOARD_SOAK_ACTIONS (default 3000), FAREBOARD_SOAK_SEED (default 274)
 
-#include "windowsrig.h"
-
 #include "host/cp932.h"
 #include "host/fonts.h"
 #include "support/control.h"
+#include "support/keypad.h"
+#include "support/windowsrig.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -162,12 +162,7 @@ void TstSoak::randomOperator()
                                 QStringLiteral("3"), QStringLiteral("9"), QStringLiteral("00001")};
     auto keyRoute = [&] {
         const QString route = routes[int(rng.bounded(routes.size()))];
-        click(control<QPushButton>(owner.panel, "CommandButton1", 10));
-        for (QChar c : route)
-            click(control<QPushButton>(owner.panel, "CommandButton1", c.digitValue()));
-        click(control<QPushButton>(owner.panel, "CommandButton1", 11));
-        click(control<QPushButton>(owner.panel, "CommandButton1", 1 + rng.bounded(3)));
-        click(control<QPushButton>(owner.panel, "Command1", 1));
+        support::setRoute(owner.panel, route, QString::number(1 + rng.bounded(3)), click);
     };
     auto optionsOk = [&] {
         QTimer::singleShot(0, &dialog, [&] {

@@ -1,13 +1,12 @@
 // The owner's start-up and exit sequence with the platform's doubles: the
 // windows as a first start shows them, and what the exit does, in order.
 
-#include "ownerdoubles.h"
-
 #include "controls/chimeictl.h"
 #include "controls/kdegitem.h"
 #include "host/fonts.h"
 #include "sound/speech.h"
 #include "support/control.h"
+#include "support/ownerdoubles.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

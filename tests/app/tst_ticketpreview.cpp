@@ -2,8 +2,6 @@
 // options dialog, the preview area on the control panel, the drawing at
 // every stop and the copy menu.
 
-#include "ownerdoubles.h"
-
 #include "app/optionsadapter.h"
 #include "host/fonts.h"
 #include "panel/setprop.h"
@@ -12,6 +10,8 @@
 #include "plugin/seirikenpreview.h"
 #include "settings/frmoption.h"
 #include "support/control.h"
+#include "support/keypad.h"
+#include "support/ownerdoubles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,10 +97,7 @@ struct Rig : OwnerDoubles
     void setRoute()
     {
         writeRoute(dir.path(), QStringLiteral("12"), makeRoute(5));
-        QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", 10), Qt::LeftButton);
-        for (int d : {0, 0, 0, 1, 2})
-            QTest::mouseClick(control<QPushButton>(panel, "CommandButton1", d), Qt::LeftButton);
-        QTest::mouseClick(control<QPushButton>(panel, "Command1", 1), Qt::LeftButton);
+        support::setRoute(panel, QStringLiteral("00012"));
     }
 
     QStringList properties() const

@@ -2,12 +2,11 @@
 // now set, from the options dialog beside the fare data folder; the route on
 // the board set again after it was saved; unsaved tables before the exit.
 
-#include "../app/windowsrig.h"
-
 #include "editor/fareeditor.h"
 #include "editor/fareview.h"
 #include "feedfixtures.h"
 #include "gtfsdialog/gtfsimportdialog.h"
+#include "support/windowsrig.h"
 
 #include <QAction>
 #include <QApplication>

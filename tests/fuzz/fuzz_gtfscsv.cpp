@@ -4,9 +4,9 @@
 
 #include "fuzzcheck.h"
 
-#include "../gtfs/chunkedbytes.h"
 #include "gtfs/csvreader.h"
 #include "gtfs/feedsource.h"
+#include "support/chunkedbytes.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "chunkedbytes.h"
 #include "gtfs/csvreader.h"
 #include "gtfs/feedsource.h"
+#include "support/chunkedbytes.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "../app/windowsrig.h"
 #include "feedfixtures.h"
+#include "support/windowsrig.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,12 +1,13 @@
-#include "panelfixture.h"
-
 #include "host/cp932.h"
 #include "host/versionbox.h"
 #include "panel/frmctl.h"
 #include "panel/setprop.h"
 #include "support/control.h"
+#include "support/keypad.h"
 #include "support/messagebox.h"
+#include "support/panelfixture.h"
 #include "support/pause.h"
+#include "support/routemessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,21 +74,12 @@ struct Rig
     }
 
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void key(int k) { click(control<QPushButton>(ctl, "CommandButton1", k)); }
-    void keyRoute(const QString &route, const QString &section)
-    {
-        key(10);
-        for (QChar c : route)
-            key(c.digitValue());
-        key(11);
-        for (QChar c : section)
-            key(c.digitValue());
-    }
+    void key(int k) { support::pressKey(*ctl, k); }
+    void keyRoute(const QString &route, const QString &section) { support::keyRoute(*ctl, route, section); }
     // Sets a route with the keypad and forgets what route setting did.
     void setRoute(const QString &route, const QString &section)
     {
-        keyRoute(route, section);
-        click(control<QPushButton>(ctl, "Command1", 1));
+        support::setRoute(*ctl, route, section);
         sound.played.clear();
         board.names.clear();
     }
@@ -313,7 +305,7 @@ void TstFrmCtl::missingRouteSkipsLampTest()
     rig.keyRoute(QStringLiteral("777"), QStringLiteral("5"));
     rig.click(control<QPushButton>(rig.ctl, "Command1", 1));
     QCOMPARE(rig.boxes.boxes().size(), 1);
-    QCOMPARE(rig.boxes.last().text, QStringLiteral("指定した系統のデータがありません..."));
+    QCOMPARE(rig.boxes.last().text, support::msgNoRoute);
     QCOMPARE(rig.boxes.last().title, QStringLiteral("コルネアVav4"));
     QCOMPARE(rig.board.litCount, lit);
     QCOMPARE(rig.pause.calls(), 1);

@@ -4,12 +4,12 @@
 // the lamp test, or queued behind a running handler) and run where the
 // panel lets pending events run.
 
-#include "panelfixture.h"
-
 #include "host/pause.h"
 #include "panel/frmctl.h"
 #include "support/control.h"
+#include "support/keypad.h"
 #include "support/messagebox.h"
+#include "support/panelfixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -94,12 +94,7 @@ struct Rig
     void held(const std::function<void()> &click) { QMetaObject::invokeMethod(qApp, click, Qt::QueuedConnection); }
     void keyRoute(const QString &route, const QString &section)
     {
-        click(control<QPushButton>(ctl, "CommandButton1", 10));
-        for (QChar c : route)
-            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
-        click(control<QPushButton>(ctl, "CommandButton1", 11));
-        for (QChar c : section)
-            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
+        support::keyRoute(*ctl, route, section, [this](QAbstractButton *b) { click(b); });
     }
     void pick(QListWidget *list, int digit)
     {

@@ -1,9 +1,9 @@
-#include "panelfixture.h"
-
 #include "panel/frmctl.h"
 #include "sound/tapefile.h"
 #include "support/control.h"
+#include "support/keypad.h"
 #include "support/messagebox.h"
+#include "support/panelfixture.h"
 #include "support/pause.h"
 
 #include <QGroupBox>
@@ -80,12 +80,7 @@ struct Rig
     // Sets route `route`, section 1, with the keypad, and forgets what it did.
     void setRoute(const QString &route)
     {
-        click(control<QPushButton>(ctl, "CommandButton1", 10));
-        for (QChar c : route)
-            click(control<QPushButton>(ctl, "CommandButton1", c.digitValue()));
-        click(control<QPushButton>(ctl, "CommandButton1", 11));
-        click(control<QPushButton>(ctl, "CommandButton1", 1));
-        click(control<QPushButton>(ctl, "Command1", 1));
+        support::setRoute(*ctl, route);
         sound.played.clear();
         log.clear();
     }

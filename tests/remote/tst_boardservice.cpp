@@ -3,9 +3,9 @@
 // the box's text without waiting for it, calls wait behind the lamp test and
 // run in order, and a hand click is heard outside.
 
-#include "../app/windowsrig.h"
 #include "boardfixture.h"
 #include "privatebus.h"
+#include "support/windowsrig.h"
 
 #include "remote/boardservice.h"
 #include "remote/busnames.h"

@@ -1,4 +1,5 @@
 #include "route/dataio.h"
+#include "support/routemessages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,13 +13,6 @@ using route::DataIo;
 using route::FareRecord;
 
 namespace {
-
-const QString MsgNoRoute = QStringLiteral("指定した系統のデータがありません...");
-const QString MsgEmptyRoute = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString MsgSection =
-    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
-const QString MsgOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
-const QString MsgNotAFile = QStringLiteral("パス/ファイル アクセス エラーです。");
 
 FareRecord stop(const QString &name, qint16 seiri, qint16 base)
 {
@@ -147,14 +141,14 @@ void TestDataIo::refusals_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("section");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no records") << le16(0) << 1 << MsgEmptyRoute;
-    QTest::newRow("no bytes at all") << QByteArray() << 1 << MsgEmptyRoute;
+    QTest::newRow("no records") << le16(0) << 1 << support::msgEmptyRoute;
+    QTest::newRow("no bytes at all") << QByteArray() << 1 << support::msgEmptyRoute;
     // One byte holds no count, whatever its value.
-    QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << MsgEmptyRoute;
-    QTest::newRow("section on the last record") << routeBytes(2) << 2 << MsgSection;
-    QTest::newRow("section past the records") << routeBytes(2) << 300 << MsgSection;
-    QTest::newRow("negative count") << le16(-5) + routeBytes(3).mid(2) << 1 << MsgSection;
-    QTest::newRow("more than the table holds") << routeBytes(302) << 1 << MsgOutOfRange;
+    QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << support::msgEmptyRoute;
+    QTest::newRow("section on the last record") << routeBytes(2) << 2 << support::msgSection;
+    QTest::newRow("section past the records") << routeBytes(2) << 300 << support::msgSection;
+    QTest::newRow("negative count") << le16(-5) + routeBytes(3).mid(2) << 1 << support::msgSection;
+    QTest::newRow("more than the table holds") << routeBytes(302) << 1 << support::msgOutOfRange;
 }
 
 void TestDataIo::refusals()
@@ -225,16 +219,16 @@ void TestDataIo::missingAndUnopenable()
     DataIo io;
     io.SectionNo = 1;
 
-    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("123.hy3"))).message, MsgNoRoute);
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("123.hy3"))).message, support::msgNoRoute);
 
     // A folder where the file should be: the description of a path that is no file.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("7.hy3")));
-    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("7.hy3"))).message, MsgNotAFile);
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("7.hy3"))).message, support::msgNotAFile);
 
     // A FIFO is never opened: opening it would wait for a writer.
     const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("8.hy3")));
     QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
-    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("8.hy3"))).message, MsgNotAFile);
+    QCOMPARE(io.LoadFareFile(dir.filePath(QStringLiteral("8.hy3"))).message, support::msgNotAFile);
 
     QFile file(dir.filePath(QStringLiteral("1.hy3")));
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -4,8 +4,6 @@
 // program wires them, with the message-box double, an instant pause and the
 // real sound player on the null output; data and sounds in a temporary folder.
 
-#include "../panel/panelfixture.h"
-
 #include "app/optionsadapter.h"
 #include "app/owner.h"
 #include "app/soundadapter.h"
@@ -18,7 +16,9 @@
 #include "sound/speech.h"
 #include "support/choosers.h"
 #include "support/control.h"
+#include "support/keypad.h"
 #include "support/messagebox.h"
+#include "support/panelfixture.h"
 #include "support/pause.h"
 #include "support/shell.h"
 
@@ -96,17 +96,11 @@ struct WindowsRig
 
     QString path(const QString &name) const { return dir.filePath(name); }
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void key(int k) { click(support::control<QPushButton>(owner.panel, "CommandButton1", k)); }
+    void key(int k) { support::pressKey(owner.panel, k); }
     // Route and section on the keypad, then リセット.
     void setRoute(const QString &route, const QString &section = QStringLiteral("1"))
     {
-        key(10);
-        for (QChar c : route)
-            key(c.digitValue());
-        key(11);
-        for (QChar c : section)
-            key(c.digitValue());
-        click(support::control<QPushButton>(owner.panel, "Command1", 1));
+        support::setRoute(owner.panel, route, section);
     }
     void forward() { click(support::control<QPushButton>(owner.panel, "Command2", 1)); }
     void back() { click(support::control<QPushButton>(owner.panel, "Command2", 0)); }

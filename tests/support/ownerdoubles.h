@@ -4,11 +4,10 @@
 // program: boxes recorded, pauses instant, choosers and shell scripted, sound
 // calls recorded.
 
-#include "../panel/panelfixture.h"
-
 #include "app/owner.h"
 #include "support/choosers.h"
 #include "support/messagebox.h"
+#include "support/panelfixture.h"
 #include "support/pause.h"
 #include "support/shell.h"
 
