@@ -181,7 +181,7 @@ int main(int argc, char *argv[])
         control<QLineEdit>(sim.options, "Text2", 1)->setText(dir.path());
     }
     sim.start();
-    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(panel.tape().SpeechEngineObject());
+    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(panel.tape().speechEngineObject());
     if (!speech) {
         std::fprintf(stderr, "bench_voice: no speech engine (%s)\n",
                      qPrintable(control<QGroupBox>(panel, "grpK_Tape")->title()));

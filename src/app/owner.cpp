@@ -81,10 +81,10 @@ template<class T, class Real> T &either(T *given, std::unique_ptr<Real> &made)
 
 } // namespace
 
-QString SettingsFilePath(const QString &executable)
+QString settingsFilePath(const QString &executable)
 {
     const QFileInfo exe(executable);
-    const QString name = host::ExecutableBaseName(executable) + QStringLiteral(".in4");
+    const QString name = host::executableBaseName(executable) + QStringLiteral(".in4");
     const QFileInfo folder(exe.absolutePath());
     if (folder.isDir() && folder.isWritable())
         return QDir(exe.absolutePath()).filePath(name);
@@ -122,7 +122,7 @@ Owner::Owner(Services s)
 {
     options.setTicketPlugins(&tickets, &panel);
     m_settingsPath =
-        s.settingsPath.isEmpty() ? SettingsFilePath(QCoreApplication::applicationFilePath()) : s.settingsPath;
+        s.settingsPath.isEmpty() ? settingsFilePath(QCoreApplication::applicationFilePath()) : s.settingsPath;
     // At once: quit() would ask every window again, and the board refuses.
     m_endProgram = s.endProgram ? s.endProgram : [] { QCoreApplication::exit(0); };
     panel.versionBox = s.versionBox ? s.versionBox : host::Call_dlg110;
@@ -227,7 +227,7 @@ void Owner::showBoardOnItsScreen()
 
 void Owner::confirmBoardView()
 {
-    const board::BoardView chosen = options.BoardViewChoice();
+    const board::BoardView chosen = options.boardViewChoice();
     const bool newScreen = chosen.screen != m_boardView.screen;
     m_boardView = chosen;
     applyBoardView(chosen);

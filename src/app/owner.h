@@ -59,7 +59,7 @@ struct Services
     panel::SoundOut *sound = nullptr; // else the sound player on its own engine
     plugin::Qv4Host *tickets = nullptr; // else the ticket plug-in bridge of its own
     sound::EngineOptions soundOptions{}; // that engine's output
-    QString settingsPath{}; // else SettingsFilePath()
+    QString settingsPath{}; // else settingsFilePath()
     std::function<void()> endProgram{}; // else the application ends at once
     std::function<void(QWidget *, int, const QByteArray &)> versionBox{}; // else the suite's box
     // The speech engine, made when the panel starts up; else Open JTalk on the
@@ -72,7 +72,7 @@ struct Services
 
 // The settings file: beside the executable, named after its base name, where
 // that folder can be written; else in the user's configuration folder.
-QString SettingsFilePath(const QString &executable);
+QString settingsFilePath(const QString &executable);
 
 // The one owner of the simulator: it makes every platform service and the
 // three windows, wires them, and runs the start-up and the exit sequence.

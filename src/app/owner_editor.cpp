@@ -84,7 +84,7 @@ void Owner::wireFareEditor()
                        host::MsgIcon::Information, host::MsgButtons::Ok);
             return;
         }
-        openFareEditor(route::FareFilePath(optionsReader.fareFolder(), data.RouteNo));
+        openFareEditor(route::fareFilePath(optionsReader.fareFolder(), data.RouteNo));
     };
     QObject::connect(&options, &settings::frmOption::fareDataEditRequested, &options, [this] {
         const QChar nul(u'\0');
@@ -129,7 +129,7 @@ void Owner::offerRouteReload(QWidget *owner, const QString &savedPath)
 {
     if (data.RowCount == 0)
         return;
-    const QFileInfo onBoard(route::FareFilePath(optionsReader.fareFolder(), data.RouteNo));
+    const QFileInfo onBoard(route::fareFilePath(optionsReader.fareFolder(), data.RouteNo));
     if (onBoard.canonicalFilePath() != QFileInfo(savedPath).canonicalFilePath())
         return;
     const QString text =

@@ -18,7 +18,7 @@ void Owner::openGtfsImport()
     // Into the folders the board reads routes and announcements from.
     auto *dialog = new gtfsdialog::GtfsImportDialog(boxes, choosers, &options);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFolders(options.FareDataFolder(), options.AnnouncementFolder());
+    dialog->setFolders(options.fareDataFolder(), options.announcementFolder());
     QStringList companies;
     for (int i = 0; i < panel.companyList()->count(); ++i)
         companies << panel.companyList()->itemText(i);

@@ -165,7 +165,7 @@ void Owner::LoadSettings()
 SettingsFailure Owner::loadInto(const settings::SettingsImage &m)
 {
     for (size_t i = 0; i < m.customColors.size(); ++i)
-        options.CustomColors()[i] = quint32(m.customColors[i]);
+        options.customColors()[i] = quint32(m.customColors[i]);
 
     // Every cell shows only its unlit figures until a route is set.
     std::array<board::Form1::CellDigits, settings::SettingsCellCount> cells;
@@ -210,7 +210,7 @@ void Owner::SaveSettings()
     const QPoint at = board.GetFormInfo();
     m.board = {at.x(), at.y()};
     for (size_t i = 0; i < m.customColors.size(); ++i)
-        m.customColors[i] = qint32(options.CustomColors()[i]);
+        m.customColors[i] = qint32(options.customColors()[i]);
     if (m_loaded)
         settings::keepUnchangedTexts(m, *m_loaded);
 

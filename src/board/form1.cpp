@@ -79,7 +79,7 @@ Form1::Form1(host::MessageBoxService &boxes, QWidget *parent) : QWidget(parent),
     // On a scaled screen the picture is drawn at the screen's pixel ratio, so
     // that its small print is not enlarged pixel by pixel.
     const qreal ratio = devicePixelRatioF();
-    imgRes[0] = ratio == 1 ? BuiltinPanelPicture() : DrawBuiltinPanel(ratio);
+    imgRes[0] = ratio == 1 ? builtinPanelPicture() : drawBuiltinPanel(ratio);
     m_builtinKey = imgRes[0].cacheKey();
     setPanelPicture(imgRes[0]);
     m_label1Face = CalberoFace;
@@ -255,7 +255,7 @@ void Form1::drawFace()
         const qreal screenRatio = devicePixelRatioF();
         if (source.cacheKey() == m_builtinKey) {
             // The built-in picture is drawn again at the scale, never enlarged.
-            source = DrawBuiltinPanel(m_scale * screenRatio);
+            source = drawBuiltinPanel(m_scale * screenRatio);
             source.setDevicePixelRatio(screenRatio);
         } else {
             const qreal ratio = source.devicePixelRatio();
@@ -264,7 +264,7 @@ void Form1::drawFace()
         }
     }
     const QSize board = scaledSize(QSize(ClientWidth, ClientHeight), m_scale);
-    m_face = PanelOnBoard(source, board.width(), board.height(), WindowGrey);
+    m_face = panelOnBoard(source, board.width(), board.height(), WindowGrey);
 }
 
 void Form1::setLabelColor(const QColor &color)
@@ -284,11 +284,11 @@ void Form1::setLabelsVisible(bool visible)
 
 void Form1::SeirikenNumSet(int mode, int zeroPad)
 {
-    const SeirikenTexts t = SeirikenNumTexts(qint16(mode), qint16(zeroPad));
+    const SeirikenTexts t = seirikenNumTexts(qint16(mode), qint16(zeroPad));
     for (int k = 1; k <= 24; ++k) {
         if (!lblSeiriNum[size_t(k)]) {
             // Labels written before the missing one keep their texts.
-            m_boxes.show(this, SeirikenNumSetErrorText(91, QStringLiteral("オブジェクト変数が設定されていません。")),
+            m_boxes.show(this, seirikenNumSetErrorText(91, QStringLiteral("オブジェクト変数が設定されていません。")),
                          QStringLiteral("エラー！"), host::MsgIcon::Critical, host::MsgButtons::Ok);
             return;
         }

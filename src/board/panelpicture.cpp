@@ -9,7 +9,7 @@
 
 namespace board {
 
-QImage BuiltinPanelPicture()
+QImage builtinPanelPicture()
 {
     const QResource raw(QStringLiteral(":/board/panel.rgb32"));
     const uchar *data = raw.data();
@@ -27,7 +27,7 @@ QImage BuiltinPanelPicture()
     return reinterpret_cast<std::uintptr_t>(pixels) % 4 == 0 ? view : view.copy();
 }
 
-QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
+QImage panelOnBoard(const QImage &picture, int width, int height, const QColor &margin)
 {
     // A picture that fills the board exactly and has no transparency is
     // already its own face: share it rather than paint a copy.

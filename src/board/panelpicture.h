@@ -7,10 +7,10 @@ namespace board {
 
 // The built-in panel picture, shown straight from the program's own data.
 // Null if the embedded picture is missing or cut short.
-QImage BuiltinPanelPicture();
+QImage builtinPanelPicture();
 
 // The picture as the board shows it: drawn from the top-left corner at its own
 // size, cut at the right and bottom, the rest grey.
-QImage PanelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
+QImage panelOnBoard(const QImage &picture, int width, int height, const QColor &margin);
 
 } // namespace board

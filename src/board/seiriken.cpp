@@ -2,7 +2,7 @@
 
 namespace board {
 
-QString SeirikenNumberText(int n, bool zeroPad)
+QString seirikenNumberText(int n, bool zeroPad)
 {
     QString ascii = zeroPad ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString::number(n);
     QString wide;
@@ -17,7 +17,7 @@ QString SeirikenNumberText(int n, bool zeroPad)
     return wide;
 }
 
-SeirikenTexts SeirikenNumTexts(int mode, int zeroPad)
+SeirikenTexts seirikenNumTexts(int mode, int zeroPad)
 {
     // Row k of the numbering list: the caption of the "no ticket" label 1.
     static const char16_t *const label1Captions[] = {
@@ -37,20 +37,20 @@ SeirikenTexts SeirikenNumTexts(int mode, int zeroPad)
 
     for (int k = 1; k <= 24; ++k) {
         if (mode == 0) {
-            t.labels << SeirikenNumberText(k, pad);
+            t.labels << seirikenNumberText(k, pad);
         } else if (mode == 1) {
-            t.labels << SeirikenNumberText(k - 1, pad);
+            t.labels << seirikenNumberText(k - 1, pad);
         } else if (k == 1) {
             t.labels << t.label1Caption;
         } else {
             // Even modes count the "no ticket" label as ticket 0, odd ones skip it.
-            t.labels << SeirikenNumberText(mode % 2 == 0 ? k - 1 : k, pad);
+            t.labels << seirikenNumberText(mode % 2 == 0 ? k - 1 : k, pad);
         }
     }
     return t;
 }
 
-QString SeirikenNumSetErrorText(int code, const QString &description)
+QString seirikenNumSetErrorText(int code, const QString &description)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("エラーです！") + crlf + crlf + QStringLiteral("コード：") + QString::number(code) + crlf

@@ -20,11 +20,11 @@ struct SeirikenTexts
 
 // A ticket number as the labels show it: "00" format when zero padding is on,
 // then full-width (1 → "１", 01 → "０１").
-QString SeirikenNumberText(int n, bool zeroPad);
+QString seirikenNumberText(int n, bool zeroPad);
 
-SeirikenTexts SeirikenNumTexts(int mode, int zeroPad);
+SeirikenTexts seirikenNumTexts(int mode, int zeroPad);
 
 // The text of the box that a failure of the label routine shows.
-QString SeirikenNumSetErrorText(int code, const QString &description);
+QString seirikenNumSetErrorText(int code, const QString &description);
 
 } // namespace board

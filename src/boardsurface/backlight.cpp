@@ -14,7 +14,7 @@ bool FileExists(const QString &path)
     return fi.exists() && fi.isFile() && !fi.isHidden();
 }
 
-int LoadPanelPicture(const QString &path, QImage &picture)
+int loadPanelPicture(const QString &path, QImage &picture)
 {
     using Error = host::PictureRead::Error;
     const host::PictureRead read = host::readPicture(path);
@@ -38,7 +38,7 @@ int LoadPanelPicture(const QString &path, QImage &picture)
     return 481;
 }
 
-QString BacklightErrorText(int code)
+QString backlightErrorText(int code)
 {
     QString text = QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(code);
     switch (code) {

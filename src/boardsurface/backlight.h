@@ -11,9 +11,9 @@ bool FileExists(const QString &path);
 
 // Reads a user's panel picture. Returns 0, or the error code of the backlight
 // box: 53 no such file, 75 the file cannot be read, 481 not a picture.
-int LoadPanelPicture(const QString &path, QImage &picture);
+int loadPanelPicture(const QString &path, QImage &picture);
 
 // "エラーです。" and the text that the code selects.
-QString BacklightErrorText(int code);
+QString backlightErrorText(int code);
 
 } // namespace board

@@ -305,7 +305,7 @@ QString firstFreeRouteNumber(const QString &fareFolder)
 {
     for (int n = 1; n <= 99999; ++n) {
         const QString route = QString::number(n);
-        if (!QFileInfo::exists(route::FareFilePath(fareFolder, route)))
+        if (!QFileInfo::exists(route::fareFilePath(fareFolder, route)))
             return route;
     }
     return {};
@@ -323,8 +323,8 @@ WrittenFiles writeImport(const ImportPlan &plan, const QString &fareFolder, cons
         out.error = QStringLiteral("the route number \"%1\" is not 1 to 5 digits").arg(routeNo);
         return out;
     }
-    out.farePath = route::FareFilePath(fareFolder, routeNo);
-    out.tapePath = sound::TapeFilePath(tapeFolder, route::RouteFileStem(routeNo));
+    out.farePath = route::fareFilePath(fareFolder, routeNo);
+    out.tapePath = sound::tapeFilePath(tapeFolder, route::routeFileStem(routeNo));
     if (!overwrite) {
         for (const QString &path : {out.farePath, out.tapePath})
             if (QFileInfo::exists(path)) {

@@ -14,12 +14,12 @@ QString GetOsInfo()
     return name;
 }
 
-QString ExecutableBaseName()
+QString executableBaseName()
 {
-    return ExecutableBaseName(QCoreApplication::applicationFilePath());
+    return executableBaseName(QCoreApplication::applicationFilePath());
 }
 
-QString ExecutableBaseName(const QString &executable)
+QString executableBaseName(const QString &executable)
 {
     return QFileInfo(executable).completeBaseName();
 }

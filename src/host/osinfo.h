@@ -12,8 +12,8 @@ QString GetOsInfo();
 // The executable's file name without its extension ("274" for 274 and
 // 274.exe), from the running program: the model number shown and the
 // name the sound channels go by.
-QString ExecutableBaseName();
+QString executableBaseName();
 // The same for a given executable's path: the settings file is named after it.
-QString ExecutableBaseName(const QString &executable);
+QString executableBaseName(const QString &executable);
 
 } // namespace host

@@ -18,7 +18,7 @@ QUrl shellOpenTarget(const QString &path)
     return QUrl::fromLocalFile(target.absoluteFilePath());
 }
 
-bool DesktopShellService::ShellExecuteOpen(QWidget *, const QString &path)
+bool DesktopShellService::shellExecuteOpen(QWidget *, const QString &path)
 {
     const QUrl target = shellOpenTarget(path);
     return target.isValid() && QDesktopServices::openUrl(target);

@@ -13,7 +13,7 @@ class ShellService
 {
 public:
     virtual ~ShellService() = default;
-    virtual bool ShellExecuteOpen(QWidget *owner, const QString &path) = 0;
+    virtual bool shellExecuteOpen(QWidget *owner, const QString &path) = 0;
 };
 
 // What the shell is asked to open for `path`: the folder as an absolute file
@@ -27,7 +27,7 @@ QUrl shellOpenTarget(const QString &path);
 class DesktopShellService : public ShellService
 {
 public:
-    bool ShellExecuteOpen(QWidget *owner, const QString &path) override;
+    bool shellExecuteOpen(QWidget *owner, const QString &path) override;
 };
 
 } // namespace host

@@ -14,7 +14,7 @@ namespace panel {
 
 void frmCtl::Load()
 {
-    const QString model = host::ExecutableBaseName();
+    const QString model = host::executableBaseName();
     if (QWidget *w = m_s.board.window())
         w->setWindowTitle(QStringLiteral("コルネアケーション - 型番:") + model);
     // Each key loses its outer frame to a softly rounded outline.

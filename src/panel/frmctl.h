@@ -107,7 +107,7 @@ public:
 
     // The ticket preview of one stop: the area cleared, then, when the
     // preview is in use, the ticket drawn by the plug-in and repainted.
-    void DrawSeirikenPreview(const route::FareRecord &rec, int row);
+    void drawSeirikenPreview(const route::FareRecord &rec, int row);
 
     // The plug-in's side of the panel (the options dialog's SetPlgin).
     QComboBox *companyList() override { return Combo1; }
@@ -121,7 +121,7 @@ public:
     Backlight backlight() const;
 
     // The text of the version box.
-    static QString VersionText(const QString &model, int year);
+    static QString versionText(const QString &model, int year);
 
     // The settings file's block 7 out of and back into the panel. A restored
     // scroll bar or Check4 acts as the user's change when it changes; a value
@@ -237,9 +237,9 @@ private:
     static QString overflowText();
     // The cells a stop writes, with the late-night switch as it stands now;
     // none when a doubled fare leaves 16 bits.
-    std::optional<QList<CellWrite>> CellWritesFor(const route::FareRecord &rec, int row) const;
+    std::optional<QList<CellWrite>> cellWritesFor(const route::FareRecord &rec, int row) const;
     // DispData once its cell writes are known.
-    bool ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes);
+    bool showStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes);
     // What 表示消去 locks, in the order it locks them; the announcement frame
     // only when asked, as speech decides when it is unlocked.
     QList<QWidget *> lockedWhileCleared(bool withTapeFrame) const;

@@ -55,7 +55,7 @@ void frmCtl::Option4_Click(Backlight state)
             if (code == 0)
                 m_s.board.setPanelPicture(picture);
             else
-                m_s.boxes.show(this, board::BacklightErrorText(code), QStringLiteral("エラー"), host::MsgIcon::Error,
+                m_s.boxes.show(this, board::backlightErrorText(code), QStringLiteral("エラー"), host::MsgIcon::Error,
                                host::MsgButtons::Ok);
         }
     } else {

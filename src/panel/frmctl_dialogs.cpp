@@ -34,7 +34,7 @@ void frmCtl::Command4_Click()
         m_shown.showName(row >= 1 && row <= route::FareTableRows ? m_s.data.row(row).Chimei : QString());
 }
 
-QString frmCtl::VersionText(const QString &model, int year)
+QString frmCtl::versionText(const QString &model, int year)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("機種：") + model + crlf + QStringLiteral("バージョン：4.0.0  ServiceRelease 1") + crlf + crlf
@@ -45,8 +45,8 @@ QString frmCtl::VersionText(const QString &model, int year)
 void frmCtl::Command8_Click()
 {
     const HandlerScope scope(*this);
-    const QString model = host::ExecutableBaseName();
-    const QString text = VersionText(model, QDate::currentDate().year());
+    const QString model = host::executableBaseName();
+    const QString text = versionText(model, QDate::currentDate().year());
     QWidget *boardWindow = m_s.board.window();
     if (boardWindow)
         boardWindow->setEnabled(false);

@@ -29,7 +29,7 @@ void frmCtl::setKeys(const PanelKeys &keys)
                 connect(key, &QShortcut::activated, b, &QAbstractButton::click);
                 m_keyShortcuts[size_t(k)] << key;
             }
-            b->setToolTip(KeyTip(seqs));
+            b->setToolTip(keyTip(seqs));
         }
     }
 }
@@ -43,7 +43,7 @@ void frmCtl::addDigitShortcuts()
         auto *key = new QShortcut(QKeySequence(Qt::Key_0 + d), b);
         key->setAutoRepeat(false);
         connect(key, &QShortcut::activated, b, &QAbstractButton::click);
-        b->setToolTip(KeyTip({key->key()}));
+        b->setToolTip(keyTip({key->key()}));
         m_digitShortcuts.push_back(key);
     }
 }

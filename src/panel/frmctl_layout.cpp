@@ -108,7 +108,7 @@ frmCtl::frmCtl(const Services &services, QWidget *parent)
     sendPanelBack(0);
 
     buildRightSide();
-    setKeys(DefaultPanelKeys());
+    setKeys(defaultPanelKeys());
     // 深夜料金 has no handler of its own; a caller outside hears of it as of one.
     connect(Check2, &QCheckBox::toggled, this, [this] {
         if (m_remote && m_handlerDepth == 0)

@@ -48,7 +48,7 @@ void frmCtl::buildTicketPreview()
 void frmCtl::Check4_Click()
 {
     const bool open = Check4->isChecked();
-    setFixedWidth(PanelWidthPx(open));
+    setFixedWidth(panelWidthPx(open));
     Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
                             : QStringLiteral("整理券プレビューを開きます"));
@@ -59,16 +59,16 @@ void frmCtl::setPreviewSize(int width, int height)
     picSeirikenPrev->setTicketSize(QSize(width, height));
 }
 
-void frmCtl::DrawSeirikenPreview(const route::FareRecord &rec, int row)
+void frmCtl::drawSeirikenPreview(const route::FareRecord &rec, int row)
 {
     picSeirikenPrev->clear();
     if (!m_s.options.useSeiriPreview() || !m_s.tickets)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString date = TicketDateText(m_s.options.dateChoice(), now.date(), TicketDate, m_s.options.fixedDate());
+    const QString date = ticketDateText(m_s.options.dateChoice(), now.date(), TicketDate, m_s.options.fixedDate());
     const qint16 company = qint16(Combo1->currentIndex());
     m_s.tickets->Qv4_DrawSeiriken(m_s.options.seiriPluginPath(), &picSeirikenPrev->image(), rec.Chimei, date,
-                                  TicketTimeText(now.time()), RouteNumberValue(m_s.data.RouteNo), rec.SeiriNum,
+                                  ticketTimeText(now.time()), routeNumberValue(m_s.data.RouteNo), rec.SeiriNum,
                                   qint16(row), company);
     picSeirikenPrev->setNotes(m_s.tickets->lastNotes());
     picSeirikenPrev->update();

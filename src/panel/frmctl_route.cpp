@@ -33,10 +33,10 @@ void frmCtl::Command1_Click(int index)
             route << selectedIndex(l);
         for (QListWidget *l : List3)
             section << selectedIndex(l);
-        routeNo = JoinListDigits(route);
-        sectionText = JoinListDigits(section);
+        routeNo = joinListDigits(route);
+        sectionText = joinListDigits(section);
     }
-    SetRoute(routeNo, SectionFromText(sectionText));
+    SetRoute(routeNo, sectionFromText(sectionText));
 }
 
 void frmCtl::setRouteAgain()
@@ -90,16 +90,16 @@ bool frmCtl::loadRoute(const QString &routeNo, qint16 sectionNo)
     const TapeFrame::Saved tapeBefore = m_tapeFrame.save();
     data.RouteNo = routeNo;
     data.SectionNo = sectionNo;
-    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::RouteFileStem(data.RouteNo));
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::routeFileStem(data.RouteNo));
     std::optional<QString> refusal;
-    if (const route::FareLoad load = data.LoadFareFile(route::FareFilePath(m_s.options.fareFolder(), data.RouteNo));
+    if (const route::FareLoad load = data.LoadFareFile(route::fareFilePath(m_s.options.fareFolder(), data.RouteNo));
         !load) {
         refusal = load.message;
     } else {
         // The first stop's late-night fares must fit before the board is touched.
         StopRules rules = m_s.options.stopRules();
         rules.lateNight = Check2->isChecked();
-        if (!StopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules))
+        if (!stopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules))
             refusal = overflowText();
     }
     if (!refusal)
@@ -129,7 +129,7 @@ void frmCtl::CommandButton1_Click(int index)
     if (index >= 0 && index <= 9) {
         QLabel *target = KeypadRouteMode ? Label2[0] : Label2[2];
         const int limit = KeypadRouteMode ? RouteDigits : SectionDigits;
-        target->setText(KeypadAppend(target->text(), limit, index));
+        target->setText(keypadAppend(target->text(), limit, index));
     } else if (index == 10) {
         KeypadRouteMode = true;
         Label2[0]->clear();

@@ -20,28 +20,28 @@ bool frmCtl::DispData(int row)
         return false;
     const route::FareRecord &rec = data.row(row);
 
-    const auto writes = CellWritesFor(rec, row);
+    const auto writes = cellWritesFor(rec, row);
     if (!writes) {
         routeError(overflowText());
         return false;
     }
-    return ShowStop(rec, row, *writes);
+    return showStop(rec, row, *writes);
 }
 
-std::optional<QList<CellWrite>> frmCtl::CellWritesFor(const route::FareRecord &rec, int row) const
+std::optional<QList<CellWrite>> frmCtl::cellWritesFor(const route::FareRecord &rec, int row) const
 {
     StopRules rules = m_s.options.stopRules();
     rules.lateNight = Check2->isChecked();
-    return StopCellWrites(rec, row, m_s.data.SectionNo, m_s.data.RouteNo, rules);
+    return stopCellWrites(rec, row, m_s.data.SectionNo, m_s.data.RouteNo, rules);
 }
 
-bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes)
+bool frmCtl::showStop(const route::FareRecord &rec, int row, const QList<CellWrite> &writes)
 {
     const quint64 mine = ++m_boardWrites;
     for (const CellWrite &w : writes)
         m_shown.writeCell(w.cell, w.value);
 
-    DrawSeirikenPreview(rec, row);
+    drawSeirikenPreview(rec, row);
     QCoreApplication::processEvents();
     // A step, a route or 表示消去 that ran in the pending events has put its
     // own stop (or a blank) on the board since; its name stands.
@@ -51,7 +51,7 @@ bool frmCtl::ShowStop(const route::FareRecord &rec, int row, const QList<CellWri
     // The board keeps the options' 次は mode; the first stop is named without it.
     const controls::TsugiwaMode tsugiwa = m_s.options.tsugiwaMode();
     m_s.board.setTsugiwaMode(tsugiwa);
-    m_shown.showName(rec.Chimei, TsugiwaModeForRow(row, tsugiwa));
+    m_shown.showName(rec.Chimei, tsugiwaModeForRow(row, tsugiwa));
     if (m_remote)
         m_remote->stopShown(row, rec.Chimei);
     return true;
@@ -61,7 +61,7 @@ void frmCtl::Command2_Click(int index)
 {
     const HandlerScope scope(*this);
     route::DataIo &data = m_s.data;
-    const auto next = SteppedRow(data.CurrentRow, data.RowCount, index == 1);
+    const auto next = steppedRow(data.CurrentRow, data.RowCount, index == 1);
     if (!next)
         return;
     const route::FareRecord &rec = data.row(*next + 1);
@@ -69,7 +69,7 @@ void frmCtl::Command2_Click(int index)
     // A late-night fare that does not fit stops the step before anything moves.
     // The writes found here are the ones shown: a step sound, even a waited
     // one, holds the operator's input, so nothing can change them meanwhile.
-    const auto writes = CellWritesFor(rec, *next + 1);
+    const auto writes = cellWritesFor(rec, *next + 1);
     if (!writes) {
         routeError(overflowText());
         return;
@@ -78,11 +78,11 @@ void frmCtl::Command2_Click(int index)
 
     const int column = m_s.options.soundColumnIndex() + 1;
     const qint16 flag = column >= 1 && column <= route::DataColumns ? rec.col(column) : 0;
-    const StepSound field = StepSoundField(m_s.options.stepSoundAlways(), flag);
+    const StepSound field = stepSoundField(m_s.options.stepSoundAlways(), flag);
     if (field != StepSound::Silent)
         m_s.sound.PlaySoundFile(m_s.options.soundFile(int(field)), QStringLiteral("S2"), m_s.options.stepSoundSync(),
                                 0);
-    ShowStop(rec, data.CurrentRow + 1, *writes);
+    showStop(rec, data.CurrentRow + 1, *writes);
 }
 
 QList<QWidget *> frmCtl::lockedWhileCleared(bool withTapeFrame) const

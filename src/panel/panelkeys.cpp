@@ -2,7 +2,7 @@
 
 namespace panel {
 
-QString PanelKeyName(PanelKey key)
+QString panelKeyName(PanelKey key)
 {
     static const char *const names[PanelKeyCount] = {"route",        "section",     "reset",     "next",
                                                      "back",         "clear",       "lateNight", "announceNext",
@@ -10,7 +10,7 @@ QString PanelKeyName(PanelKey key)
     return QString::fromLatin1(names[size_t(key)]);
 }
 
-PanelKeys DefaultPanelKeys()
+PanelKeys defaultPanelKeys()
 {
     PanelKeys k;
     k[PanelKey::Route] = {QKeySequence(Qt::Key_Slash)};
@@ -45,7 +45,7 @@ bool keptByControls(QKeyCombination key)
 
 } // namespace
 
-QList<QKeySequence> ParseKeyList(const QStringList &texts, QStringList *problems)
+QList<QKeySequence> parseKeyList(const QStringList &texts, QStringList *problems)
 {
     QList<QKeySequence> out;
     for (const QString &raw : texts) {
@@ -74,7 +74,7 @@ QList<QKeySequence> ParseKeyList(const QStringList &texts, QStringList *problems
     return out;
 }
 
-QString KeyTip(const QList<QKeySequence> &keys)
+QString keyTip(const QList<QKeySequence> &keys)
 {
     QStringList names;
     for (const QKeySequence &k : keys)

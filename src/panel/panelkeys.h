@@ -26,7 +26,7 @@ enum class PanelKey {
 inline constexpr int PanelKeyCount = 10;
 
 // The key names of the [keys] group of the extra settings file, by PanelKey.
-QString PanelKeyName(PanelKey key);
+QString panelKeyName(PanelKey key);
 
 struct PanelKeys
 {
@@ -38,7 +38,7 @@ struct PanelKeys
 };
 
 // PageDown and PageUp step, as presenter remotes and foot switches send them.
-PanelKeys DefaultPanelKeys();
+PanelKeys defaultPanelKeys();
 
 // A value of the [keys] group: one key or several, as QSettings reads a
 // comma-separated list ("Return, Enter"), each in Qt's portable key text
@@ -46,9 +46,9 @@ PanelKeys DefaultPanelKeys();
 // leaves the button without a key. A key that is not one, a sequence of
 // several keys, or a key the panel's controls keep for themselves (the arrows
 // of the scroll bars and lists, Tab) is left out, with a problem text.
-QList<QKeySequence> ParseKeyList(const QStringList &texts, QStringList *problems);
+QList<QKeySequence> parseKeyList(const QStringList &texts, QStringList *problems);
 
 // The keys of the buttons in a tooltip: "キー: PgDown, Num+3".
-QString KeyTip(const QList<QKeySequence> &keys);
+QString keyTip(const QList<QKeySequence> &keys);
 
 } // namespace panel

@@ -2,14 +2,14 @@
 
 namespace panel {
 
-QString KeypadAppend(const QString &readOut, int limit, int digit)
+QString keypadAppend(const QString &readOut, int limit, int digit)
 {
     if (readOut.size() == limit)
         return readOut;
     return readOut + QString::number(digit);
 }
 
-QString JoinListDigits(const QList<int> &selectedIndexes)
+QString joinListDigits(const QList<int> &selectedIndexes)
 {
     QString text;
     for (int i : selectedIndexes)
@@ -18,7 +18,7 @@ QString JoinListDigits(const QList<int> &selectedIndexes)
     return text;
 }
 
-qint16 SectionFromText(const QString &text)
+qint16 sectionFromText(const QString &text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);

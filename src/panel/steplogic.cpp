@@ -2,7 +2,7 @@
 
 namespace panel {
 
-std::optional<qint16> LateNightFare(qint16 fare)
+std::optional<qint16> lateNightFare(qint16 fare)
 {
     if (fare == -1)
         return fare;
@@ -12,14 +12,14 @@ std::optional<qint16> LateNightFare(qint16 fare)
     return qint16(doubled);
 }
 
-std::optional<QList<CellWrite>> StopCellWrites(const route::FareRecord &rec, int row, int sectionNo,
+std::optional<QList<CellWrite>> stopCellWrites(const route::FareRecord &rec, int row, int sectionNo,
                                                const QString &routeNo, const StopRules &rules)
 {
     QList<CellWrite> writes;
     for (int i = sectionNo; i <= route::FareCellCount; ++i) {
         qint16 v = rec.col(i);
         if (rules.lateNight) {
-            const auto doubled = LateNightFare(v);
+            const auto doubled = lateNightFare(v);
             if (!doubled)
                 return std::nullopt;
             v = *doubled;
@@ -40,19 +40,19 @@ std::optional<QList<CellWrite>> StopCellWrites(const route::FareRecord &rec, int
     return writes;
 }
 
-controls::TsugiwaMode TsugiwaModeForRow(int row, controls::TsugiwaMode chosen)
+controls::TsugiwaMode tsugiwaModeForRow(int row, controls::TsugiwaMode chosen)
 {
     return row < 2 ? controls::TsugiwaMode::None : chosen;
 }
 
-std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward)
+std::optional<int> steppedRow(int currentRow, int rowCount, bool forward)
 {
     if (forward)
         return currentRow >= rowCount - 1 ? std::nullopt : std::optional<int>(currentRow + 1);
     return currentRow <= 0 ? std::nullopt : std::optional<int>(currentRow - 1);
 }
 
-StepSound StepSoundField(bool alwaysOneSound, qint16 flag)
+StepSound stepSoundField(bool alwaysOneSound, qint16 flag)
 {
     if (alwaysOneSound)
         return StepSound::Always;

@@ -42,23 +42,23 @@ struct CellWrite
 
 // The late-night fare: twice the fare as a 16-bit number; −1 (no fare) stays.
 // Empty when the doubled fare does not fit 16 bits.
-std::optional<qint16> LateNightFare(qint16 fare);
+std::optional<qint16> lateNightFare(qint16 fare);
 
 // The writes of one stop in order: fare cells sectionNo…24, then the
 // information digits, which overwrite the fares. Empty when a late-night fare
 // overflows; nothing must be written then.
-std::optional<QList<CellWrite>> StopCellWrites(const route::FareRecord &rec, int row, int sectionNo,
+std::optional<QList<CellWrite>> stopCellWrites(const route::FareRecord &rec, int row, int sectionNo,
                                                const QString &routeNo, const StopRules &rules);
 
 // The 次は mode of the stop-name display for a row: the first stop never has it.
-controls::TsugiwaMode TsugiwaModeForRow(int row, controls::TsugiwaMode chosen);
+controls::TsugiwaMode tsugiwaModeForRow(int row, controls::TsugiwaMode chosen);
 
 // The row index after a step, or empty when the step goes nowhere.
-std::optional<int> SteppedRow(int currentRow, int rowCount, bool forward);
+std::optional<int> steppedRow(int currentRow, int rowCount, bool forward);
 
 // The sound field (txtSelectSound index) of a step: one sound always, or one
 // of three chosen by a flag 1…3 of the stop's data, or none.
 enum class StepSound { Silent = -1, Always = 7, Flag1 = 8, Flag2 = 9, Flag3 = 10 };
-StepSound StepSoundField(bool alwaysOneSound, qint16 flag);
+StepSound stepSoundField(bool alwaysOneSound, qint16 flag);
 
 } // namespace panel

@@ -2,7 +2,7 @@
 
 namespace panel {
 
-QString TicketDateText(int dateChoice, const QDate &today, const QString &keptDate, const QString &fixedDate)
+QString ticketDateText(int dateChoice, const QDate &today, const QString &keptDate, const QString &fixedDate)
 {
     if (dateChoice == 0)
         return today.toString(QStringLiteral("MM-dd-yyyy"));
@@ -11,12 +11,12 @@ QString TicketDateText(int dateChoice, const QDate &today, const QString &keptDa
     return fixedDate;
 }
 
-QString TicketTimeText(const QTime &now)
+QString ticketTimeText(const QTime &now)
 {
     return now.toString(QStringLiteral("HH:mm:ss"));
 }
 
-qint32 RouteNumberValue(const QString &routeNo)
+qint32 routeNumberValue(const QString &routeNo)
 {
     qint64 v = 0;
     for (const QChar c : routeNo) {
@@ -27,7 +27,7 @@ qint32 RouteNumberValue(const QString &routeNo)
     return qint32(v);
 }
 
-int PanelWidthPx(bool previewOpen)
+int panelWidthPx(bool previewOpen)
 {
     // The fixed dialog frame takes 90 twips of the width: 3 pixels a side.
     constexpr int FrameTwips = 90;

@@ -16,7 +16,7 @@ int UserPanelCache::load(const QString &path, QImage &picture)
         picture = m_picture;
         return 0;
     }
-    const int code = board::LoadPanelPicture(path, picture);
+    const int code = board::loadPanelPicture(path, picture);
     if (code == 0) {
         m_path = absolute;
         m_modified = modified;

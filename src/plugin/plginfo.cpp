@@ -25,7 +25,7 @@ PlgInfo plgInfoOf(const TicketPlugin &t)
     return i;
 }
 
-QStringList PropertyLines(const PlgInfo &info)
+QStringList propertyLines(const PlgInfo &info)
 {
     auto can = [](qint32 v) { return v == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
     QStringList lines;

@@ -35,6 +35,6 @@ static_assert(sizeof(PlgInfo) == 56);
 PlgInfo plgInfoOf(const TicketPlugin &t);
 
 // The property list's lines for the record: six, or ten with bar codes.
-QStringList PropertyLines(const PlgInfo &info);
+QStringList propertyLines(const PlgInfo &info);
 
 } // namespace plugin

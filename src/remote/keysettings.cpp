@@ -8,14 +8,14 @@ namespace remote {
 
 panel::PanelKeys loadPanelKeys(const QString &path)
 {
-    panel::PanelKeys keys = panel::DefaultPanelKeys();
+    panel::PanelKeys keys = panel::defaultPanelKeys();
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         qCWarning(fareboard_remote, "%s cannot be read: the panel keeps its default keys", qPrintable(path));
     ini.beginGroup(QStringLiteral("keys"));
     std::array<bool, panel::PanelKeyCount> named{};
     for (int k = 0; k < panel::PanelKeyCount; ++k) {
-        const QString name = panel::PanelKeyName(panel::PanelKey(k));
+        const QString name = panel::panelKeyName(panel::PanelKey(k));
         if (!ini.contains(name))
             continue;
         named[size_t(k)] = true;
@@ -24,7 +24,7 @@ panel::PanelKeys loadPanelKeys(const QString &path)
         const QStringList texts =
             value.typeId() == QMetaType::QStringList ? value.toStringList() : QStringList{value.toString()};
         QStringList problems;
-        keys.keys[size_t(k)] = panel::ParseKeyList(texts, &problems);
+        keys.keys[size_t(k)] = panel::parseKeyList(texts, &problems);
         for (const QString &p : problems)
             qCWarning(fareboard_remote, "%s: [keys] %s: %s", qPrintable(path), qPrintable(name), qPrintable(p));
     }
@@ -41,9 +41,9 @@ panel::PanelKeys loadPanelKeys(const QString &path)
                     continue;
                 if (named[size_t(other)])
                     qCWarning(fareboard_remote, "%s: [keys] %s: %s presses %s already", qPrintable(path),
-                              qPrintable(panel::PanelKeyName(panel::PanelKey(other))),
+                              qPrintable(panel::panelKeyName(panel::PanelKey(other))),
                               qPrintable(key.toString(QKeySequence::PortableText)),
-                              qPrintable(panel::PanelKeyName(panel::PanelKey(k))));
+                              qPrintable(panel::panelKeyName(panel::PanelKey(k))));
                 keys.keys[size_t(other)].removeAll(key);
             }
     }

@@ -91,7 +91,7 @@ void appendLe16(QByteArray &out, quint16 v)
 
 } // namespace
 
-QString RouteFileStem(const QString &routeNo)
+QString routeFileStem(const QString &routeNo)
 {
     // The numeric value of the leading digits, as a route number is read.
     qint64 value = 0;
@@ -105,12 +105,12 @@ QString RouteFileStem(const QString &routeNo)
     return QString::number(value);
 }
 
-QString FareFilePath(const QString &folder, const QString &routeNo)
+QString fareFilePath(const QString &folder, const QString &routeNo)
 {
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('/');
-    return path + RouteFileStem(routeNo) + QStringLiteral(".hy3");
+    return path + routeFileStem(routeNo) + QStringLiteral(".hy3");
 }
 
 namespace {
@@ -161,9 +161,9 @@ FareFileContents parseFareFile(QByteArrayView bytes, int maxRecords)
     out.count = qint16(in.u16());
     const int n = qMin<int>(qMax<int>(out.count, 0), maxRecords);
     out.records.resize(n);
-    out.truncated = !parseRecords(bytes.size() > 2 ? bytes.sliced(2) : QByteArrayView(),
-                                  std::span<FareRecord>(out.records.data(), size_t(n)), &out.present,
-                                  &out.nameBytes, &out.tail);
+    out.truncated =
+        !parseRecords(bytes.size() > 2 ? bytes.sliced(2) : QByteArrayView(),
+                      std::span<FareRecord>(out.records.data(), size_t(n)), &out.present, &out.nameBytes, &out.tail);
     out.nameBytes.resize(n);
     return out;
 }

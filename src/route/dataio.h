@@ -33,11 +33,11 @@ struct FareRecord
 
 // The route number as a file name: its numeric value without leading zeros
 // ("00123" → "123", "" → "0").
-QString RouteFileStem(const QString &routeNo);
+QString routeFileStem(const QString &routeNo);
 
 // folder + separator (when the folder is not empty and has none at its end)
 // + route file stem + ".hy3". An empty folder means the working folder.
-QString FareFilePath(const QString &folder, const QString &routeNo);
+QString fareFilePath(const QString &folder, const QString &routeNo);
 
 // What a fare data file holds, read exactly as the board reads it: records
 // past the end of the bytes come out as an empty name and zeros.

@@ -69,8 +69,8 @@ public:
     SettingsFailure SetOptionInfo(const SettingsImage &image);
 
     // The colour chooser's custom colours, kept for the settings file.
-    host::CustomColorTable &CustomColors() { return m_pickers.customColors(); }
-    const host::CustomColorTable &CustomColors() const { return m_pickers.customColors(); }
+    host::CustomColorTable &customColors() { return m_pickers.customColors(); }
+    const host::CustomColorTable &customColors() const { return m_pickers.customColors(); }
 
     // The ticket plug-in bridge and the control panel that the plug-in
     // controls of page 5 fill; without them no plug-in is valid.
@@ -87,44 +87,44 @@ public:
     void GetBtnColor(ColorButton *objBtn);
 
     // Read accessors: each returns the current value of its controls.
-    QString FareDataFolder() const; // Text2(0)
-    QString AnnouncementFolder() const; // Text2(1)
+    QString fareDataFolder() const; // Text2(0)
+    QString announcementFolder() const; // Text2(1)
     // txtSelectSound(i); empty for an empty field and for the missing index 2.
-    QString SoundFile(int index) const;
-    bool StepSoundAlways() const; // Option2(0): always txtSelectSound(7)
-    int StepSoundColumn() const; // Combo1 as column 1 … 150, 0 for none
-    bool StepSoundSync() const; // Option6(0)
-    bool PreAnnounceSoundAlways() const; // Option2(2): always txtSelectSound(3)
-    bool PreAnnounceSoundSync() const; // Option7(0)
-    InformationDigits InformationDigitChoices() const;
-    TicketDateChoice TicketDate() const;
-    QString FixedTicketDate() const; // Label10, "yyyy/mm/dd"
-    bool UseSeiriPreview() const; // chkUseSeiriPrev
-    QString SeiriPluginPath() const; // txtSeiriPlgDir
+    QString soundFile(int index) const;
+    bool stepSoundAlways() const; // Option2(0): always txtSelectSound(7)
+    int stepSoundColumn() const; // Combo1 as column 1 … 150, 0 for none
+    bool stepSoundSync() const; // Option6(0)
+    bool preAnnounceSoundAlways() const; // Option2(2): always txtSelectSound(3)
+    bool preAnnounceSoundSync() const; // Option7(0)
+    InformationDigits informationDigitChoices() const;
+    TicketDateChoice ticketDate() const;
+    QString fixedTicketDate() const; // Label10, "yyyy/mm/dd"
+    bool useSeiriPreview() const; // chkUseSeiriPrev
+    QString seiriPluginPath() const; // txtSeiriPlgDir
 
-    bool ShowSeiriLabels() const; // Check1
-    int SeiriNumMode() const; // Combo2 index
-    bool SeiriZeroPad() const; // Check2
-    QColor SeiriLabelColor(int backlight) const; // Command5(0 … 2)
-    bool IndividualPanels() const; // Option3(1)
-    bool UserPanelChosen(int backlight) const; // Option3(6), (2), (5)
-    QString UserPanelPath(int backlight) const; // txtSelectPanel(0 … 2)
+    bool showSeiriLabels() const; // Check1
+    int seiriNumMode() const; // Combo2 index
+    bool seiriZeroPad() const; // Check2
+    QColor seiriLabelColor(int backlight) const; // Command5(0 … 2)
+    bool individualPanels() const; // Option3(1)
+    bool userPanelChosen(int backlight) const; // Option3(6), (2), (5)
+    QString userPanelPath(int backlight) const; // txtSelectPanel(0 … 2)
 
-    QColor DigitBackColor() const; // Command8(0)
-    QColor DigitBaseForeColor() const; // Command8(1)
-    QColor DigitForeColor() const; // Command8(2)
+    QColor digitBackColor() const; // Command8(0)
+    QColor digitBaseForeColor() const; // Command8(1)
+    QColor digitForeColor() const; // Command8(2)
 
-    QColor ChimeiBackColor() const; // Command9(0)
-    QColor ChimeiForeColor() const; // Command9(1)
-    controls::FontMode ChimeiFontMode() const; // Combo3 index, -1 for none
-    bool ChimeiBold() const; // Check4
-    controls::TsugiwaMode TsugiwaMode() const; // Combo6 index, -1 for none
-    QColor TsugiwaColor() const; // Command9(2)
-    controls::TsugiwaFontMode TsugiwaFontMode() const; // Combo5 index, -1 for none
-    bool TsugiwaBold() const; // Check5
+    QColor chimeiBackColor() const; // Command9(0)
+    QColor chimeiForeColor() const; // Command9(1)
+    controls::FontMode chimeiFontMode() const; // Combo3 index, -1 for none
+    bool chimeiBold() const; // Check4
+    controls::TsugiwaMode tsugiwaMode() const; // Combo6 index, -1 for none
+    QColor tsugiwaColor() const; // Command9(2)
+    controls::TsugiwaFontMode tsugiwaFontMode() const; // Combo5 index, -1 for none
+    bool tsugiwaBold() const; // Check5
 
     // The board's scale, full screen, on-top and chroma-key choice.
-    board::BoardView BoardViewChoice() const;
+    board::BoardView boardViewChoice() const;
     void setBoardViewChoice(const board::BoardView &view);
 
     // Typed writers, as the user would set them.

@@ -12,103 +12,103 @@
 
 namespace settings {
 
-QString frmOption::FareDataFolder() const
+QString frmOption::fareDataFolder() const
 {
     return m_folders->fareDataFolder();
 }
-QString frmOption::AnnouncementFolder() const
+QString frmOption::announcementFolder() const
 {
     return m_folders->announcementFolder();
 }
 
-QString frmOption::SoundFile(int index) const
+QString frmOption::soundFile(int index) const
 {
     return m_sounds->soundFile(index);
 }
-bool frmOption::StepSoundAlways() const
+bool frmOption::stepSoundAlways() const
 {
     return m_sounds->stepSoundAlways();
 }
-int frmOption::StepSoundColumn() const
+int frmOption::stepSoundColumn() const
 {
     return m_sounds->stepSoundColumn();
 }
-bool frmOption::StepSoundSync() const
+bool frmOption::stepSoundSync() const
 {
     return m_sounds->stepSoundSync();
 }
-bool frmOption::PreAnnounceSoundAlways() const
+bool frmOption::preAnnounceSoundAlways() const
 {
     return m_sounds->preAnnounceSoundAlways();
 }
-bool frmOption::PreAnnounceSoundSync() const
+bool frmOption::preAnnounceSoundSync() const
 {
     return m_sounds->preAnnounceSoundSync();
 }
 
-InformationDigits frmOption::InformationDigitChoices() const
+InformationDigits frmOption::informationDigitChoices() const
 {
     return m_digits->informationDigitChoices();
 }
-QColor frmOption::DigitBackColor() const
+QColor frmOption::digitBackColor() const
 {
     return m_digits->digitBackColor();
 }
-QColor frmOption::DigitBaseForeColor() const
+QColor frmOption::digitBaseForeColor() const
 {
     return m_digits->digitBaseForeColor();
 }
-QColor frmOption::DigitForeColor() const
+QColor frmOption::digitForeColor() const
 {
     return m_digits->digitForeColor();
 }
 
-TicketDateChoice frmOption::TicketDate() const
+TicketDateChoice frmOption::ticketDate() const
 {
     return m_tickets->ticketDate();
 }
-QString frmOption::FixedTicketDate() const
+QString frmOption::fixedTicketDate() const
 {
     return m_tickets->fixedTicketDate();
 }
-bool frmOption::UseSeiriPreview() const
+bool frmOption::useSeiriPreview() const
 {
     return m_tickets->useSeiriPreview();
 }
-QString frmOption::SeiriPluginPath() const
+QString frmOption::seiriPluginPath() const
 {
     return m_tickets->seiriPluginPath();
 }
 
-bool frmOption::ShowSeiriLabels() const
+bool frmOption::showSeiriLabels() const
 {
     return m_panel->showSeiriLabels();
 }
-int frmOption::SeiriNumMode() const
+int frmOption::seiriNumMode() const
 {
     return m_panel->seiriNumMode();
 }
-bool frmOption::SeiriZeroPad() const
+bool frmOption::seiriZeroPad() const
 {
     return m_panel->seiriZeroPad();
 }
-QColor frmOption::SeiriLabelColor(int backlight) const
+QColor frmOption::seiriLabelColor(int backlight) const
 {
     return m_panel->seiriLabelColor(backlight);
 }
-bool frmOption::IndividualPanels() const
+bool frmOption::individualPanels() const
 {
     return m_panel->individualPanels();
 }
-bool frmOption::UserPanelChosen(int backlight) const
+bool frmOption::userPanelChosen(int backlight) const
 {
     return m_panel->userPanelChosen(backlight);
 }
-QString frmOption::UserPanelPath(int backlight) const
+QString frmOption::userPanelPath(int backlight) const
 {
     return m_panel->userPanelPath(backlight);
 }
-board::BoardView frmOption::BoardViewChoice() const
+board::BoardView frmOption::boardViewChoice() const
 {
     return m_panel->boardViewChoice();
 }
@@ -125,35 +125,35 @@ void frmOption::setSeiriLabelColor(int backlight, const QColor &color)
     m_panel->setSeiriLabelColor(backlight, color);
 }
 
-QColor frmOption::ChimeiBackColor() const
+QColor frmOption::chimeiBackColor() const
 {
     return m_stopName->chimeiBackColor();
 }
-QColor frmOption::ChimeiForeColor() const
+QColor frmOption::chimeiForeColor() const
 {
     return m_stopName->chimeiForeColor();
 }
-controls::FontMode frmOption::ChimeiFontMode() const
+controls::FontMode frmOption::chimeiFontMode() const
 {
     return m_stopName->chimeiFontMode();
 }
-bool frmOption::ChimeiBold() const
+bool frmOption::chimeiBold() const
 {
     return m_stopName->chimeiBold();
 }
-controls::TsugiwaMode frmOption::TsugiwaMode() const
+controls::TsugiwaMode frmOption::tsugiwaMode() const
 {
     return m_stopName->tsugiwaMode();
 }
-QColor frmOption::TsugiwaColor() const
+QColor frmOption::tsugiwaColor() const
 {
     return m_stopName->tsugiwaColor();
 }
-controls::TsugiwaFontMode frmOption::TsugiwaFontMode() const
+controls::TsugiwaFontMode frmOption::tsugiwaFontMode() const
 {
     return m_stopName->tsugiwaFontMode();
 }
-bool frmOption::TsugiwaBold() const
+bool frmOption::tsugiwaBold() const
 {
     return m_stopName->tsugiwaBold();
 }

@@ -56,7 +56,7 @@ void OptionPickers::date(QLabel *label)
 
 void OptionPickers::openInShell(const QString &path)
 {
-    m_shell.ShellExecuteOpen(&m_owner, path);
+    m_shell.shellExecuteOpen(&m_owner, path);
 }
 
 void OptionPickers::showError(const QString &text, const QString &title, const QString &details)

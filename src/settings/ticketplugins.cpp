@@ -25,7 +25,7 @@ bool TicketPlugins::load(const QString &path, QListWidget *properties, QPlainTex
         return false;
     m_host->Qv4_SetPlgComment(path, comment);
     properties->clear();
-    properties->addItems(plugin::PropertyLines(info));
+    properties->addItems(plugin::propertyLines(info));
     if (m_panel) {
         m_panel->setPreviewSize(info.width, info.height);
         if (info.companies >= 1)

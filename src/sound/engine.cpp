@@ -29,15 +29,15 @@ Engine::Engine(EngineOptions options)
     m_outputName = m_output->name();
     if (options.output != EngineOptions::Output::Device)
         return;
-    QString name = host::ExecutableBaseName();
+    QString name = host::executableBaseName();
     if (name.isEmpty())
         name = QStringLiteral("fareboard");
     DeviceOpener opener = std::move(options.deviceOpener);
     if (!opener) {
         // Read here: the environment the program was started with.
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
-        opener = [driver, library = options.audioLibrary, frames = options.deviceFrames](
-                     Mixer &mixer, MixTap tap, const QString &appName, QString *error) {
+        opener = [driver, library = options.audioLibrary,
+                  frames = options.deviceFrames](Mixer &mixer, MixTap tap, const QString &appName, QString *error) {
             return openDeviceOutput(mixer, std::move(tap), appName, error, driver, library, frames);
         };
     }

@@ -79,7 +79,7 @@ void mdlK_Tape::LoadTapeData(const QString &folder, const QString &route)
 {
     if (host::GetOsInfo() == Vista)
         return;
-    if (!loadFile(existingTapeFile(TapeFilePath(folder, route))))
+    if (!loadFile(existingTapeFile(tapeFilePath(folder, route))))
         m_host.setFrameEnabled(false);
 }
 

@@ -83,7 +83,7 @@ public:
     bool SpeechAvailable() const { return m_available; }
     // Row `index` (1-based) of the table.
     const TapeRecord &TapeData(int index) const { return m_data[index - 1]; }
-    SpeechEngine *SpeechEngineObject() const { return m_engine.get(); }
+    SpeechEngine *speechEngineObject() const { return m_engine.get(); }
 
 private:
     void playPreSound(int soundField, const QString &channel);

@@ -24,7 +24,7 @@ QString trimSpaces(QString s)
 
 } // namespace
 
-mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, host::ExecutableBaseName()) { }
+mdlSndAPI::mdlSndAPI(Engine &engine) : mdlSndAPI(engine, host::executableBaseName()) { }
 
 mdlSndAPI::mdlSndAPI(Engine &engine, QString baseName) : m_engine(engine), m_baseName(std::move(baseName)) { }
 

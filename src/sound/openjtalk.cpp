@@ -60,7 +60,7 @@ OpenJTalkSetup OpenJTalkSetup::defaults()
                       QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
                           + QStringLiteral("/voices")};
     s.settingsFile = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/voice.ini");
-    s.channel = host::ExecutableBaseName() + QStringLiteral("Voice");
+    s.channel = host::executableBaseName() + QStringLiteral("Voice");
     return s;
 }
 
@@ -88,7 +88,7 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
     if (const QString missing = unavailableReason(setup); !missing.isEmpty())
         return fail(missing);
     // What a killed run left; that of a run going on meanwhile stays.
-    removeStaleWorkFolders(workFolderParent(), host::ExecutableBaseName());
+    removeStaleWorkFolders(workFolderParent(), host::executableBaseName());
     QStringList voices = findVoices(setup.voiceFolders);
     std::unique_ptr<OpenJTalkEngine> engine(new OpenJTalkEngine(audio, std::move(setup), std::move(voices)));
     if (!engine->m_work.isValid())
@@ -98,7 +98,7 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(Engine &audio, OpenJTal
 
 OpenJTalkEngine::OpenJTalkEngine(Engine &audio, OpenJTalkSetup setup, QStringList voices)
     : m_audio(audio), m_setup(std::move(setup)), m_voices(std::move(voices)),
-      m_work(workFolderTemplate(workFolderParent(), host::ExecutableBaseName()))
+      m_work(workFolderTemplate(workFolderParent(), host::executableBaseName()))
 {
     QSettings saved(m_setup.settingsFile, QSettings::IniFormat);
     m_settings.voice = saved.value(QStringLiteral("voice")).toString();

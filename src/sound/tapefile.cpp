@@ -185,7 +185,7 @@ QByteArray encodeTapeFile(const QList<TapeRecord> &records)
     return out;
 }
 
-QString TapeFilePath(const QString &folder, const QString &route)
+QString tapeFilePath(const QString &folder, const QString &route)
 {
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))

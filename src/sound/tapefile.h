@@ -42,6 +42,6 @@ QByteArray encodeTapeFile(const QList<TapeRecord> &records);
 
 // folder + separator (unless the folder is empty or ends in one) + route +
 // "tp.csv"; the route is the numeric value of the route number as text.
-QString TapeFilePath(const QString &folder, const QString &route);
+QString tapeFilePath(const QString &folder, const QString &route);
 
 } // namespace sound

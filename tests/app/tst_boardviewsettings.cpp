@@ -87,7 +87,7 @@ void TstBoardViewSettings::keptViewAtStart()
     QCOMPARE(rig.owner.board.size(), QSize(1014, 562));
     QVERIFY(rig.owner.board.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(rig.owner.board.surroundColor(), QColor(0, 255, 0));
-    QCOMPARE(rig.dialog.BoardViewChoice(), kept);
+    QCOMPARE(rig.dialog.boardViewChoice(), kept);
     QCOMPARE(control<QComboBox>(rig.dialog, "boardScale")->currentText(), QStringLiteral("2 倍"));
     // The panel is not scaled with the board.
     QFile::remove(extraPath());
@@ -109,8 +109,8 @@ void TstBoardViewSettings::commandLineOverKeptView()
              board::fittingScale(QGuiApplication::primaryScreen()->size(), QSize(507, 281)));
     QVERIFY(rig.owner.board.isFullScreenBoard());
     QCOMPARE(rig.owner.board.boardScale(), 3.0);
-    QCOMPARE(rig.dialog.BoardViewChoice().scale, 3.0);
-    QCOMPARE(rig.dialog.BoardViewChoice().screen, 0);
+    QCOMPARE(rig.dialog.boardViewChoice().scale, 3.0);
+    QCOMPARE(rig.dialog.boardViewChoice().screen, 0);
     // Asked for this run only: the file keeps its own until the options are confirmed.
     QSettings s(extraPath(), QSettings::IniFormat);
     QCOMPARE(board::readBoardView(s), kept);
@@ -125,7 +125,7 @@ void TstBoardViewSettings::missingScreenLeavesAWindow()
     QVERIFY(!rig.owner.board.isFullScreenBoard());
     QCOMPARE(rig.owner.board.size(), QSize(507, 281));
     // The choice is not lost: the list shows it as not connected.
-    QCOMPARE(rig.dialog.BoardViewChoice().screen, 7);
+    QCOMPARE(rig.dialog.boardViewChoice().screen, 7);
     QVERIFY(
         control<QComboBox>(rig.dialog, "boardScreen")->currentText().contains(QStringLiteral("接続されていません")));
 }

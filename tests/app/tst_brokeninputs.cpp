@@ -354,9 +354,9 @@ void TstBrokenInputs::brokenFile_data()
     // The user's panel pictures (ON1): a missing path is silent, a broken
     // picture gets the backlight's box.
     QTest::newRow("picture: text") << pic << bytes << QByteArray("BM is not enough\n") << one
-                                   << board::BacklightErrorText(481) << false;
+                                   << board::backlightErrorText(481) << false;
     QTest::newRow("picture: 0-byte file")
-        << pic << bytes << QByteArray() << one << board::BacklightErrorText(481) << false;
+        << pic << bytes << QByteArray() << one << board::backlightErrorText(481) << false;
     QTest::newRow("picture: folder") << pic << int(Make::Directory) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: FIFO") << pic << int(Make::Fifo) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: dangling link")
@@ -364,11 +364,11 @@ void TstBrokenInputs::brokenFile_data()
     QTest::newRow("picture: link to /dev/zero")
         << pic << int(Make::DevZeroLink) << QByteArray() << one << QString() << false;
     QTest::newRow("picture: PNG chunk claiming 1.6 GiB")
-        << pic << bytes << pngClaiming1600MiB() << one << board::BacklightErrorText(481) << false;
+        << pic << bytes << pngClaiming1600MiB() << one << board::backlightErrorText(481) << false;
     QTest::newRow("picture: huge size") << pic << bytes
                                         << QByteArray("BM") + le32(62) + le32(0) + le32(62) + le32(40) + le32(60000)
             + le32(60000) + QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0')
-                                        << one << board::BacklightErrorText(481) << false;
+                                        << one << board::backlightErrorText(481) << false;
 }
 
 void TstBrokenInputs::brokenFile()

@@ -118,7 +118,7 @@ void TstOptions::routeFolderAndTsugiwaFromTheDialog()
     QTest::mouseClick(control<QPushButton>(rig.owner.panel, "Command2", 1), Qt::LeftButton);
     QCOMPARE(int(control<controls::ChimeiCtl_C2>(rig.owner.board, "ChimeiCtl")->TsugiwaMode()), 2);
     QCOMPARE(rig.sound.played.last().channel, QStringLiteral("S2"));
-    QCOMPARE(rig.sound.played.last().path, rig.dialog.SoundFile(7));
+    QCOMPARE(rig.sound.played.last().path, rig.dialog.soundFile(7));
 }
 
 QTEST_MAIN(TstOptions)

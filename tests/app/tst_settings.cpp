@@ -118,7 +118,7 @@ void changeEverything(app::Owner &o)
     control<QCheckBox>(d, "chkUseSeiriPrev")->setChecked(true);
     control<QLineEdit>(d, "txtSeiriPlgDir")->setText(QStringLiteral("/plugins/full.4SP"));
     control<QLabel>(d, "Label10")->setText(QStringLiteral("2001/02/03"));
-    o.options.CustomColors().fill(0x123456);
+    o.options.customColors().fill(0x123456);
 
     control<panel::ReversedBar>(o.panel, "HScroll1", 0)->setBarValue(1234);
     control<panel::ReversedBar>(o.panel, "HScroll1", 1)->setBarValue(2500);
@@ -173,7 +173,7 @@ void TstSettings::firstStartFile()
     run.owner.SaveSettings();
     QVERIFY(run.boxes.boxes().isEmpty());
     const QByteArray file = readFile(path);
-    QCOMPARE(file.left(98).toHex(' '), FirstStartHead().toHex(' '));
+    QCOMPARE(file.left(98).toHex(' '), firstStartHead().toHex(' '));
     // Every string empty but today's date in Label10.
     const QByteArray today = control<QLabel>(run.owner.options, "Label10")->text().toLatin1();
     QCOMPARE(today.size(), 10);

@@ -142,10 +142,10 @@ void TstStartup::settingsBesideTheExecutable()
 {
     QTemporaryDir dir;
     const QString exe = dir.filePath(QStringLiteral("274"));
-    QCOMPARE(app::SettingsFilePath(exe), dir.filePath(QStringLiteral("274.in4")));
-    QCOMPARE(app::SettingsFilePath(dir.filePath(QStringLiteral("274.exe"))), dir.filePath(QStringLiteral("274.in4")));
+    QCOMPARE(app::settingsFilePath(exe), dir.filePath(QStringLiteral("274.in4")));
+    QCOMPARE(app::settingsFilePath(dir.filePath(QStringLiteral("274.exe"))), dir.filePath(QStringLiteral("274.in4")));
     // A folder that is not there cannot be written: the user's configuration folder.
-    const QString elsewhere = app::SettingsFilePath(dir.filePath(QStringLiteral("gone/274")));
+    const QString elsewhere = app::settingsFilePath(dir.filePath(QStringLiteral("gone/274")));
     QCOMPARE(QFileInfo(elsewhere).fileName(), QStringLiteral("274.in4"));
     QVERIFY(!elsewhere.startsWith(dir.path()));
 }

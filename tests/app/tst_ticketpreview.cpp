@@ -413,7 +413,7 @@ void TstTicketPreview::routeNumberIsItsLeadingDigits()
 {
     QFETCH(QString, routeNo);
     QFETCH(int, value);
-    QCOMPARE(panel::RouteNumberValue(routeNo), value);
+    QCOMPARE(panel::routeNumberValue(routeNo), value);
 }
 
 void TstTicketPreview::largeTicketShownScaledDown()

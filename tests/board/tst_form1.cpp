@@ -104,7 +104,7 @@ void TstForm1::builtInPanelIsTheFace()
     QVERIFY(!art.isNull());
     QVERIFY(builtin == art.convertToFormat(QImage::Format_RGB32));
     // The generator that draws it on scaled screens has not drifted from it.
-    QVERIFY(board::DrawBuiltinPanel(1) == builtin);
+    QVERIFY(board::drawBuiltinPanel(1) == builtin);
     const QImage shot = f.grab().toImage();
     // A corner of the face and the middle of 次 come from the built-in picture.
     for (QPoint p : {QPoint(20, 270), QPoint(25, 42), QPoint(300, 265)})

@@ -44,13 +44,13 @@ private slots:
 
 void TstPanelArt::drawnAtTwoIsSharp()
 {
-    const QImage twice = board::DrawBuiltinPanel(2);
+    const QImage twice = board::drawBuiltinPanel(2);
     QCOMPARE(twice.size(), QSize(1014, 562));
     QCOMPARE(twice.devicePixelRatio(), 2.0);
     QCOMPARE(twice.deviceIndependentSize(), QSizeF(507, 281));
     QVERIFY(finerThanPixels(twice, SmallPrint) > 200);
     // The same picture: a cell window's grey and the face's edge at the same places.
-    const QImage once = board::DrawBuiltinPanel(1);
+    const QImage once = board::drawBuiltinPanel(1);
     for (QPoint p : {QPoint(60, 141), QPoint(1, 1), QPoint(250, 270)})
         QCOMPARE(twice.pixelColor(2 * p), once.pixelColor(p));
 }

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-using board::SeirikenNumTexts;
+using board::seirikenNumTexts;
 
 class TstSeiriken : public QObject
 {
@@ -56,7 +56,7 @@ void TstSeiriken::modes()
     QFETCH(QString, caption);
     QFETCH(QStringList, firstSecondLast);
 
-    const auto t = SeirikenNumTexts(mode, pad);
+    const auto t = seirikenNumTexts(mode, pad);
     QCOMPARE(t.label1Face, face);
     QCOMPARE(t.setsLabel1Caption, setsCaption);
     QCOMPARE(t.label1Caption, caption);
@@ -71,7 +71,7 @@ void TstSeiriken::modes()
 void TstSeiriken::fullWidthNumbers()
 {
     // Every label of mode 0 is its own number in full-width digits, no ASCII left.
-    const auto t = SeirikenNumTexts(0, 0);
+    const auto t = seirikenNumTexts(0, 0);
     for (int k = 1; k <= 24; ++k) {
         QString ascii;
         for (QChar ch : t.labels[k - 1])

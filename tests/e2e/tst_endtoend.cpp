@@ -454,7 +454,7 @@ void TstEndToEnd::settingsComeBackFromARestart()
     // First start: no file, no message; the exit writes the first-start file.
     startAndClose(exe);
     const QByteArray first = readAll(file);
-    QCOMPARE(first.left(98).toHex(' '), FirstStartHead().toHex(' '));
+    QCOMPARE(first.left(98).toHex(' '), firstStartHead().toHex(' '));
     QCOMPARE(first.size(), 392 + 10); // every string empty but today's date
 
     // Second start, from that file: the same file again.

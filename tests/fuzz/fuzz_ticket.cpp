@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_REQUIRE(r.plugin->items.size() <= plugin::MaxItems);
     FUZZ_REQUIRE(info.barcodeCount <= plugin::MaxBarcodes);
     FUZZ_REQUIRE((info.barcode == 1) == (info.barcodeCount > 0));
-    FUZZ_REQUIRE(plugin::PropertyLines(info).size() == (info.barcode == 1 ? 10 : 6));
+    FUZZ_REQUIRE(plugin::propertyLines(info).size() == (info.barcode == 1 ? 10 : 6));
     if (draws) {
         plugin::TicketRenderer renderer(std::move(*r.plugin));
         const QImage first = draw(renderer);

@@ -228,7 +228,7 @@ void TestChoosers::shellOpenTarget()
     if (target.isEmpty()) {
         QVERIFY(url.isEmpty());
         DesktopShellService shell;
-        QVERIFY(!shell.ShellExecuteOpen(nullptr, path));
+        QVERIFY(!shell.shellExecuteOpen(nullptr, path));
     } else {
         QVERIFY(url.isLocalFile());
         QCOMPARE(QDir::cleanPath(url.toLocalFile()), QDir(dir.path()).filePath(target));

@@ -658,7 +658,7 @@ void TstFrmCtl::optionsButtonRedrawsName()
 void TstFrmCtl::versionBox()
 {
     Rig rig;
-    const QString text = frmCtl::VersionText(QStringLiteral("274"), 2031);
+    const QString text = frmCtl::versionText(QStringLiteral("274"), 2031);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines[0], QStringLiteral("機種：274"));
     QCOMPARE(lines[1], QStringLiteral("バージョン：4.0.0  ServiceRelease 1"));

@@ -44,7 +44,7 @@ void TstStepLogic::keypad()
     QFETCH(QString, shown);
     QString readOut;
     for (int d : digits)
-        readOut = KeypadAppend(readOut, limit, d);
+        readOut = keypadAppend(readOut, limit, d);
     QCOMPARE(readOut, shown);
 }
 
@@ -64,13 +64,13 @@ void TstStepLogic::section()
 {
     QFETCH(QString, text);
     QFETCH(int, section);
-    QCOMPARE(int(SectionFromText(text)), section);
+    QCOMPARE(int(sectionFromText(text)), section);
 }
 
 void TstStepLogic::listDigits()
 {
-    QCOMPARE(JoinListDigits({-1, -1, -1, -1, -1}), QString());
-    QCOMPARE(JoinListDigits({0, -1, 1, 2, -1}), QStringLiteral("012"));
+    QCOMPARE(joinListDigits({-1, -1, -1, -1, -1}), QString());
+    QCOMPARE(joinListDigits({0, -1, 1, 2, -1}), QStringLiteral("012"));
 }
 
 static route::FareRecord stop()
@@ -125,7 +125,7 @@ void TstStepLogic::cells()
     QFETCH(StopRules, rules);
     QFETCH(QVariantMap, expected);
 
-    const auto writes = StopCellWrites(stop(), 7, section, QStringLiteral("00012"), rules);
+    const auto writes = stopCellWrites(stop(), 7, section, QStringLiteral("00012"), rules);
     QVERIFY(writes.has_value());
     QVariant cell[25];
     for (const CellWrite &w : *writes) {
@@ -142,32 +142,32 @@ void TstStepLogic::lateNightOverflowWritesNothing()
     rec.Cols[23] = 16384; // doubled it no longer fits 16 bits
     StopRules night;
     night.lateNight = true;
-    QVERIFY(!StopCellWrites(rec, 1, 1, QString(), night).has_value());
-    QCOMPARE(LateNightFare(16383), std::optional<qint16>(32766));
-    QCOMPARE(LateNightFare(-16384), std::optional<qint16>(-32768));
-    QVERIFY(!LateNightFare(-16385).has_value());
+    QVERIFY(!stopCellWrites(rec, 1, 1, QString(), night).has_value());
+    QCOMPARE(lateNightFare(16383), std::optional<qint16>(32766));
+    QCOMPARE(lateNightFare(-16384), std::optional<qint16>(-32768));
+    QVERIFY(!lateNightFare(-16385).has_value());
     // Below the section the big fare is not looked at.
     rec.Cols[23] = 100;
     rec.Cols[3] = 20000;
-    QVERIFY(StopCellWrites(rec, 1, 5, QString(), night).has_value());
+    QVERIFY(stopCellWrites(rec, 1, 5, QString(), night).has_value());
 }
 
 void TstStepLogic::tsugiwa()
 {
     using controls::TsugiwaMode;
-    QCOMPARE(TsugiwaModeForRow(1, TsugiwaMode::LargeHa), TsugiwaMode::None);
-    QCOMPARE(TsugiwaModeForRow(2, TsugiwaMode::LargeHa), TsugiwaMode::LargeHa);
-    QCOMPARE(TsugiwaModeForRow(2, TsugiwaMode::SmallHa), TsugiwaMode::SmallHa);
-    QCOMPARE(TsugiwaModeForRow(5, TsugiwaMode::None), TsugiwaMode::None);
+    QCOMPARE(tsugiwaModeForRow(1, TsugiwaMode::LargeHa), TsugiwaMode::None);
+    QCOMPARE(tsugiwaModeForRow(2, TsugiwaMode::LargeHa), TsugiwaMode::LargeHa);
+    QCOMPARE(tsugiwaModeForRow(2, TsugiwaMode::SmallHa), TsugiwaMode::SmallHa);
+    QCOMPARE(tsugiwaModeForRow(5, TsugiwaMode::None), TsugiwaMode::None);
 }
 
 void TstStepLogic::steps()
 {
-    QCOMPARE(SteppedRow(0, 20, false), std::nullopt);
-    QCOMPARE(SteppedRow(19, 20, true), std::nullopt);
-    QCOMPARE(SteppedRow(4, 20, false), std::optional<int>(3));
-    QCOMPARE(SteppedRow(4, 20, true), std::optional<int>(5));
-    QCOMPARE(SteppedRow(0, 1, true), std::nullopt);
+    QCOMPARE(steppedRow(0, 20, false), std::nullopt);
+    QCOMPARE(steppedRow(19, 20, true), std::nullopt);
+    QCOMPARE(steppedRow(4, 20, false), std::optional<int>(3));
+    QCOMPARE(steppedRow(4, 20, true), std::optional<int>(5));
+    QCOMPARE(steppedRow(0, 1, true), std::nullopt);
 }
 
 void TstStepLogic::stepSound_data()
@@ -189,7 +189,7 @@ void TstStepLogic::stepSound()
     QFETCH(bool, always);
     QFETCH(int, flag);
     QFETCH(int, field);
-    QCOMPARE(int(StepSoundField(always, qint16(flag))), field);
+    QCOMPARE(int(stepSoundField(always, qint16(flag))), field);
 }
 
 QTEST_GUILESS_MAIN(TstStepLogic)

@@ -427,7 +427,7 @@ void TstPlgFormat::examples()
     const QString path = QStringLiteral(FAREBOARD_EXAMPLES "/tickets/") + file;
     QVERIFY2(host.Qv4_GetPlgInfo(path, got) != 0, qPrintable(host.check(path).toString()));
     QVERIFY(got == info);
-    QCOMPARE(PropertyLines(got), lines);
+    QCOMPARE(propertyLines(got), lines);
 }
 
 void TstPlgFormat::templates_data()

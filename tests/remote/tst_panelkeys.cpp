@@ -95,7 +95,7 @@ void TstPanelKeys::parseKeyList()
 
     QStringList found;
     QStringList parsed;
-    for (const QKeySequence &k : panel::ParseKeyList(texts, &found))
+    for (const QKeySequence &k : panel::parseKeyList(texts, &found))
         parsed << k.toString(QKeySequence::PortableText);
     QCOMPARE(parsed, keys);
     QCOMPARE(found.size(), problems);

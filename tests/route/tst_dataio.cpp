@@ -87,7 +87,7 @@ void TestDataIo::filePath()
     QFETCH(QString, folder);
     QFETCH(QString, routeNo);
     QFETCH(QString, path);
-    QCOMPARE(route::FareFilePath(folder, routeNo), path);
+    QCOMPARE(route::fareFilePath(folder, routeNo), path);
 }
 
 void TestDataIo::recordLayout()

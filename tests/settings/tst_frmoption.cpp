@@ -141,7 +141,7 @@ void TestFrmOption::firstStart()
     QCOMPARE(control<QComboBox>(d, "Combo3")->count(), 5);
     QCOMPARE(control<QComboBox>(d, "Combo5")->count(), 4);
     QCOMPARE(control<QComboBox>(d, "Combo6")->count(), 3);
-    QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode(-1));
+    QCOMPARE(d.tsugiwaMode(), controls::TsugiwaMode(-1));
 
     for (int k = 0; k < 5; ++k) {
         QCOMPARE(control<QComboBox>(d, "Combo4", k)->currentText(), QStringLiteral("1"));
@@ -249,8 +249,8 @@ void TestFrmOption::pageButtons()
     QCOMPARE(control<QGroupBox>(d, "Frame1", page)->title(), title);
     QCOMPARE(control<settings::WrapPushButton>(d, "Option1", page)->size(), QSize(1250 / 15, 833 / 15));
     // Values on the pages behind stay in force.
-    QCOMPARE(d.FareDataFolder(), QStringLiteral("/data/運賃"));
-    QVERIFY(d.InformationDigitChoices().seiriNumOn);
+    QCOMPARE(d.fareDataFolder(), QStringLiteral("/data/運賃"));
+    QVERIFY(d.informationDigitChoices().seiriNumOn);
 }
 
 void TestFrmOption::pageKeptWhenHiddenAndShown()
@@ -398,20 +398,20 @@ void TestFrmOption::disablingKeepsValues()
     QVERIFY(!control<QCheckBox>(d, "Check3", 4)->isEnabled());
     QVERIFY(control<QGroupBox>(d, "Frame7")->isHidden());
 
-    QVERIFY(!d.ShowSeiriLabels());
-    QCOMPARE(d.SeiriNumMode(), 5);
-    QVERIFY(d.SeiriZeroPad());
-    QCOMPARE(d.SeiriLabelColor(1), host::fromWinColor(0x0000FF));
-    QVERIFY(!d.IndividualPanels());
+    QVERIFY(!d.showSeiriLabels());
+    QCOMPARE(d.seiriNumMode(), 5);
+    QVERIFY(d.seiriZeroPad());
+    QCOMPARE(d.seiriLabelColor(1), host::fromWinColor(0x0000FF));
+    QVERIFY(!d.individualPanels());
     QVERIFY(control<QRadioButton>(d, "Option3", 2)->isChecked());
-    QCOMPARE(d.UserPanelPath(1), QStringLiteral("/panels/on1.bmp"));
-    const InformationDigits digits = d.InformationDigitChoices();
+    QCOMPARE(d.userPanelPath(1), QStringLiteral("/panels/on1.bmp"));
+    const InformationDigits digits = d.informationDigitChoices();
     QVERIFY(!digits.rowNumberOn);
     QVERIFY(digits.rowNumberFromZero);
     QCOMPARE(digits.rowNumberCell, 8);
-    QVERIFY(!d.UseSeiriPreview());
-    QCOMPARE(d.TicketDate(), TicketDateChoice::Fixed);
-    QCOMPARE(d.SeiriPluginPath(), QStringLiteral("/plugins/a.4SP"));
+    QVERIFY(!d.useSeiriPreview());
+    QCOMPARE(d.ticketDate(), TicketDateChoice::Fixed);
+    QCOMPARE(d.seiriPluginPath(), QStringLiteral("/plugins/a.4SP"));
 }
 
 void TestFrmOption::restoredOptionFlags_data()
@@ -552,7 +552,7 @@ void TestFrmOption::folderPicker()
     f.click(control<QPushButton>(d, "Command3", index)); // cancelled
     QCOMPARE(f.choosers.calls().size(), 2);
     QCOMPARE(control<QLineEdit>(d, "Text2", index)->text(), QStringLiteral("/data/系統"));
-    QCOMPARE(index == 0 ? d.FareDataFolder() : d.AnnouncementFolder(), QStringLiteral("/data/系統"));
+    QCOMPARE(index == 0 ? d.fareDataFolder() : d.announcementFolder(), QStringLiteral("/data/系統"));
 }
 
 void TestFrmOption::filePickers_data()
@@ -630,8 +630,8 @@ void TestFrmOption::customColorsKeptByDialog()
     f.choosers.scriptColors({0x010203});
     f.choosers.scriptCustomColorWrite(16, 0xABCDEF);
     f.click(control<settings::ColorButton>(f.dialog, "Command9", 1));
-    QCOMPARE(f.dialog.CustomColors()[16], quint32(0xABCDEF));
-    QCOMPARE(f.dialog.CustomColors()[0], quint32(0));
+    QCOMPARE(f.dialog.customColors()[16], quint32(0xABCDEF));
+    QCOMPARE(f.dialog.customColors()[0], quint32(0));
 }
 
 // What the preview shows: each position read from its pixels with the lit
@@ -690,7 +690,7 @@ void TestFrmOption::datePicker()
     QCOMPARE(control<QLabel>(d, "Label10")->text(), QStringLiteral("2009/03/05"));
     f.click(control<QPushButton>(d, "Command7")); // cancelled
     QCOMPARE(f.choosers.calls().size(), 2);
-    QCOMPARE(d.FixedTicketDate(), QStringLiteral("2009/03/05"));
+    QCOMPARE(d.fixedTicketDate(), QStringLiteral("2009/03/05"));
 }
 
 void TestFrmOption::shellButtons_data()
@@ -803,52 +803,52 @@ void TestFrmOption::accessorsReadControls()
     for (int i : support::indices(d, "txtSelectSound"))
         control<QLineEdit>(d, "txtSelectSound", i)->setText(QStringLiteral("s%1.wav").arg(i));
     for (int i : support::indices(d, "txtSelectSound"))
-        QCOMPARE(d.SoundFile(i), QStringLiteral("s%1.wav").arg(i));
-    QCOMPARE(d.SoundFile(2), QString());
-    QCOMPARE(d.SoundFile(11), QString());
+        QCOMPARE(d.soundFile(i), QStringLiteral("s%1.wav").arg(i));
+    QCOMPARE(d.soundFile(2), QString());
+    QCOMPARE(d.soundFile(11), QString());
 
-    QVERIFY(d.StepSoundAlways() && !d.StepSoundSync());
-    QVERIFY(d.PreAnnounceSoundAlways() && d.PreAnnounceSoundSync());
-    QCOMPARE(d.StepSoundColumn(), 1);
+    QVERIFY(d.stepSoundAlways() && !d.stepSoundSync());
+    QVERIFY(d.preAnnounceSoundAlways() && d.preAnnounceSoundSync());
+    QCOMPARE(d.stepSoundColumn(), 1);
     control<QRadioButton>(d, "Option2", 1)->setChecked(true);
     control<QRadioButton>(d, "Option6", 0)->setChecked(true);
     control<QRadioButton>(d, "Option2", 3)->setChecked(true);
     control<QRadioButton>(d, "Option7", 1)->setChecked(true);
     control<QComboBox>(d, "Combo1")->setCurrentIndex(149);
-    QVERIFY(!d.StepSoundAlways() && d.StepSoundSync());
-    QVERIFY(!d.PreAnnounceSoundAlways() && !d.PreAnnounceSoundSync());
-    QCOMPARE(d.StepSoundColumn(), 150);
+    QVERIFY(!d.stepSoundAlways() && d.stepSoundSync());
+    QVERIFY(!d.preAnnounceSoundAlways() && !d.preAnnounceSoundSync());
+    QCOMPARE(d.stepSoundColumn(), 150);
 
     control<QCheckBox>(d, "Check3", 3)->setChecked(true);
     control<QComboBox>(d, "Combo4", 4)->setCurrentIndex(9);
     control<QComboBox>(d, "Combo4", 3)->setCurrentIndex(2);
     control<QComboBox>(d, "Combo4", 2)->setCurrentIndex(-1);
-    const InformationDigits digits = d.InformationDigitChoices();
+    const InformationDigits digits = d.informationDigitChoices();
     QVERIFY(digits.columnOn);
     QCOMPARE(digits.column, 10);
     QCOMPARE(digits.columnCell, 3);
     QCOMPARE(digits.routeNoCell, 0); // no cell chosen: the hidden cell 0
 
-    QCOMPARE(d.TicketDate(), TicketDateChoice::SystemEachPrint);
+    QCOMPARE(d.ticketDate(), TicketDateChoice::SystemEachPrint);
     control<QRadioButton>(d, "Option4", 1)->setChecked(true);
-    QCOMPARE(d.TicketDate(), TicketDateChoice::SystemAtRouteSetting);
+    QCOMPARE(d.ticketDate(), TicketDateChoice::SystemAtRouteSetting);
 
     // The user panel of each backlight state.
     control<QRadioButton>(d, "Option3", 1)->setChecked(true);
     control<QRadioButton>(d, "Option3", 2)->setChecked(true);
-    QVERIFY(d.IndividualPanels());
-    QVERIFY(!d.UserPanelChosen(0));
-    QVERIFY(d.UserPanelChosen(1));
-    QVERIFY(!d.UserPanelChosen(2));
+    QVERIFY(d.individualPanels());
+    QVERIFY(!d.userPanelChosen(0));
+    QVERIFY(d.userPanelChosen(1));
+    QVERIFY(!d.userPanelChosen(2));
     control<QRadioButton>(d, "Option3", 5)->setChecked(true);
-    QVERIFY(d.UserPanelChosen(2));
+    QVERIFY(d.userPanelChosen(2));
 
     control<QComboBox>(d, "Combo6")->setCurrentIndex(2);
     control<QComboBox>(d, "Combo5")->setCurrentIndex(1);
     control<QCheckBox>(d, "Check5")->setChecked(true);
-    QCOMPARE(d.TsugiwaMode(), controls::TsugiwaMode::LargeHa);
-    QCOMPARE(d.TsugiwaFontMode(), controls::TsugiwaFontMode::HaMincho);
-    QVERIFY(d.TsugiwaBold() && !d.ChimeiBold());
+    QCOMPARE(d.tsugiwaMode(), controls::TsugiwaMode::LargeHa);
+    QCOMPARE(d.tsugiwaFontMode(), controls::TsugiwaFontMode::HaMincho);
+    QVERIFY(d.tsugiwaBold() && !d.chimeiBold());
 }
 
 // The yellow (0x00FFFF) bar lies behind the first line of the panel note

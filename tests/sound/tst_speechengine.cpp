@@ -9,10 +9,10 @@
 #include "sound/voicedialog.h"
 #include "sound/workfolder.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QLabel>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -165,7 +165,8 @@ void TstSpeechEngine::workFolderInRuntimeFolder()
         folder = speech->workFolder();
         QCOMPARE(QFileInfo(folder).absolutePath(), runtime.path());
         QVERIFY(QFileInfo(folder).fileName().startsWith(
-            QStringLiteral("%1-%2-").arg(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+            QStringLiteral("%1-%2-")
+                .arg(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
                 .arg(QCoreApplication::applicationPid())));
         QVERIFY(QFileInfo(folder).isDir());
     }
@@ -195,8 +196,8 @@ void TstSpeechEngine::staleWorkFoldersRemoved()
     QVERIFY(testsounds::writeBytes(p.filePath(QStringLiteral("274-%1-fiLe00").arg(gone)), "x"));
     QVERIFY(QFile::link(elsewhere.path(), p.filePath(QStringLiteral("274-%1-liNk00").arg(gone))));
 
-    const int removed = sound::removeStaleWorkFolders(parent.path(), QStringLiteral("274"),
-                                                      [me](qint64 pid) { return pid == me; });
+    const int removed =
+        sound::removeStaleWorkFolders(parent.path(), QStringLiteral("274"), [me](qint64 pid) { return pid == me; });
     QCOMPARE(removed, 1);
     for (const QString &name : stale)
         QVERIFY2(!p.exists(name), qPrintable(name));
@@ -292,7 +293,7 @@ void TstSpeechEngine::failureTold()
     tape.InitSpeech();
     QCOMPARE(frame.caption, QStringLiteral("音合使用可"));
     QVERIFY2(frame.toolTip.contains(synth.setup.program), qPrintable(frame.toolTip));
-    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.SpeechEngineObject());
+    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.speechEngineObject());
     QVERIFY(speech);
     QTRY_VERIFY_WITH_TIMEOUT(speech->voicesProbed() && speech->idle(), 60000);
     QVERIFY(speech->brokenVoices().empty());
@@ -323,7 +324,7 @@ void TstSpeechEngine::brokenVoiceNotChosen()
     frame.setup = synth.setup;
     sound::mdlK_Tape tape(frame);
     tape.InitSpeech();
-    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.SpeechEngineObject());
+    auto *speech = dynamic_cast<sound::OpenJTalkEngine *>(tape.speechEngineObject());
     QVERIFY(speech);
     // The saved voice does not speak: another is used, and the frame says so.
     QTRY_COMPARE_WITH_TIMEOUT(speech->settings().voice, good, 60000);

@@ -127,7 +127,7 @@ void TstTapeFile::filePath()
 {
     QFETCH(QString, folder);
     QFETCH(QString, path);
-    QCOMPARE(sound::TapeFilePath(folder, QStringLiteral("123")), path);
+    QCOMPARE(sound::tapeFilePath(folder, QStringLiteral("123")), path);
 }
 
 // The announcement files of the example routes read whole, one record a

@@ -4,7 +4,7 @@
 
 // Blocks 1 to 4 of the settings file, the 98 bytes that the exit writes
 // when no file was read at start-up.
-inline QByteArray FirstStartHead()
+inline QByteArray firstStartHead()
 {
     return QByteArray::fromHex("00000000"
                                "0100"

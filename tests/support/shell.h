@@ -10,7 +10,7 @@ namespace host {
 class RecordingShellService : public ShellService
 {
 public:
-    bool ShellExecuteOpen(QWidget *, const QString &path) override
+    bool shellExecuteOpen(QWidget *, const QString &path) override
     {
         m_paths.append(path);
         return m_result;

@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         plugin::PlgInfo info{};
         host.Qv4_GetPlgInfo(file, info);
         print(QStringLiteral("%1 × %2 pixels").arg(info.width).arg(info.height));
-        for (const QString &line : plugin::PropertyLines(info))
+        for (const QString &line : plugin::propertyLines(info))
             print(line);
         const auto r = host.renderer(file);
         if (!r->plugin().companies.isEmpty())

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: makepanel OUT.png\n");
         return 2;
     }
-    const QImage img = board::DrawBuiltinPanel(1);
+    const QImage img = board::drawBuiltinPanel(1);
     if (!img.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "makepanel: cannot write %s\n", argv[1]);
         return 1;

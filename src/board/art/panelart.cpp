@@ -158,7 +158,7 @@ void drawBoardText(QPainter &p, const QRectF &r, int flags, const QString &text)
     p.restore();
 }
 
-QImage DrawBuiltinPanel(qreal devicePixelRatio)
+QImage drawBuiltinPanel(qreal devicePixelRatio)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
     QImage img(int(std::ceil(PanelWidth * ratio)), int(std::ceil(PanelHeight * ratio)), QImage::Format_RGB32);

@@ -16,7 +16,7 @@ constexpr int PanelHeight = 281;
 // ratio: at 2 it has twice the pixels each way, so its small print stays as
 // sharp as the labels drawn over it. The faces must be installed
 // (host::installFontSubstitutions).
-QImage DrawBuiltinPanel(qreal devicePixelRatio = 1);
+QImage drawBuiltinPanel(qreal devicePixelRatio = 1);
 
 // Text in the painter's font and pen, aligned in `r` by `flags`. The font
 // system thickens a bold face that has no bold design of its own only while
