@@ -28,6 +28,7 @@ if [ "${FAREBOARD_TEST_PACKAGES:-0}" = 1 ]; then
     packages+=(pulseaudio pulseaudio-utils) # the benches open a real audio device: a private sound server with a null sink
     packages+=(clang libclang-rt-14-dev) # the fuzz harnesses (scripts/fuzz.sh)
     packages+=(dbus-daemon) # a private session bus for the board's bus interface and 274ctl
+    packages+=(clang-format) # the sources' format check (scripts/check-format.sh)
 fi
 
 missing=()

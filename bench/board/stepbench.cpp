@@ -144,7 +144,8 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     QFile::copy(examples + QStringLiteral("/1.hy3"), data.filePath(QStringLiteral("1.hy3")));
     if (!writeRoute(data.path(), QStringLiteral("16"), 16) || !writeRoute(data.path(), QStringLiteral("30"), 30)
-        || !writeRoute(data.path(), QStringLiteral("65535"), -1) || !writeRoute(data.path(), QStringLiteral("65534"), -2)) {
+        || !writeRoute(data.path(), QStringLiteral("65535"), -1)
+        || !writeRoute(data.path(), QStringLiteral("65534"), -2)) {
         std::fprintf(stderr, "bench_step: cannot write the routes\n");
         return 1;
     }

@@ -259,14 +259,14 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
         const QString path = hostile.filePath(QString::fromUtf8(h.name));
         testsounds::writeBytes(path, h.bytes);
         std::vector<double> stall, extra, syncStall;
-        double longest = 0, longestCpu = 0;
+        double fileLongest = 0, fileLongestCpu = 0;
         long idle = 0;
         for (int i = 0; i < runs; ++i) {
             const ChildResult r = runChild({"--hostile", path, wav});
             syncStall.push_back(runChild({"--hostile", path, wav, "sync"}).stall);
             stall.push_back(r.stall);
-            if (r.stall > longest)
-                longest = r.stall, longestCpu = r.stallCpu;
+            if (r.stall > fileLongest)
+                fileLongest = r.stall, fileLongestCpu = r.stallCpu;
             extra.push_back(double(r.peak - r.idlePeak) / 1024.0);
             idle = r.idlePeak;
         }
@@ -275,7 +275,7 @@ void coldSection(const QString &mid, const QString &wav, const QString &folder)
                     "peak +%5.1f / %5.1f / %5.1f MiB over idle %5.1f MiB (target <= 70 MB)   "
                     "synchronous: %6.1f / %6.1f / %6.1f ms   longest call on a processor %.2f ms\n",
                     h.name, (long long)h.bytes.size(), s.min, s.median, s.max, m.min, m.median, m.max,
-                    double(idle) / 1024.0, y.min, y.median, y.max, longestCpu);
+                    double(idle) / 1024.0, y.min, y.median, y.max, fileLongestCpu);
     }
 }
 

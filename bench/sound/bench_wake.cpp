@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -176,8 +176,7 @@ int main(int argc, char *argv[])
         };
         Dropouts plainLoaded;
         underLoad(threads, [&] { plainLoaded = capturePaplay(); });
-        std::printf("%-40s %3d runs, longest %5.1f ms\n", "paplay (baseline)", plainLoaded.runs,
-                    plainLoaded.longestMs);
+        std::printf("%-40s %3d runs, longest %5.1f ms\n", "paplay (baseline)", plainLoaded.runs, plainLoaded.longestMs);
         for (int frames : {512, 1024, 2048}) {
             sound::EngineOptions o;
             o.cacheBytes = 0;
@@ -204,15 +203,16 @@ int main(int argc, char *argv[])
             }
             char what[64];
             std::snprintf(what, sizeof what, "device buffer %d frames (%.1f ms)", frames, frames / 48.0);
-            std::printf("%-40s %3d runs, longest %5.1f ms   key press -> sink %6.1f ms (median of 5, unloaded)\n",
-                        what, loaded.runs, loaded.longestMs, median(press));
+            std::printf("%-40s %3d runs, longest %5.1f ms   key press -> sink %6.1f ms (median of 5, unloaded)\n", what,
+                        loaded.runs, loaded.longestMs, median(press));
         }
     }
 
     // A fresh process of the program's sound path (the playsound tool: it
     // opens the device, then plays), against paplay, itself a fresh process.
     std::vector<double> fresh, freshPlain;
-    const QByteArray tool = QFile::encodeName(QCoreApplication::applicationDirPath() + "/../../tools/playsound/playsound");
+    const QByteArray tool =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + "/../../tools/playsound/playsound");
     const QByteArray path = key.toLocal8Bit();
     for (int r = 0; r < runs; ++r) {
         idleFor();
@@ -237,6 +237,7 @@ int main(int argc, char *argv[])
     if (!fresh.empty())
         std::printf("%-52s median %8.1f ms (worst %8.1f)   baseline paplay %8.1f ms   ratio %6.2f\n",
                     "fresh process after idle -> sound at the sink", median(fresh),
-                    *std::max_element(fresh.begin(), fresh.end()), median(freshPlain), median(fresh) / median(freshPlain));
+                    *std::max_element(fresh.begin(), fresh.end()), median(freshPlain),
+                    median(fresh) / median(freshPlain));
     return 0;
 }

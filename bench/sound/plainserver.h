@@ -11,11 +11,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -95,8 +95,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
         const std::string server = "--server=" + m_name;
-        const char *argv[] = {"parec", server.c_str(), "-d", "plain.monitor", "--raw", "--format=s16le",
-                              "--rate=48000", "--channels=1", "--latency-msec=2", nullptr};
+        const char *argv[] = {"parec",          server.c_str(), "-d",           "plain.monitor",    "--raw",
+                              "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=2", nullptr};
         const int rc = posix_spawnp(&m_recorder, "parec", &actions, nullptr, const_cast<char **>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);

@@ -36,9 +36,9 @@ using bench::ms;
 
 namespace {
 
-const char *const kStops[] = {"中央通り", "本町二丁目", "市役所前", "桜町", "図書館前", "東小学校", "若葉台入口",
-                              "若葉台", "旭町三丁目", "郵便局前", "緑ヶ丘団地", "川端橋", "新田", "北高校前",
-                              "上原", "工業団地"};
+const char *const kStops[] = {"中央通り",   "本町二丁目", "市役所前",   "桜町",     "図書館前",   "東小学校",
+                              "若葉台入口", "若葉台",     "旭町三丁目", "郵便局前", "緑ヶ丘団地", "川端橋",
+                              "新田",       "北高校前",   "上原",       "工業団地"};
 
 QString announcement(int i, const char *prefix = "次は")
 {
@@ -62,8 +62,9 @@ double plainRunMs(const sound::OpenJTalkEngine &e, const QString &text, const QS
     const sound::VoiceSettings s = e.settings();
     QProcess p;
     const auto begin = Clock::now();
-    p.start(e.program(), {"-x", sound::OpenJTalkSetup::defaults().dictionary, "-m", s.voice, "-r",
-                          QString::number(s.speed, 'f', 2), "-fm", QString::number(s.pitch, 'f', 1), "-ow", out});
+    p.start(e.program(),
+            {"-x", sound::OpenJTalkSetup::defaults().dictionary, "-m", s.voice, "-r", QString::number(s.speed, 'f', 2),
+             "-fm", QString::number(s.pitch, 'f', 1), "-ow", out});
     p.waitForStarted();
     p.write(text.toUtf8() + '\n');
     p.closeWriteChannel();
@@ -167,11 +168,13 @@ int main(int argc, char *argv[])
         cold.push_back(speakUntilHeard(*speech, server, fresh));
         plain.push_back(plainRunMs(*speech, fresh, dir.filePath("plain.wav")));
     }
-    std::printf("送り -> sink, prepared        median %7.1f ms (worst %7.1f)   target <= 80 ms (with %d ms kept silence)\n",
-                median(prepared), *std::max_element(prepared.begin(), prepared.end()), sound::kKeptLeadingSilenceMs);
-    std::printf("送り -> sink, not prepared    median %7.1f ms   baseline one plain open_jtalk run %7.1f ms   ratio %5.2f"
-                "   target <= 1.3\n",
-                median(cold), median(plain), median(cold) / median(plain));
+    std::printf(
+        "送り -> sink, prepared        median %7.1f ms (worst %7.1f)   target <= 80 ms (with %d ms kept silence)\n",
+        median(prepared), *std::max_element(prepared.begin(), prepared.end()), sound::kKeptLeadingSilenceMs);
+    std::printf(
+        "送り -> sink, not prepared    median %7.1f ms   baseline one plain open_jtalk run %7.1f ms   ratio %5.2f"
+        "   target <= 1.3\n",
+        median(cold), median(plain), median(cold) / median(plain));
 
     // A long announcement through a cache that holds some tenth of it.
     {

@@ -30,7 +30,8 @@ FareDocument readFareDocument(QByteArrayView bytes)
     if (contents.count < 0)
         doc.notices << QStringLiteral("データの数が%1になっています。停留所なしとして読みました。").arg(contents.count);
     if (contents.truncated)
-        doc.notices << QStringLiteral("ファイルが途中で終わっています。足りない部分は空の停留所名と0として読みました。");
+        doc.notices << QStringLiteral(
+            "ファイルが途中で終わっています。足りない部分は空の停留所名と0として読みました。");
     if (doc.rows.size() > route::FareTableRows)
         doc.notices << QStringLiteral("停留所が%1あります。運賃表示器が扱えるのは%2までです。")
                            .arg(doc.rows.size())

@@ -18,8 +18,7 @@ const QString RowLimitText = QStringLiteral("運賃表示器が扱える停留�
 class ReplaceRows : public QUndoCommand
 {
 public:
-    ReplaceRows(FareTableModel &model, int first, QList<EditorRow> before, QList<EditorRow> after,
-                const QString &text)
+    ReplaceRows(FareTableModel &model, int first, QList<EditorRow> before, QList<EditorRow> after, const QString &text)
         : QUndoCommand(text), m_model(model), m_first(first), m_before(std::move(before)), m_after(std::move(after))
     { }
     void redo() override { m_model.replaceRows(m_first, int(m_before.size()), m_after); }
@@ -219,7 +218,8 @@ QString FareTableModel::fillFareStages(int firstColumn, int lastColumn, const Fa
         return refuse({}, QStringLiteral("整理券番号%1～%2の停留所がありません。").arg(firstColumn).arg(lastColumn));
     push(0, int(m_rows.size()), after, QStringLiteral("運賃段階で埋める"));
     if (!skipped.isEmpty())
-        emit refused(QStringLiteral("整理券番号の停留所がないので、データ列%1はそのままです。").arg(skipped.join(u',')));
+        emit refused(
+            QStringLiteral("整理券番号の停留所がないので、データ列%1はそのままです。").arg(skipped.join(u',')));
     return {};
 }
 
@@ -242,8 +242,9 @@ QString FareTableModel::doubleFares(const QModelIndexList &cells)
         const qint16 value = row.record.col(dataColumnOf(i.column()));
         const std::optional<qint16> doubled = doubledFare(value);
         if (!doubled)
-            return refuse({i}, cellName(i.row(), i.column())
-                                   + QStringLiteral(": 2倍の%1は-32768～32767の範囲にありません。").arg(2 * int(value)));
+            return refuse({i},
+                          cellName(i.row(), i.column())
+                              + QStringLiteral(": 2倍の%1は-32768～32767の範囲にありません。").arg(2 * int(value)));
         setCellValue(row, i.column(), int(*doubled));
     }
     push(first, last - first + 1, after, QStringLiteral("運賃を2倍"));
@@ -317,8 +318,8 @@ void FareTableModel::push(int first, int removeCount, const QList<EditorRow> &in
     if (removeCount == insert.size() && head == common)
         return;
     const QList<EditorRow> changed = insert.mid(head, insert.size() - head - tail);
-    m_undo.push(new ReplaceRows(*this, first + int(head), m_rows.mid(first + head, removeCount - head - tail),
-                                changed, text));
+    m_undo.push(
+        new ReplaceRows(*this, first + int(head), m_rows.mid(first + head, removeCount - head - tail), changed, text));
 }
 
 QString FareTableModel::refuse(const QList<QModelIndex> &cells, const QString &reason)
@@ -338,7 +339,7 @@ QString FareTableModel::refuse(const QList<QModelIndex> &cells, const QString &r
 QString FareTableModel::cellName(int row, int column) const
 {
     const int n = dataColumnOf(column);
-    const QString name = n == 0 ? columnHeader(column)
+    const QString name = n == 0     ? columnHeader(column)
         : n <= route::FareCellCount ? QStringLiteral("運賃%1").arg(n)
                                     : QStringLiteral("データ列%1").arg(n);
     return QStringLiteral("%1行目の%2").arg(row + 1).arg(name);

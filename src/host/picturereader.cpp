@@ -27,8 +27,9 @@ PictureRead refused(Error error, const QString &reason)
 
 PictureRead tooLarge(QSize size, int maxSide)
 {
-    return refused(Error::TooLarge,
-                   QStringLiteral("%1 × %2 pixels, larger than %3 × %3").arg(size.width()).arg(size.height()).arg(maxSide));
+    return refused(
+        Error::TooLarge,
+        QStringLiteral("%1 × %2 pixels, larger than %3 × %3").arg(size.width()).arg(size.height()).arg(maxSide));
 }
 
 QString notRegularReason(mode_t mode)
@@ -66,10 +67,7 @@ private:
 class DeadlineBuffer : public QBuffer
 {
 public:
-    DeadlineBuffer(const QByteArray &bytes, ProcessorDeadline deadline) : m_deadline(deadline)
-    {
-        setData(bytes);
-    }
+    DeadlineBuffer(const QByteArray &bytes, ProcessorDeadline deadline) : m_deadline(deadline) { setData(bytes); }
     bool expired() const { return m_expired; }
 
 protected:

@@ -96,12 +96,12 @@ RemotePanel::Outcome frmCtl::remoteSetBacklight(Backlight state)
 
 BoardState frmCtl::boardState() const
 {
-    const route::DataIo &data = m_s.data;
+    const route::DataIo &routeData = m_s.data;
     BoardState s;
-    s.route = data.RouteNo;
-    s.section = data.SectionNo;
-    s.rowCount = data.RowCount;
-    s.row = data.RowCount > 0 ? data.CurrentRow + 1 : 0;
+    s.route = routeData.RouteNo;
+    s.section = routeData.SectionNo;
+    s.rowCount = routeData.RowCount;
+    s.row = routeData.RowCount > 0 ? routeData.CurrentRow + 1 : 0;
     s.stopName = m_shown.name();
     s.fares = m_shown.fares();
     s.lateNight = Check2->isChecked();

@@ -82,29 +82,31 @@ void frmCtl::SetRoute(const QString &routeNo, qint16 sectionNo)
 
 bool frmCtl::loadRoute(const QString &routeNo, qint16 sectionNo)
 {
-    route::DataIo &data = m_s.data;
+    route::DataIo &routeData = m_s.data;
     // A refused route leaves the route on the board as it was: its 系統 and
     // 区間 too, or the next step would mix the old fares with the new numbers;
     // and its announcements with their buttons.
-    const route::DataIo::RouteState before = data.saveRoute();
+    const route::DataIo::RouteState before = routeData.saveRoute();
     const TapeFrame::Saved tapeBefore = m_tapeFrame.save();
-    data.RouteNo = routeNo;
-    data.SectionNo = sectionNo;
-    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::routeFileStem(data.RouteNo));
+    routeData.RouteNo = routeNo;
+    routeData.SectionNo = sectionNo;
+    m_tape.LoadTapeData(m_s.options.tapeFolder(), route::routeFileStem(routeData.RouteNo));
     std::optional<QString> refusal;
-    if (const route::FareLoad load = data.LoadFareFile(route::fareFilePath(m_s.options.fareFolder(), data.RouteNo));
+    if (const route::FareLoad load =
+            routeData.LoadFareFile(route::fareFilePath(m_s.options.fareFolder(), routeData.RouteNo));
         !load) {
         refusal = load.message;
     } else {
         // The first stop's late-night fares must fit before the board is touched.
         StopRules rules = m_s.options.stopRules();
         rules.lateNight = Check2->isChecked();
-        if (!stopCellWrites(data.row(data.CurrentRow + 1), data.CurrentRow + 1, data.SectionNo, data.RouteNo, rules))
+        if (!stopCellWrites(routeData.row(routeData.CurrentRow + 1), routeData.CurrentRow + 1, routeData.SectionNo,
+                            routeData.RouteNo, rules))
             refusal = overflowText();
     }
     if (!refusal)
         return true;
-    data.restoreRoute(before);
+    routeData.restoreRoute(before);
     m_tapeFrame.restore(tapeBefore);
     routeError(*refusal);
     return false;

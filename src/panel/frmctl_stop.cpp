@@ -15,10 +15,10 @@ namespace panel {
 
 bool frmCtl::DispData(int row)
 {
-    const route::DataIo &data = m_s.data;
+    const route::DataIo &routeData = m_s.data;
     if (row < 1 || row > route::FareTableRows)
         return false;
-    const route::FareRecord &rec = data.row(row);
+    const route::FareRecord &rec = routeData.row(row);
 
     const auto writes = cellWritesFor(rec, row);
     if (!writes) {
@@ -60,11 +60,11 @@ bool frmCtl::showStop(const route::FareRecord &rec, int row, const QList<CellWri
 void frmCtl::Command2_Click(int index)
 {
     const HandlerScope scope(*this);
-    route::DataIo &data = m_s.data;
-    const auto next = steppedRow(data.CurrentRow, data.RowCount, index == 1);
+    route::DataIo &routeData = m_s.data;
+    const auto next = steppedRow(routeData.CurrentRow, routeData.RowCount, index == 1);
     if (!next)
         return;
-    const route::FareRecord &rec = data.row(*next + 1);
+    const route::FareRecord &rec = routeData.row(*next + 1);
 
     // A late-night fare that does not fit stops the step before anything moves.
     // The writes found here are the ones shown: a step sound, even a waited
@@ -74,7 +74,7 @@ void frmCtl::Command2_Click(int index)
         routeError(overflowText());
         return;
     }
-    data.CurrentRow = qint16(*next);
+    routeData.CurrentRow = qint16(*next);
 
     const int column = m_s.options.soundColumnIndex() + 1;
     const qint16 flag = column >= 1 && column <= route::DataColumns ? rec.col(column) : 0;
@@ -82,7 +82,7 @@ void frmCtl::Command2_Click(int index)
     if (field != StepSound::Silent)
         m_s.sound.PlaySoundFile(m_s.options.soundFile(int(field)), QStringLiteral("S2"), m_s.options.stepSoundSync(),
                                 0);
-    showStop(rec, data.CurrentRow + 1, *writes);
+    showStop(rec, routeData.CurrentRow + 1, *writes);
 }
 
 QList<QWidget *> frmCtl::lockedWhileCleared(bool withTapeFrame) const

@@ -150,10 +150,10 @@ PcmPtr Engine::decodeCached(const QString &path, QString *error, const SoundStar
     PcmPtr pcm = m_cache.get(
         path,
         [this, &started](const QString &p, QString *e) {
-            PcmPtr pcm = load(p, e, started);
-            if (!pcm && !(e && *e == kDecodeAbandoned))
+            PcmPtr loaded = load(p, e, started);
+            if (!loaded && !(e && *e == kDecodeAbandoned))
                 qCWarning(fareboard_sound).noquote() << "cannot play" << p << "-" << (e ? *e : QString());
-            return pcm;
+            return loaded;
         },
         &why);
     // A sound left while it was decoded is no failure of its file.

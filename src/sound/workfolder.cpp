@@ -62,8 +62,8 @@ int removeStaleWorkFolders(const QString &parent, const QString &baseName, const
     if (baseName.isEmpty())
         return 0;
     int removed = 0;
-    const QFileInfoList entries = QDir(parent).entryInfoList({baseName + QStringLiteral("-*")},
-                                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries =
+        QDir(parent).entryInfoList({baseName + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &entry : entries) {
         const qint64 pid = ownerPid(entry.fileName(), baseName);
         if (pid == 0 || entry.isSymLink() || entry.ownerId() != ::getuid() || running(pid))

@@ -66,8 +66,7 @@ void TstFareFile::unchangedComesBackByteForByte_data()
     QTest::newRow("example route 1") << exampleBytes(QStringLiteral("1.hy3"));
     QTest::newRow("example route 12") << exampleBytes(QStringLiteral("12.hy3"));
     // 0x85 0x40 is no character of code page 932: read as U+FFFD, written as it was.
-    QTest::newRow("name outside the code page")
-        << le16(2) + record("\x85\x40\x82\xa0", 1) + record(QByteArray(), 2);
+    QTest::newRow("name outside the code page") << le16(2) + record("\x85\x40\x82\xa0", 1) + record(QByteArray(), 2);
     QTest::newRow("bytes after the last record") << le16(2) + record("A", 1) + record("B", 2) + "trailing";
     QTest::newRow("more stops than the board holds") << [] {
         QByteArray b = le16(302);
@@ -133,8 +132,8 @@ void TstFareFile::changedNameChangesItsRecordOnly()
     setCellValue(doc.rows[1], NameColumn, QStringLiteral("中央"));
     // The other rows' names are untouched, bytes outside the code page and all.
     setCellValue(doc.rows[0], NameColumn, doc.rows[0].record.Chimei);
-    const QByteArray expected = le16(3) + record("\x85\x40", 1) + record("\x92\x86\x89\x9b", 2)
-        + record("\x85\x40", 3) + "tail";
+    const QByteArray expected =
+        le16(3) + record("\x85\x40", 1) + record("\x92\x86\x89\x9b", 2) + record("\x85\x40", 3) + "tail";
     QCOMPARE(writeFareDocument(doc.rows, doc.tail), expected);
 }
 
@@ -166,10 +165,11 @@ void TstFareFile::checkCell_data()
     QTest::addColumn<QVariant>("value"); // invalid when refused
     QTest::addColumn<QString>("reason"); // a part of the refusal
     const int fare = FirstDataColumn;
-    QTest::newRow("name") << 0 << QStringLiteral("県立中央病院前") << QVariant(QStringLiteral("県立中央病院前")) << QString();
+    QTest::newRow("name") << 0 << QStringLiteral("県立中央病院前") << QVariant(QStringLiteral("県立中央病院前"))
+                          << QString();
     QTest::newRow("empty name") << 0 << QString() << QVariant(QString()) << QString();
-    QTest::newRow("name outside the code page") << 0 << QStringLiteral("𠮷野家前") << QVariant()
-                                                << QStringLiteral("U+20BB7");
+    QTest::newRow("name outside the code page")
+        << 0 << QStringLiteral("𠮷野家前") << QVariant() << QStringLiteral("U+20BB7");
     QTest::newRow("name with a look-alike") << 0 << QStringLiteral("¥町") << QVariant() << QStringLiteral("U+00A5");
     QTest::newRow("name too long") << 0 << QString(40000, QChar(u'あ')) << QVariant() << QStringLiteral("65535");
     QTest::newRow("fare") << fare << QStringLiteral("170") << QVariant(170) << QString();
@@ -184,7 +184,8 @@ void TstFareFile::checkCell_data()
                                    << QStringLiteral("範囲");
     QTest::newRow("far beyond") << fare << QStringLiteral("99999999999999999999") << QVariant()
                                 << QStringLiteral("数値");
-    QTest::newRow("not a number") << fare << QStringLiteral("abc") << QVariant() << QStringLiteral("数値ではありません");
+    QTest::newRow("not a number") << fare << QStringLiteral("abc") << QVariant()
+                                  << QStringLiteral("数値ではありません");
     QTest::newRow("a fraction") << fare << QStringLiteral("1.5") << QVariant() << QStringLiteral("数値ではありません");
 }
 
@@ -212,9 +213,8 @@ void TstFareFile::tsv_data()
     QTest::newRow("a spreadsheet's CR LF, no last line end")
         << QStringLiteral("a\t1\r\nb\t2") << QList<QStringList>{{"a", "1"}, {"b", "2"}} << false;
     QTest::newRow("empty fields") << QStringLiteral("\t\t\n") << QList<QStringList>{{"", "", ""}} << true;
-    QTest::newRow("quoted tab, line break and quote")
-        << QStringLiteral("\"a\tb\"\t\"c\nd\"\t\"say \"\"hi\"\"\"\n")
-        << QList<QStringList>{{"a\tb", "c\nd", "say \"hi\""}} << true;
+    QTest::newRow("quoted tab, line break and quote") << QStringLiteral("\"a\tb\"\t\"c\nd\"\t\"say \"\"hi\"\"\"\n")
+                                                      << QList<QStringList>{{"a\tb", "c\nd", "say \"hi\""}} << true;
     QTest::newRow("nothing") << QString() << QList<QStringList>{} << true;
 }
 

@@ -69,14 +69,15 @@ void TstFareTableModel::undoRedoEveryEdit_data()
         return t.model.setData(t.at(1, FirstDataColumn), QStringLiteral("185")) ? QString() : QStringLiteral("refused");
     }) << 23 << none;
     QTest::newRow("typed name") << Edit([](Table &t) {
-        return t.model.setData(t.at(2, NameColumn), QStringLiteral("本町三丁目")) ? QString() : QStringLiteral("refused");
+        return t.model.setData(t.at(2, NameColumn), QStringLiteral("本町三丁目")) ? QString()
+                                                                                  : QStringLiteral("refused");
     }) << 23 << none;
     QTest::newRow("pasted block") << Edit([](Table &t) {
         return t.model.pasteBlock(3, 1, fromTsv(QStringLiteral("9\t1\t2\n8\t3\t4\n")));
     }) << 23 << none;
-    QTest::newRow("pasted past the last stop") << Edit([](Table &t) {
-        return t.model.pasteBlock(22, 0, fromTsv(QStringLiteral("終点\t23\nその先\t24\n")));
-    }) << 24 << none;
+    QTest::newRow("pasted past the last stop")
+        << Edit([](Table &t) { return t.model.pasteBlock(22, 0, fromTsv(QStringLiteral("終点\t23\nその先\t24\n"))); })
+        << 24 << none;
     QTest::newRow("cleared cells") << Edit([](Table &t) {
         return t.model.clearCells({t.at(4, NameColumn), t.at(4, FirstDataColumn), t.at(6, TicketColumn)});
     }) << 23 << none;

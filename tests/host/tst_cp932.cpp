@@ -81,9 +81,9 @@ void TestCp932::longTextsAsTheirCharacters()
     // surrogates, a character code page 932 cannot hold, ASCII, U+FFFD).
     QString text;
     QByteArray expected;
-    const QString parts[] = {QStringLiteral("運"), QStringLiteral("ｶ"), QStringLiteral("\\"), QStringLiteral("~"),
-                             QStringLiteral("\U0001F68C"), QStringLiteral("\uFFFD"), QStringLiteral("é"),
-                             QStringLiteral("賃")};
+    const QString parts[] = {QStringLiteral("運"), QStringLiteral("ｶ"),          QStringLiteral("\\"),
+                             QStringLiteral("~"),  QStringLiteral("\U0001F68C"), QStringLiteral("\uFFFD"),
+                             QStringLiteral("é"),  QStringLiteral("賃")};
     for (int i = 0; i < 3000; ++i) {
         const QString &part = parts[(i * 7 + i / 13) % std::size(parts)];
         text += part;

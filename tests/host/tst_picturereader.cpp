@@ -90,8 +90,8 @@ void TstPictureReader::bytes_data()
     QTest::newRow("good") << good << 1500 << Error::None;
     // libpng would allocate the chunk's claimed length before reading it.
     QTest::newRow("text chunk claiming 1.6 GiB")
-        << Signature + header(40, 20, 1, 0) + chunk("bKGD", "\x00\x01\x02") + be32(0x66666666) + "tEXtComment"
-        << 1500 << Error::Damaged;
+        << Signature + header(40, 20, 1, 0) + chunk("bKGD", "\x00\x01\x02") + be32(0x66666666) + "tEXtComment" << 1500
+        << Error::Damaged;
     QTest::newRow("chunk cut by the end") << good.chopped(20) << 1500 << Error::Damaged;
     QTest::newRow("header chunk not first") << Signature + chunk("tEXt", "a\0b") + body << 1500 << Error::Damaged;
     QTest::newRow("sides past the limit") << Signature + header(100000, 10) + body << 1500 << Error::TooLarge;

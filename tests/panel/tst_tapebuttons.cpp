@@ -30,7 +30,7 @@ struct RecordingSpeech : sound::SpeechEngine
     QString dialogTitle;
     QList<QStringList> prepared;
 
-    explicit RecordingSpeech(QStringList *log) : log(log) { }
+    explicit RecordingSpeech(QStringList *record) : log(record) { }
     ~RecordingSpeech() override { *log << QStringLiteral("ReleaseSpeech"); }
     void speak(const QString &text) override { *log << QStringLiteral("speak ") + text; }
     void stop() override { *log << QStringLiteral("stop"); }

@@ -98,9 +98,8 @@ private:
 class DeafDevice : public Output
 {
 public:
-    DeafDevice(Mixer &mixer, std::shared_ptr<std::atomic<bool>> asleep) : m_mixer(mixer), m_asleep(std::move(asleep))
-    {
-    }
+    DeafDevice(Mixer &mixer, std::shared_ptr<std::atomic<bool>> asleep)
+        : m_mixer(mixer), m_asleep(std::move(asleep)) { }
     ~DeafDevice() override
     {
         if (m_thread.joinable())

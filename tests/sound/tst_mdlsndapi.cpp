@@ -11,7 +11,6 @@
 
 #include <sndfile.h>
 
-
 using namespace sound;
 using namespace testsounds;
 

@@ -258,9 +258,12 @@ void TstOpenJTalk::missingPartsReportUnavailable_data()
 {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("told");
-    QTest::newRow("program") << "program" << "open_jtalk が見つかりません";
-    QTest::newRow("dictionary") << "dictionary" << "辞書が見つかりません";
-    QTest::newRow("voice") << "voice" << "声（.htsvoice）が見つかりません";
+    QTest::newRow("program") << "program"
+                             << "open_jtalk が見つかりません";
+    QTest::newRow("dictionary") << "dictionary"
+                                << "辞書が見つかりません";
+    QTest::newRow("voice") << "voice"
+                           << "声（.htsvoice）が見つかりません";
 }
 
 void TstOpenJTalk::missingPartsReportUnavailable()

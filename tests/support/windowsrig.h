@@ -44,7 +44,7 @@ inline bool writeFileBytes(const QString &path, const QByteArray &bytes)
 struct SilentSpeech : sound::SpeechEngine
 {
     int *spoken;
-    explicit SilentSpeech(int *spoken) : spoken(spoken) { }
+    explicit SilentSpeech(int *count) : spoken(count) { }
     void speak(const QString &) override { ++*spoken; }
     void stop() override { }
     bool isSpeaking() const override { return false; }
