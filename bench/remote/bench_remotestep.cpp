@@ -7,16 +7,15 @@
 
 #include "../benchutil.h"
 
-#include "../../tests/remote/boardfixture.h"
-#include "../../tests/remote/privatebus.h"
-
 #include "app/owner.h"
 #include "remote/boardservice.h"
 #include "remote/busnames.h"
 #include "support/choosers.h"
+#include "support/compassroute.h"
 #include "support/control.h"
 #include "support/messagebox.h"
 #include "support/pause.h"
+#include "support/privatebus.h"
 #include "support/shell.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "boardviewbox.h"
 
 #include "board/boardview.h"
+#include "colorbutton.h"
 #include "host/wincolor.h"
 #include "optionpickers.h"
-#include "optionwidgets.h"
 #include "pagebuilders.h"
 
 #include <QCheckBox>

@@ -1,11 +1,12 @@
 #include "digitpage.h"
 
+#include "blankroomrow.h"
+#include "colorbutton.h"
 #include "controls/kdegit.h"
 #include "host/wincolor.h"
 #include "optionexchange.h"
 #include "optionpickers.h"
 #include "optiontexts.h"
-#include "optionwidgets.h"
 #include "pagebuilders.h"
 
 #include <QCheckBox>

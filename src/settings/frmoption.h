@@ -1,13 +1,14 @@
 #pragma once
 
+#include "colorbutton.h"
 #include "controlarray.h"
 #include "controls/kdegit.h"
 #include "foldingframes.h"
 #include "host/choosers.h"
 #include "optionchoices.h"
 #include "optionpickers.h"
-#include "optionwidgets.h"
 #include "settingsfile/mdliniioex.h"
+#include "wrapbuttons.h"
 
 #include <QColor>
 #include <QDialog>

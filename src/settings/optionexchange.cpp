@@ -1,8 +1,9 @@
 #include "optionexchange.h"
 
+#include "colorbutton.h"
 #include "host/cp932.h"
-#include "optionwidgets.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,26 @@ qint32 colorOf(const ColorButton *button)
 QByteArray bytesOf(const QLineEdit *field)
 {
     return host::toCp932(field->text());
+}
+
+void setOptionChecked(QAbstractButton *option, bool selected)
+{
+    if (!option || option->isChecked() == selected)
+        return;
+    if (selected) {
+        option->setChecked(true);
+        return;
+    }
+    QButtonGroup *group = option->group();
+    const bool exclusive = group && group->exclusive();
+    const bool autoExclusive = option->autoExclusive();
+    if (exclusive)
+        group->setExclusive(false);
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(autoExclusive);
+    if (exclusive)
+        group->setExclusive(true);
 }
 
 void Restore::check(QCheckBox *box, qint16 state)

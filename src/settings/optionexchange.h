@@ -18,6 +18,13 @@ namespace settings {
 
 class ColorButton;
 
+// Sets an option button the way a stored flag restores it: selecting one
+// unselects the others of its group, and unselecting the selected one leaves
+// its group with none selected (as a settings file of zeros does), which Qt
+// on its own refuses. Either way the button's change handlers run when its
+// state changes.
+void setOptionChecked(QAbstractButton *option, bool selected);
+
 // A control's state as the settings file stores it.
 qint16 checkState(const QCheckBox *box); // 1 checked, 0 not
 qint16 optionState(const QAbstractButton *option); // -1 selected, 0 not

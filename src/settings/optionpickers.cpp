@@ -1,10 +1,10 @@
 #include "optionpickers.h"
 
+#include "colorbutton.h"
 #include "host/cp932.h"
 #include "host/messagebox.h"
 #include "host/shell.h"
 #include "optiontexts.h"
-#include "optionwidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,14 @@
 #include "panelpage.h"
 
+#include "barrednote.h"
 #include "board/boardview.h"
 #include "boardviewbox.h"
+#include "colorbutton.h"
 #include "foldingframes.h"
 #include "host/wincolor.h"
 #include "optionexchange.h"
 #include "optionpickers.h"
 #include "optiontexts.h"
-#include "optionwidgets.h"
 #include "pagebuilders.h"
 
 #include <QButtonGroup>

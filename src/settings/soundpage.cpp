@@ -1,10 +1,11 @@
 #include "soundpage.h"
 
+#include "blankroomrow.h"
 #include "optionexchange.h"
 #include "optionpickers.h"
 #include "optiontexts.h"
-#include "optionwidgets.h"
 #include "pagebuilders.h"
+#include "wrapbuttons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

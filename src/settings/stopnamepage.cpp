@@ -1,9 +1,9 @@
 #include "stopnamepage.h"
 
+#include "colorbutton.h"
 #include "host/wincolor.h"
 #include "optionexchange.h"
 #include "optionpickers.h"
-#include "optionwidgets.h"
 #include "pagebuilders.h"
 
 #include <QCheckBox>

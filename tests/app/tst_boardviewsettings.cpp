@@ -23,20 +23,9 @@ using support::control;
 
 namespace {
 
-struct Rig : OwnerDoubles
+struct Rig : OwnerRig
 {
-    QTemporaryDir dir;
-    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
-    settings::frmOption &dialog = owner.options;
-
-    void optionsOk(const std::function<void()> &edit)
-    {
-        QTimer::singleShot(0, &dialog, [this, edit] {
-            edit();
-            QTest::mouseClick(control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
-        });
-        QTest::mouseClick(control<QPushButton>(owner.panel, "Command4"), Qt::LeftButton);
-    }
+    void optionsOk(const std::function<void()> &edit) { support::optionsOk(owner, edit); }
 };
 
 QString extraPath()

@@ -9,6 +9,7 @@
 #include "settingsfile/settingstext.h"
 #include "support/control.h"
 #include "support/ownerdoubles.h"
+#include "support/process.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,14 +73,10 @@ QHash<QString, QString> fieldsOf(const QString &text)
 
 int runPlacing(const QString &exeDir, const QString &demo, const QString &configHome)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {QStringLiteral(PLACE_SCRIPT), exeDir, demo});
-    if (!p.waitForFinished(60000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    support::RunOptions o;
+    o.environment = QProcessEnvironment::systemEnvironment();
+    o.environment->insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    return support::runProgram(QStringLiteral("bash"), {QStringLiteral(PLACE_SCRIPT), exeDir, demo}, o).exitCode;
 }
 
 } // namespace

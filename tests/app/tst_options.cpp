@@ -23,12 +23,8 @@ using support::control;
 
 namespace {
 
-struct Rig : OwnerDoubles
+struct Rig : OwnerRig
 {
-    QTemporaryDir dir;
-    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
-    settings::frmOption &dialog = owner.options;
-
     Rig()
     {
         owner.start();
@@ -38,14 +34,12 @@ struct Rig : OwnerDoubles
     // "設定...", then "OK" in the dialog once it shows.
     void optionsOk(const std::function<void()> &edit = {})
     {
-        QTimer::singleShot(0, &dialog, [this, edit] {
+        support::optionsOk(owner, [this, edit] {
             QVERIFY(dialog.isVisible());
             QVERIFY(!owner.board.isEnabled());
             if (edit)
                 edit();
-            QTest::mouseClick(control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
         });
-        QTest::mouseClick(control<QPushButton>(owner.panel, "Command4"), Qt::LeftButton);
     }
 };
 

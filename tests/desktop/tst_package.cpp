@@ -1,9 +1,10 @@
 // The Debian package as cpack -G DEB builds it: its name, what it depends on
 // and what it puts where. Built into a temporary folder, never installed.
 
+#include "support/process.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,13 +15,14 @@ namespace {
 // The program's output, or nothing when it fails.
 std::optional<QByteArray> run(const QString &program, const QStringList &args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(150000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+    support::RunOptions o;
+    o.timeoutMs = 150000; // within the test's own time
+    const support::ProcessResult r = support::runProgram(program, args, o);
+    if (r.exitCode != 0) {
+        qWarning("%s failed: %s", qPrintable(program), qPrintable(r.err));
         return std::nullopt;
     }
-    return p.readAllStandardOutput();
+    return r.outBytes;
 }
 
 } // namespace

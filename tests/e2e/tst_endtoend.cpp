@@ -6,6 +6,7 @@
 #include "route/dataio.h"
 #include "settingsfile/mdliniioex.h"
 #include "support/barcodes.h"
+#include "support/compassroute.h"
 #include "support/firststart.h"
 #include "support/xserver.h"
 
@@ -55,107 +56,36 @@ private:
     // Starts `exe` in `folder` and waits for its control panel: the panel's
     // window, or none when it did not appear.
     QString launch(QProcess &app, const QString &exe, const QString &folder);
-    QString run(const QStringList &args, bool *ok = nullptr);
-    QString findWindow(const QString &name, int ms = patience);
     // Waits until the window is gone (a box closed by its key).
     bool waitGone(const QString &id);
-    QPoint windowOrigin(const QString &id);
-    void click(const QPoint &p);
-    QImage screen();
+    QImage screen() { return m_x.screen(m_dir.filePath(QStringLiteral("screen.png"))); }
     // Screens until one satisfies `ok` or the patience has run out; the last one.
     QImage waitScreen(const std::function<bool(const QImage &)> &ok);
     void closeWindow(const QString &id);
 
-    QProcess m_x;
-    QString m_display;
-    QProcessEnvironment m_env;
+    support::PrivateX m_x;
     QTemporaryDir m_dir;
 };
 
 void TstEndToEnd::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "xdotool", "import"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    m_display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")}, patience);
-    QVERIFY2(!m_display.isEmpty(), "the X server did not start");
-
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DISPLAY"), m_display);
-    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_env.remove(QStringLiteral("XAUTHORITY"));
+    if (const QString tool = support::missingTool({"Xvfb", "xdotool", "import"}); !tool.isEmpty())
+        QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
+    QVERIFY2(m_x.start({QStringLiteral("1280x1024x24")}, patience), "the X server did not start");
 }
 
 void TstEndToEnd::cleanupTestCase()
 {
-    m_x.terminate();
-    m_x.waitForFinished(30000);
-}
-
-QString TstEndToEnd::run(const QStringList &args, bool *ok)
-{
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.start(args.first(), args.mid(1));
-    p.waitForFinished(patience);
-    if (ok)
-        *ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QString TstEndToEnd::findWindow(const QString &name, int ms)
-{
-    QString id;
-    waitFor(
-        [&] {
-            id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--name"), name})
-                     .section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        },
-        ms);
-    return id;
-}
-
-QPoint TstEndToEnd::windowOrigin(const QString &id)
-{
-    const QString shell =
-        run({QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QPoint p;
-    for (const QString &line : shell.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("X=")))
-            p.setX(line.mid(2).toInt());
-        if (line.startsWith(QStringLiteral("Y=")))
-            p.setY(line.mid(2).toInt());
-    }
-    return p;
+    m_x.stop();
 }
 
 bool TstEndToEnd::waitGone(const QString &id)
 {
     return waitFor(
         [&] {
-            bool ok = false;
-            run({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), id}, &ok);
-            return !ok;
+            return m_x.run({QStringLiteral("xdotool"), QStringLiteral("getwindowname"), id}).exitCode != 0;
         },
         patience);
-}
-
-// The X server queues the click in order with every other event; the program
-// takes it when it can (a click during the lamp test waits for its end).
-void TstEndToEnd::click(const QPoint &p)
-{
-    run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QImage TstEndToEnd::screen()
-{
-    const QString path = m_dir.filePath(QStringLiteral("screen.png"));
-    QFile::remove(path);
-    run({QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"), path});
-    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage TstEndToEnd::waitScreen(const std::function<bool(const QImage &)> &ok)
@@ -173,7 +103,7 @@ QImage TstEndToEnd::waitScreen(const std::function<bool(const QImage &)> &ok)
 // What the window manager's close box does: WM_DELETE_WINDOW to the window.
 void TstEndToEnd::closeWindow(const QString &id)
 {
-    Display *d = XOpenDisplay(qPrintable(m_display));
+    Display *d = XOpenDisplay(qPrintable(m_x.display()));
     QVERIFY(d);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -203,7 +133,7 @@ void TstEndToEnd::routeOneStopThree()
     QProcess app;
     const QString panelId = launch(app, freshCopy(folder), m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
-    const QPoint panel = windowOrigin(panelId);
+    const QPoint panel = m_x.windowOrigin(panelId);
     QCOMPARE(panel, QPoint(1280 - 353, 1024 - 173)); // bottom-right corner
 
     // The board at the top-left corner, painted with its built-in panel.
@@ -223,16 +153,16 @@ void TstEndToEnd::routeOneStopThree()
     auto stripLit = [&](const QImage &s) { return changedPixels(before, s, strip) > 300; };
 
     // 系統 1, then リセット on the keypad (empty 区間 is section 1).
-    click(panel + QPoint(71, 130));
-    click(panel + QPoint(39, 102));
-    click(panel + QPoint(70, 156));
+    m_x.click(panel + QPoint(71, 130));
+    m_x.click(panel + QPoint(39, 102));
+    m_x.click(panel + QPoint(70, 156));
     // The lamp test runs now; the click below waits for its end.
 
     // データ送り: stop 2 of route 1, 中央通り, 170 in cell 1 and no fare (0, blank) in
     // cells 2 and 3. With FAREBOARD_E2E_SHOTS set to a folder the screens of
     // stops 2 and 3 are kept there.
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
-    click(panel + QPoint(205, 58));
+    m_x.click(panel + QPoint(205, 58));
     const QImage stop2 = waitScreen(
         [&](const QImage &s) { return !same(s, cell[1], cell[2]) && same(s, cell[2], cell[3]) && stripLit(s); });
     if (!shots.isEmpty())
@@ -241,7 +171,7 @@ void TstEndToEnd::routeOneStopThree()
     QVERIFY2(stripLit(stop2), "no stop name on the strip");
 
     // Again: stop 3, 本町二丁目, 170 in cells 1 and 2, none in cell 3.
-    click(panel + QPoint(205, 58));
+    m_x.click(panel + QPoint(205, 58));
     const QImage stop3 = waitScreen(
         [&](const QImage &s) { return same(s, cell[1], cell[2]) && !same(s, cell[2], cell[3]) && stripLit(s); });
     if (!shots.isEmpty())
@@ -256,21 +186,17 @@ void TstEndToEnd::routeOneStopThree()
     // A close request to the board itself (Alt+F4 under a window manager)
     // neither closes it nor ends the program: only the panel's close box does.
     const QString boardTitle = QStringLiteral("コルネアケーション - 型番:274");
-    const QString boardId = findWindow(boardTitle);
+    const QString boardId = m_x.findWindow(boardTitle);
     QVERIFY2(!boardId.isEmpty(), "the board has not its caption");
     closeWindow(boardId);
 
     // Close box, then Yes (the default button) in the confirmation. The box
     // comes after the board's close request has been handled.
     closeWindow(panelId);
-    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    QVERIFY2(!run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), boardTitle})
-                  .isEmpty(),
-             "the board closed on its own");
-    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(!m_x.findWindow(boardTitle, 0).isEmpty(), "the board closed on its own");
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
@@ -282,22 +208,8 @@ void TstEndToEnd::routeOneStopThree()
 void TstEndToEnd::fastClicksShowOneStop()
 {
     // Route 12: 東 西 南 北 中, fare 100 r + i for ticket i at stop r.
-    QList<route::FareRecord> recs;
-    const QStringList names = {QStringLiteral("東"), QStringLiteral("西"), QStringLiteral("南"), QStringLiteral("北"),
-                               QStringLiteral("中")};
-    for (int r = 1; r <= 5; ++r) {
-        route::FareRecord rec;
-        rec.Chimei = names[r - 1];
-        rec.SeiriNum = qint16(r);
-        for (int i = 1; i <= 24; ++i)
-            rec.Cols[size_t(i - 1)] = qint16(100 * r + i);
-        recs.append(rec);
-    }
     QTemporaryDir dir;
-    QFile file(QDir(dir.path()).filePath(QStringLiteral("12.hy3")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(route::encodeFareFile(recs));
-    file.close();
+    QVERIFY(writeCompassRoute(dir.path()));
 
     // A copy of its own, so that no settings file of another run is read.
     QTemporaryDir copy;
@@ -306,19 +218,19 @@ void TstEndToEnd::fastClicksShowOneStop()
     QProcess app;
     const QString panelId = launch(app, exe, dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
-    const QPoint panel = windowOrigin(panelId);
+    const QPoint panel = m_x.windowOrigin(panelId);
     auto at = [&panel](int x, int y) { return panel + QPoint(x, y); };
     auto fast = [&](const QPoint &p) {
-        run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-             QStringLiteral("1"), QStringLiteral("1")});
+        m_x.run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                 QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                 QStringLiteral("1"), QStringLiteral("1")});
     };
     const QPoint forward = at(205, 58), back = at(159, 58), reset = at(70, 156);
     // The strip and the 24 cells.
     const QRect board(45, 28, 436, 232);
     auto keyRoute = [&](const QList<QPoint> &keys) {
         for (const QPoint &k : keys)
-            click(k);
+            m_x.click(k);
     };
     const QList<QPoint> route12 = {at(71, 130), at(39, 102), at(71, 102), at(103, 130), at(39, 102)};
 
@@ -346,7 +258,7 @@ void TstEndToEnd::fastClicksShowOneStop()
 
     // Slowly first: route 12 section 1, then each stop in turn.
     keyRoute(route12);
-    click(reset);
+    m_x.click(reset);
     lampTestRuns();
     lamp = settled();
     QImage stop[6];
@@ -354,7 +266,7 @@ void TstEndToEnd::fastClicksShowOneStop()
     stop[1] = settled();
     QVERIFY2(stop[1] != lamp, "the lamp test did not end");
     for (int r = 2; r <= 5; ++r) {
-        click(forward);
+        m_x.click(forward);
         stop[r] = settled();
         QVERIFY2(stop[r] != stop[r - 1], qPrintable(QStringLiteral("stop %1 looks like the stop before").arg(r)));
     }
@@ -370,9 +282,9 @@ void TstEndToEnd::fastClicksShowOneStop()
 
     // データ送り during the lamp test of a new route setting: stop 2.
     keyRoute(route12);
-    click(reset);
+    m_x.click(reset);
     lampTestRuns();
-    click(forward);
+    m_x.click(forward);
     shows(2, "a step during the lamp test: not stop 2 with its fares");
     // A fast double click on データ送り: stop 4; on データ戻し: stop 2.
     fast(forward);
@@ -381,17 +293,16 @@ void TstEndToEnd::fastClicksShowOneStop()
     shows(2, "a fast double データ戻し: not stop 2 with its fares");
     // Route 777 section 5 has no file: the box, then a step goes on from stop 2.
     keyRoute({at(71, 130), at(39, 47), at(39, 47), at(39, 47), at(103, 130), at(71, 74)});
-    click(reset);
-    const QString box = findWindow(QStringLiteral("コルネアVav4"));
+    m_x.click(reset);
+    const QString box = m_x.findWindow(QStringLiteral("コルネアVav4"));
     QVERIFY2(!box.isEmpty(), "no box for the missing route");
-    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), box});
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(box, {QStringLiteral("Return")});
     QVERIFY2(waitGone(box), "the box did not close");
-    click(forward);
+    m_x.click(forward);
     shows(3, "a step after the refused route: not stop 3 with its fares");
     // Two fast steps during the lamp test: stop 3 again.
     keyRoute(route12);
-    click(reset);
+    m_x.click(reset);
     lampTestRuns();
     fast(forward);
     shows(3, "two steps during the lamp test: not stop 3 with its fares");
@@ -410,14 +321,10 @@ QString TstEndToEnd::freshCopy(QTemporaryDir &folder)
 
 QString TstEndToEnd::launch(QProcess &app, const QString &exe, const QString &folder)
 {
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(folder);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    if (!app.waitForStarted())
+    if (!support::startProgram(app, exe, {}, folder, m_x.environment()))
         return QString();
     // A fresh copy's first start reads the executable from disk: give it time.
-    return findWindow(QStringLiteral("集中操作盤"));
+    return m_x.findWindow(QStringLiteral("集中操作盤"));
 }
 
 void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
@@ -425,15 +332,14 @@ void TstEndToEnd::startAndClose(const QString &exe, QPoint *boardAt)
     QProcess app;
     const QString panelId = launch(app, exe, m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
-    const QString boardId = findWindow(QStringLiteral("コルネアケーション - 型番:274"));
+    const QString boardId = m_x.findWindow(QStringLiteral("コルネアケーション - 型番:274"));
     QVERIFY2(!boardId.isEmpty(), "the board did not appear");
     if (boardAt)
-        *boardAt = windowOrigin(boardId);
+        *boardAt = m_x.windowOrigin(boardId);
     closeWindow(panelId);
-    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
 }
@@ -442,6 +348,18 @@ static QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes `m` as the settings file at `path`: its bytes, or none when that failed.
+static QByteArray writeSettingsFile(const QString &path, const settings::SettingsImage &m)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QFile f(path);
+    if (settings::writeSettings(out, m) != settings::SettingsFailure::NoFailure || !f.open(QIODevice::WriteOnly)
+        || f.write(out.data()) != out.data().size())
+        return {};
+    return out.data();
 }
 
 void TstEndToEnd::settingsComeBackFromARestart()
@@ -476,18 +394,13 @@ void TstEndToEnd::settingsComeBackFromARestart()
     m.stopName.tsugiwaMode = 2;
     m.customColors.fill(0x00123456);
     m.cells[4] = {1, 1, 2};
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QCOMPARE(settings::writeSettings(out, m), settings::SettingsFailure::NoFailure);
-    QFile changed(file);
-    QVERIFY(changed.open(QIODevice::WriteOnly));
-    changed.write(out.data());
-    changed.close();
+    const QByteArray written = writeSettingsFile(file, m);
+    QVERIFY(!written.isEmpty());
 
     QPoint boardAt;
     startAndClose(exe, &boardAt);
     QCOMPARE(boardAt, QPoint(150, 100));
-    QCOMPARE(readAll(file).toHex(' '), out.data().toHex(' '));
+    QCOMPARE(readAll(file).toHex(' '), written.toHex(' '));
 }
 
 void TstEndToEnd::ticketPreviewAtEveryStop()
@@ -513,29 +426,24 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     m.control.previewOpen = 1;
     m.control.left = 600 * 15;
     m.control.top = 700 * 15;
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QCOMPARE(settings::writeSettings(out, m), settings::SettingsFailure::NoFailure);
-    QFile changed(file);
-    QVERIFY(changed.open(QIODevice::WriteOnly));
-    changed.write(out.data());
-    changed.close();
+    const QByteArray written = writeSettingsFile(file, m);
+    QVERIFY(!written.isEmpty());
 
     QProcess app;
     const QString panelId = launch(app, exe, m_dir.path());
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
-    const QPoint panel = windowOrigin(panelId);
+    const QPoint panel = m_x.windowOrigin(panelId);
     QCOMPARE(panel, QPoint(600, 700));
     const QRect preview(panel + QPoint(361, 26), QSize(228, 112));
 
     // 系統 1, リセット: stop 1 of route 1 (ticket 1), then two steps.
-    click(panel + QPoint(71, 130));
-    click(panel + QPoint(39, 102));
-    click(panel + QPoint(70, 156)); // the step below waits for the lamp test's end
+    m_x.click(panel + QPoint(71, 130));
+    m_x.click(panel + QPoint(39, 102));
+    m_x.click(panel + QPoint(70, 156)); // the step below waits for the lamp test's end
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     for (int ticket = 1; ticket <= 3; ++ticket) {
         if (ticket > 1)
-            click(panel + QPoint(205, 58)); // データ送り
+            m_x.click(panel + QPoint(205, 58)); // データ送り
         const QString expected = QStringLiteral("Codabar:A001%1B").arg(ticket, 3, 10, QLatin1Char('0'));
         const QImage shot = waitScreen(
             [&](const QImage &s) { return support::readBarcodes(s.copy(preview)) == QStringList{expected}; });
@@ -545,10 +453,9 @@ void TstEndToEnd::ticketPreviewAtEveryStop()
     }
 
     closeWindow(panelId);
-    const QString ask = findWindow(QStringLiteral("コルネアの終了確認"));
+    const QString ask = m_x.findWindow(QStringLiteral("コルネアの終了確認"));
     QVERIFY2(!ask.isEmpty(), "no confirmation box");
-    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), ask});
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")});
+    m_x.keysTo(ask, {QStringLiteral("Return")});
     QVERIFY2(app.waitForFinished(patience), "the simulator did not end");
 }
 

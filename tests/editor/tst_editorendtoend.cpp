@@ -4,6 +4,7 @@
 // the screen before the save is kept there.
 
 #include "support/xserver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,38 +38,19 @@ private slots:
     void typeAFareAndSave();
 
 private:
-    QString run(const QStringList &args);
-
-    QProcess m_x;
-    QProcessEnvironment m_env;
+    support::PrivateX m_x;
 };
 
 void TstEditorEndToEnd::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    const QString display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")});
-    QVERIFY2(!display.isEmpty(), "the X server did not start");
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DISPLAY"), display);
-    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_env.remove(QStringLiteral("XAUTHORITY"));
+    if (const QString tool = support::missingTool({"Xvfb", "xdotool"}); !tool.isEmpty())
+        QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
+    QVERIFY2(m_x.start(), "the X server did not start");
 }
 
 void TstEditorEndToEnd::cleanupTestCase()
 {
-    m_x.terminate();
-    m_x.waitForFinished(5000);
-}
-
-QString TstEditorEndToEnd::run(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.start(args.first(), args.mid(1));
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    m_x.stop();
 }
 
 void TstEditorEndToEnd::typeAFareAndSave()
@@ -80,31 +62,19 @@ void TstEditorEndToEnd::typeAFareAndSave()
     const QByteArray original = readAll(path);
 
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(dir.path());
-    app.start(QStringLiteral(FAREBOARD_APP), {QStringLiteral("--edit"), path});
-    QVERIFY(app.waitForStarted());
-    QString id;
-    QVERIFY2(waitFor(
-                 [&] {
-                     id = run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("運賃データの編集")})
-                              .section(u'\n', 0, 0);
-                     return !id.isEmpty();
-                 },
-                 20000),
-             "the editor did not appear");
-    run({QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    QVERIFY(support::startProgram(app, QStringLiteral(FAREBOARD_APP), {QStringLiteral("--edit"), path}, dir.path(),
+                                  m_x.environment(), QProcess::SeparateChannels));
+    const QString id = m_x.findWindow(QStringLiteral("運賃データの編集"), 20000);
+    QVERIFY2(!id.isEmpty(), "the editor did not appear");
 
     // Stop 2, fare 1: down once, right twice from the first stop's name.
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
-         QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("1"),
-         QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Return")});
+    m_x.keysTo(id,
+               {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("1"),
+                QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Return")});
     const QString shots = qEnvironmentVariable("FAREBOARD_E2E_SHOTS");
     if (!shots.isEmpty())
-        run({QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"),
-             QDir(shots).filePath(QStringLiteral("editor-typed.png"))});
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("ctrl+s")});
+        m_x.screen(QDir(shots).filePath(QStringLiteral("editor-typed.png")));
+    m_x.keys({QStringLiteral("ctrl+s")});
     QVERIFY2(waitFor([&] { return readAll(path) != original; }, 20000), "the file was not saved");
 
     const QByteArray saved = readAll(path);
@@ -119,7 +89,7 @@ void TstEditorEndToEnd::typeAFareAndSave()
     QCOMPARE(saved, expected);
 
     // Nothing left unsaved: Ctrl+W closes it and the program ends.
-    run({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("ctrl+w")});
+    m_x.keys({QStringLiteral("ctrl+w")});
     QVERIFY2(app.waitForFinished(20000), "the editor did not end");
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);

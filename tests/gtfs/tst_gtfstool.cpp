@@ -1,9 +1,9 @@
 #include "feedfixtures.h"
 #include "route/dataio.h"
+#include "support/process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,24 +11,11 @@ using feedfixtures::feedPath;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = support::ProcessResult;
 
 Run gtfs(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(GTFS_PATH), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return support::runProgram(QStringLiteral(GTFS_PATH), args);
 }
 
 } // namespace
@@ -40,7 +27,7 @@ private slots:
     void listsPatterns()
     {
         const Run r = gtfs({QStringLiteral("list"), feedPath(QStringLiteral("misaki"))});
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0],
@@ -58,7 +45,7 @@ private slots:
         const QString out = tmp.filePath(QStringLiteral("out"));
         const Run r = gtfs({QStringLiteral("import"), zip, QStringLiteral("--trip"), QStringLiteral("20_平日_08_out"),
                             QStringLiteral("--route"), QStringLiteral("20"), QStringLiteral("--out"), out});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral("agency: みさき交通\n")), qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral("pattern 3: 3 trips, trip 20_平日_08_out, bound for 森林公園\n")));
         QVERIFY(
@@ -72,9 +59,9 @@ private slots:
                                 QStringLiteral("--route"),   QStringLiteral("20"),
                                 QStringLiteral("--out"),     out};
         const Run refused = gtfs(again);
-        QCOMPARE(refused.code, 1);
+        QCOMPARE(refused.exitCode, 1);
         QVERIFY(refused.err.contains(QStringLiteral("is there already (--force replaces it)")));
-        QCOMPARE(gtfs(again + QStringList{QStringLiteral("--force")}).code, 0);
+        QCOMPARE(gtfs(again + QStringList{QStringLiteral("--force")}).exitCode, 0);
         QFile f(out + QStringLiteral("/20.hy3"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(route::parseFareFile(f.readAll()).count, qint16(4));
@@ -121,7 +108,7 @@ private slots:
         if (!args.contains(QStringLiteral("--route")))
             all << QStringLiteral("--route") << QStringLiteral("3");
         const Run r = gtfs(all + args);
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, error);
         QCOMPARE(r.out, QString());
         // Nothing, not even a part, is left behind.
@@ -130,8 +117,8 @@ private slots:
 
     void usage()
     {
-        QCOMPARE(gtfs({}).code, 2);
-        QCOMPARE(gtfs({QStringLiteral("import"), feedPath(QStringLiteral("flat"))}).code, 2);
+        QCOMPARE(gtfs({}).exitCode, 2);
+        QCOMPARE(gtfs({QStringLiteral("import"), feedPath(QStringLiteral("flat"))}).exitCode, 2);
     }
 };
 

@@ -3,13 +3,12 @@
 // the box's text without waiting for it, calls wait behind the lamp test and
 // run in order, and a hand click is heard outside.
 
-#include "boardfixture.h"
-#include "privatebus.h"
-#include "support/windowsrig.h"
-
 #include "remote/boardservice.h"
 #include "remote/busnames.h"
 #include "sound/tapefile.h"
+#include "support/compassroute.h"
+#include "support/privatebus.h"
+#include "support/windowsrig.h"
 
 #include <QDBusAbstractInterface>
 #include <QDBusConnectionInterface>

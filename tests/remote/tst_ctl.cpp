@@ -4,8 +4,8 @@
 // message; watch reports the steps made by hand; with no board running every
 // command says so.
 
-#include "boardfixture.h"
-#include "privatebus.h"
+#include "support/compassroute.h"
+#include "support/privatebus.h"
 #include "support/xserver.h"
 
 #include <QDir>
@@ -24,11 +24,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out, err;
-};
+using Run = support::ProcessResult;
 
 using support::waitFor;
 
@@ -52,14 +48,10 @@ private:
     QJsonObject status();
     // Waits until the board shows `row` of route 12 with its lamp test over.
     bool showsRow(int row);
-    QString findWindow(const QString &name);
-    QPoint windowOrigin(const QString &id);
-    void click(const QPoint &at);
-    void keys(const QStringList &names);
     // The board's window once it stays the same for a moment.
     QImage settledBoard();
 
-    QProcess m_x;
+    support::PrivateX m_x;
     PrivateBus m_bus;
     QProcessEnvironment m_env;
     QTemporaryDir m_dir;
@@ -67,48 +59,38 @@ private:
 
 void TstCtl::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "xdotool", "import"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    if (const QString tool = support::missingTool({"Xvfb", "xdotool", "import"}); !tool.isEmpty())
+        QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
     if (const QString why = m_bus.start(); !why.isEmpty())
         QSKIP(qPrintable(why));
-    const QString display = support::startPrivateX(m_x, {QStringLiteral("1280x1024x24")});
-    QVERIFY2(!display.isEmpty(), "the X server did not start");
+    QVERIFY2(m_x.start(), "the X server did not start");
 
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("DISPLAY"), display);
-    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env = m_x.environment();
     m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
     m_env.insert(QStringLiteral("FAREBOARD_EXTRA_SETTINGS"), m_dir.filePath(QStringLiteral("extra.ini")));
-    m_env.remove(QStringLiteral("XAUTHORITY"));
     QVERIFY(writeCompassRoute(m_dir.path()));
 }
 
 void TstCtl::cleanupTestCase()
 {
-    m_x.terminate();
-    m_x.waitForFinished(5000);
+    m_x.stop();
 }
 
 Run TstCtl::run(const QString &program, const QStringList &args, int ms)
 {
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(ms))
-        p.kill();
-    p.waitForFinished(5000);
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    support::RunOptions o;
+    o.environment = m_env;
+    o.timeoutMs = ms;
+    Run r = support::runProgram(program, args, o);
+    r.out = r.out.trimmed();
+    r.err = r.err.trimmed();
     return r;
 }
 
 QJsonObject TstCtl::status()
 {
     const Run r = ctl({QStringLiteral("status"), QStringLiteral("--json")});
-    return r.code == 0 ? QJsonDocument::fromJson(r.out.toUtf8()).object() : QJsonObject();
+    return r.exitCode == 0 ? QJsonDocument::fromJson(r.out.toUtf8()).object() : QJsonObject();
 }
 
 bool TstCtl::showsRow(int row)
@@ -123,55 +105,12 @@ bool TstCtl::showsRow(int row)
         30000);
 }
 
-QString TstCtl::findWindow(const QString &name)
-{
-    QString id;
-    waitFor(
-        [&] {
-            id = run(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name})
-                     .out.section(QLatin1Char('\n'), 0, 0);
-            return !id.isEmpty();
-        },
-        40000);
-    return id;
-}
-
-QPoint TstCtl::windowOrigin(const QString &id)
-{
-    QPoint p;
-    const QString shell =
-        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).out;
-    for (const QString &line : shell.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("X=")))
-            p.setX(line.mid(2).toInt());
-        if (line.startsWith(QStringLiteral("Y=")))
-            p.setY(line.mid(2).toInt());
-    }
-    return p;
-}
-
-void TstCtl::click(const QPoint &at)
-{
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-         QStringLiteral("1")});
-}
-
-void TstCtl::keys(const QStringList &names)
-{
-    run(QStringLiteral("xdotool"),
-        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + names);
-}
-
 QImage TstCtl::settledBoard()
 {
     const QString path = m_dir.filePath(QStringLiteral("screen.png"));
     auto shot = [&] {
-        QFile::remove(path);
-        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
         // The board stands at the top-left corner.
-        return QImage(path).convertToFormat(QImage::Format_RGB32).copy(0, 0, 507, 281);
+        return m_x.screen(path).copy(0, 0, 507, 281);
     };
     QImage last = shot();
     waitFor(
@@ -187,7 +126,7 @@ QImage TstCtl::settledBoard()
 void TstCtl::helpIsJapanese()
 {
     const Run r = ctl({QStringLiteral("--help")});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("使い方")), qPrintable(r.out));
     for (const char *command :
          {"route", "next", "back", "announce", "late-night", "clear", "backlight", "status", "watch"})
@@ -195,7 +134,7 @@ void TstCtl::helpIsJapanese()
     // A wrong command line is told apart from a missing board.
     for (const QStringList &wrong : {QStringList{"fly"}, QStringList{"announce", "up"}, QStringList{"next", "1"},
                                      QStringList{"route"}, QStringList{"clear"}})
-        QVERIFY2(ctl(wrong).code == 2, qPrintable(wrong.join(u' ')));
+        QVERIFY2(ctl(wrong).exitCode == 2, qPrintable(wrong.join(u' ')));
 }
 
 void TstCtl::noBoardRunning_data()
@@ -212,7 +151,7 @@ void TstCtl::noBoardRunning()
 {
     QFETCH(QStringList, args);
     const Run r = ctl(args);
-    QCOMPARE(r.code, 1);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("表示器が動いていません")), qPrintable(r.err));
 }
 
@@ -223,15 +162,11 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     const QString exe = copy.filePath(QStringLiteral("274"));
     QVERIFY(QFile::copy(QStringLiteral(FAREBOARD_APP), exe));
     QProcess app;
-    app.setProcessEnvironment(m_env);
-    app.setWorkingDirectory(m_dir.path());
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(exe, {});
-    QVERIFY(app.waitForStarted());
-    const QString panelId = findWindow(QStringLiteral("集中操作盤"));
+    QVERIFY(support::startProgram(app, exe, {}, m_dir.path(), m_env));
+    const QString panelId = m_x.findWindow(QStringLiteral("集中操作盤"), 40000);
     QVERIFY2(!panelId.isEmpty(), "the control panel did not appear");
     QVERIFY2(waitFor([this] { return !status().isEmpty(); }, 30000), "the board is not on the bus");
-    const QPoint panel = windowOrigin(panelId);
+    const QPoint panel = m_x.windowOrigin(panelId);
     auto at = [&panel](int x, int y) { return panel + QPoint(x, y); };
 
     // The watch has heard its first stop once a route set by 274ctl shows
@@ -259,26 +194,26 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
 
     // By clicks: 系統 1 2 区間 1 リセット on the keypad, then データ送り.
     for (const QPoint &key : {at(71, 130), at(39, 102), at(71, 102), at(103, 130), at(39, 102), at(70, 156)})
-        click(key);
+        m_x.click(key);
     QVERIFY2(showsRow(1), "route 12 by clicks");
-    click(at(205, 58));
+    m_x.click(at(205, 58));
     QVERIFY2(showsRow(2), "a step by a click");
     const QImage byClicks = settledBoard();
 
     // By 274ctl.
     const Run route = ctl({QStringLiteral("route"), QStringLiteral("12")});
-    QCOMPARE(route.code, 0);
+    QCOMPARE(route.exitCode, 0);
     QVERIFY2(showsRow(1), "route 12 by 274ctl");
-    QCOMPARE(ctl({QStringLiteral("next")}).code, 0);
+    QCOMPARE(ctl({QStringLiteral("next")}).exitCode, 0);
     QVERIFY2(showsRow(2), "a step by 274ctl");
     const QImage byCtl = settledBoard();
 
     // By keys, the panel having the focus.
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), panelId});
-    keys({QStringLiteral("slash"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("asterisk"),
-          QStringLiteral("1"), QStringLiteral("Return")});
+    m_x.keysTo(panelId,
+               {QStringLiteral("slash"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("asterisk"),
+                QStringLiteral("1"), QStringLiteral("Return")});
     QVERIFY2(showsRow(1), "route 12 by keys");
-    keys({QStringLiteral("Next")}); // PageDown
+    m_x.keys({QStringLiteral("Next")}); // PageDown
     QVERIFY2(showsRow(2), "a step by PageDown");
     const QImage byKeys = settledBoard();
 
@@ -303,12 +238,11 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     // A refused route: the board's message on standard error, the box on the
     // screen, and the board as it was.
     const Run refused = ctl({QStringLiteral("route"), QStringLiteral("777"), QStringLiteral("5")});
-    QCOMPARE(refused.code, 1);
+    QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(QStringLiteral("指定した系統のデータがありません")), qPrintable(refused.err));
-    const QString box = findWindow(QStringLiteral("コルネアVav4"));
+    const QString box = m_x.findWindow(QStringLiteral("コルネアVav4"), 40000);
     QVERIFY2(!box.isEmpty(), "no box for the refused route");
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-    keys({QStringLiteral("Return")});
+    m_x.keysTo(box, {QStringLiteral("Return")});
     QCOMPARE(status(), s);
 
     // A second board takes the name of its instance and is driven apart;
@@ -322,9 +256,9 @@ void TstCtl::clicksCtlAndKeysShowTheSameBoard()
     third.start(exe, {});
     QVERIFY(second.waitForStarted() && third.waitForStarted());
     const QStringList toSecond = {QStringLiteral("--instance"), QStringLiteral("second")};
-    QVERIFY2(waitFor([&] { return ctl(toSecond + QStringList{QStringLiteral("status")}).code == 0; }, 40000),
+    QVERIFY2(waitFor([&] { return ctl(toSecond + QStringList{QStringLiteral("status")}).exitCode == 0; }, 40000),
              "the second board is not on the bus");
-    QCOMPARE(ctl(toSecond + QStringList{QStringLiteral("route"), QStringLiteral("12")}).code, 0);
+    QCOMPARE(ctl(toSecond + QStringList{QStringLiteral("route"), QStringLiteral("12")}).exitCode, 0);
     QCOMPARE(status(), s);
     QString thirdLog;
     QVERIFY2(waitFor(

@@ -2,11 +2,10 @@
 // takes its digits from either key block, the [keys] group of the extra
 // settings file changes them, and the panel's own controls keep their keys.
 
-#include "boardfixture.h"
-#include "support/windowsrig.h"
-
 #include "panel/panelkeys.h"
 #include "remote/keysettings.h"
+#include "support/compassroute.h"
+#include "support/windowsrig.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,6 +1,7 @@
 #include "host/fonts.h"
 #include "host/wincolor.h"
 #include "settings/frmoption.h"
+#include "settings/optionexchange.h"
 #include "settings/optiontexts.h"
 #include "support/choosers.h"
 #include "support/control.h"

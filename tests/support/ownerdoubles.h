@@ -5,11 +5,18 @@
 // calls recorded.
 
 #include "app/owner.h"
+#include "settings/frmoption.h"
 #include "support/choosers.h"
+#include "support/control.h"
 #include "support/messagebox.h"
 #include "support/panelfixture.h"
 #include "support/pause.h"
 #include "support/shell.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,3 +41,27 @@ struct OwnerDoubles
                 .endProgram = std::move(endProgram)};
     }
 };
+
+// The owner with these doubles and its settings file in a folder of its own,
+// not yet started.
+struct OwnerRig : OwnerDoubles
+{
+    QTemporaryDir dir;
+    app::Owner owner{services(dir.filePath(QStringLiteral("274.in4")))};
+    settings::frmOption &dialog = owner.options;
+};
+
+namespace support {
+
+// "設定..." on the panel, then, once the dialog shows, `edit` and "OK".
+inline void optionsOk(app::Owner &owner, const std::function<void()> &edit = {})
+{
+    QTimer::singleShot(0, &owner.options, [&owner, edit] {
+        if (edit)
+            edit();
+        QTest::mouseClick(control<QPushButton>(owner.options, "Command4"), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(owner.panel, "Command4"), Qt::LeftButton);
+}
+
+} // namespace support

@@ -18,6 +18,7 @@
 #include "support/control.h"
 #include "support/keypad.h"
 #include "support/messagebox.h"
+#include "support/ownerdoubles.h"
 #include "support/panelfixture.h"
 #include "support/pause.h"
 #include "support/shell.h"
@@ -106,15 +107,7 @@ struct WindowsRig
     void back() { click(support::control<QPushButton>(owner.panel, "Command2", 0)); }
 
     // "設定...", then "OK" in the dialog once it shows.
-    void optionsOk(const std::function<void()> &edit = {})
-    {
-        QTimer::singleShot(0, &dialog, [this, edit] {
-            if (edit)
-                edit();
-            QTest::mouseClick(support::control<QPushButton>(dialog, "Command4"), Qt::LeftButton);
-        });
-        click(support::control<QPushButton>(owner.panel, "Command4"));
-    }
+    void optionsOk(const std::function<void()> &edit = {}) { support::optionsOk(owner, edit); }
 
     // What the board shows: the 24 cells and the stop-name strip as drawn.
     struct Shown

@@ -1,8 +1,9 @@
 // The set-up's step that adds Debian's contrib component for the speech
 // voice: both forms of Debian's apt sources, run twice.
+#include "support/process.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,10 +51,9 @@ void TstEnableContrib::addsOnce()
     f.close();
 
     const auto run = [&] {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {QStringLiteral(FAREBOARD_ENABLE_CONTRIB), dir.path()});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::number(p.exitCode());
+        const support::ProcessResult r =
+            support::runProgram(QStringLiteral("bash"), {QStringLiteral(FAREBOARD_ENABLE_CONTRIB), dir.path()});
+        return r.out.trimmed() + QString::number(r.exitCode);
     };
     QCOMPARE(run(), QStringLiteral("changed0"));
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,27 +1,18 @@
 #include "route/farecsv.h"
+#include "support/process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
+using Run = support::ProcessResult;
 
 Run hy3(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(HY3_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
+    return support::runProgram(QStringLiteral(HY3_PATH), args);
 }
 
 QByteArray readAll(const QString &path)
@@ -59,8 +50,6 @@ private slots:
     void dumpTruncated();
     void dumpWarnsOfMissingRecords_data();
     void dumpWarnsOfMissingRecords();
-    void lookalikesRefused_data();
-    void lookalikesRefused();
     void lookalikesReplacedWhenAsked();
     void dumpNoData_data();
     void dumpNoData();
@@ -101,9 +90,9 @@ void TestHy3::roundTrip()
 
     const Run dumped = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(dumped.exitCode, 0);
-    QVERIFY(dumped.out.startsWith(header(150).chopped(1) + "\r\n"));
+    QVERIFY(dumped.outBytes.startsWith(header(150).chopped(1) + "\r\n"));
 
-    const farecsv::ParseResult back = farecsv::parse(dumped.out);
+    const farecsv::ParseResult back = farecsv::parse(dumped.outBytes);
     QCOMPARE(back.error, QString());
     QCOMPARE(back.records.size(), 3);
     QCOMPARE(back.records[0].Chimei, QStringLiteral("本町,\"二丁目\""));
@@ -116,32 +105,51 @@ void TestHy3::roundTrip()
     QCOMPARE(back.records, farecsv::parse(csv).records);
 
     // Building the dump again gives the same bytes.
-    writeFile(src, dumped.out);
+    writeFile(src, dumped.outBytes);
     QCOMPARE(hy3({QStringLiteral("build"), src, bin}).exitCode, 0);
-    QCOMPARE(hy3({QStringLiteral("dump"), bin}).out, dumped.out);
+    QCOMPARE(hy3({QStringLiteral("dump"), bin}).outBytes, dumped.outBytes);
 }
 
 void TestHy3::errors_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("code"); // of a look-alike, named too
     QByteArray many = header(1);
     for (int i = 1; i <= 302; ++i)
         many += "停留所" + QByteArray::number(i) + "," + QByteArray::number(i) + ",170\n";
     QTest::newRow("name outside code page 932") << header(1) + "駅前,1,0\nCafé😀,2,170\n"
-                                                << QStringLiteral("line 3, column 1:");
-    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n" << QStringLiteral("line 2, column 4:");
-    QTest::newRow("not a number") << header(2) + "駅前,1,abc\n" << QStringLiteral("line 2, column 3:");
-    QTest::newRow("more than 301 stops") << many << QStringLiteral("line 303: a route holds at most 301 stops");
-    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n" << QStringLiteral("line 2, column 4:");
-    QTest::newRow("wrong header") << QByteArray("name,ticket,1\n") << QStringLiteral("line 1:");
-    QTest::newRow("unclosed quote") << header(1) + "\"駅前,1,0\n" << QStringLiteral("line 2:");
+                                                << QStringLiteral("line 3, column 1:") << QString();
+    QTest::newRow("number beyond 16 bits") << header(2) + "駅前,1,0,40000\n"
+                                           << QStringLiteral("line 2, column 4:") << QString();
+    QTest::newRow("not a number") << header(2) + "駅前,1,abc\n" << QStringLiteral("line 2, column 3:") << QString();
+    QTest::newRow("more than 301 stops") << many << QStringLiteral("line 303: a route holds at most 301 stops")
+                                         << QString();
+    QTest::newRow("fields beyond the header") << header(1) + "駅前,1,0,5\n"
+                                              << QStringLiteral("line 2, column 4:") << QString();
+    QTest::newRow("wrong header") << QByteArray("name,ticket,1\n") << QStringLiteral("line 1:") << QString();
+    QTest::newRow("unclosed quote") << header(1) + "\"駅前,1,0\n" << QStringLiteral("line 2:") << QString();
+
+    // Characters the converter would store as a look-alike, which the board
+    // would then show: each is refused with its line and its code point.
+    const struct
+    {
+        const char16_t *name;
+        const char *code;
+    } lookalikes[] = {{u"¥100", "U+00A5"},  {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
+                      {u"東—西", "U+2014"}, {u"¢", "U+00A2"},   {u"£橋", "U+00A3"},
+                      {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
+    for (const auto &row : lookalikes)
+        QTest::addRow("look-alike %s", row.code)
+            << header(1) + "駅前,1,0\n" + QString::fromUtf16(row.name).toUtf8() + ",2,170\n"
+            << QStringLiteral("line 3, column 1:") << QString::fromLatin1(row.code);
 }
 
 void TestHy3::errors()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QString, message);
+    QFETCH(QString, code);
     QTemporaryDir tmp;
     const QString src = tmp.filePath(QStringLiteral("bad.csv"));
     const QString bin = tmp.filePath(QStringLiteral("bad.hy3"));
@@ -149,6 +157,7 @@ void TestHy3::errors()
     const Run r = hy3({QStringLiteral("build"), src, bin});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY2(r.err.contains(code), qPrintable(r.err));
     QVERIFY(!QFile::exists(bin));
 }
 
@@ -165,7 +174,7 @@ void TestHy3::dumpTruncated()
     const Run r = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("warning")), qPrintable(r.err));
-    const farecsv::ParseResult back = farecsv::parse(r.out);
+    const farecsv::ParseResult back = farecsv::parse(r.outBytes);
     QCOMPARE(back.records.size(), 2);
     QCOMPARE(back.records[1].Chimei, QStringLiteral("本町"));
     QCOMPARE(back.records[1].col(1), qint16(170));
@@ -205,39 +214,7 @@ void TestHy3::dumpWarnsOfMissingRecords()
         QCOMPARE(r.err, QString());
     else
         QVERIFY2(r.err.contains(QStringLiteral("warning")) && r.err.contains(warning), qPrintable(r.err));
-    QCOMPARE(farecsv::parse(r.out).records.size(), rows);
-}
-
-// Characters the converter would store as a look-alike, which the board
-// would then show: each must be refused with its line.
-void TestHy3::lookalikesRefused_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("code");
-    const struct
-    {
-        const char16_t *name;
-        const char *code;
-    } rows[] = {{u"¥100", "U+00A5"},  {u"上‾", "U+203E"}, {u"本町〜駅", "U+301C"},
-                {u"東—西", "U+2014"}, {u"¢", "U+00A2"},   {u"£橋", "U+00A3"},
-                {u"¬", "U+00AC"},     {u"‖", "U+2016"},   {u"−1丁目", "U+2212"}};
-    for (const auto &row : rows)
-        QTest::newRow(row.code) << QString::fromUtf16(row.name) << QString::fromLatin1(row.code);
-}
-
-void TestHy3::lookalikesRefused()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, code);
-    QTemporaryDir tmp;
-    const QString src = tmp.filePath(QStringLiteral("r.csv"));
-    const QString bin = tmp.filePath(QStringLiteral("r.hy3"));
-    writeFile(src, header(1) + "駅前,1,0\n" + name.toUtf8() + ",2,170\n");
-    const Run r = hy3({QStringLiteral("build"), src, bin});
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1:")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(code), qPrintable(r.err));
-    QVERIFY(!QFile::exists(bin));
+    QCOMPARE(farecsv::parse(r.outBytes).records.size(), rows);
 }
 
 void TestHy3::lookalikesReplacedWhenAsked()
@@ -250,7 +227,7 @@ void TestHy3::lookalikesReplacedWhenAsked()
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(QStringLiteral("line 2, column 1: ¥ (U+00A5) written as \\ (U+005C)")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("line 3, column 1: — (U+2014) written as ― (U+2015)")), qPrintable(r.err));
-    const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).out);
+    const farecsv::ParseResult back = farecsv::parse(hy3({QStringLiteral("dump"), bin}).outBytes);
     QCOMPARE(back.error, QString());
     QCOMPARE(back.records.size(), 2);
     QCOMPARE(back.records[0].Chimei, QStringLiteral("\\100"));
@@ -281,7 +258,7 @@ void TestHy3::dumpNoData()
     const Run r = hy3({QStringLiteral("dump"), bin});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(QStringLiteral("no data")), qPrintable(r.err));
-    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.outBytes, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestHy3)

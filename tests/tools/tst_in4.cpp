@@ -3,10 +3,10 @@
 // message.
 
 #include "settingsfile/mdliniioex.h"
+#include "support/process.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,20 +14,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Run = support::ProcessResult;
 
 Run in4(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(IN4_PATH), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return support::runProgram(QStringLiteral(IN4_PATH), args);
 }
 
 QByteArray settingsFile()

@@ -1,27 +1,20 @@
 // The ticket tool as a plug-in's author uses it: check lists a good file's
 // properties and says why a bad one is refused; draw writes the ticket.
 
+#include "support/process.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Result
-{
-    int code;
-    QString out, err;
-};
+using Result = support::ProcessResult;
 
 Result run(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TICKET_PATH), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return support::runProgram(QStringLiteral(TICKET_PATH), args);
 }
 
 } // namespace
@@ -42,7 +35,7 @@ private slots:
 void TstTicket::checkListsTheProperties()
 {
     const Result r = run({QStringLiteral("check"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP")});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("228 × 112 pixels\n日付の印字 ---> 可能\n")));
     QVERIFY(r.out.contains(QStringLiteral("\nバーコード本数 ---> 1\n")));
     QVERIFY(r.out.contains(QStringLiteral("社名: みなと交通, やまなみバス, さくら市営バス")));
@@ -69,7 +62,7 @@ void TstTicket::checkGivesTheReason()
     f.write(bytes);
     f.close();
     const Result r = run({QStringLiteral("check"), path});
-    QCOMPARE(r.code, 1);
+    QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains(QStringLiteral("not a valid plug-in: ") + message), qPrintable(r.err));
 }
@@ -81,12 +74,12 @@ void TstTicket::drawWritesTheTicket()
     const Result r = run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), out,
                           QStringLiteral("--route"), QStringLiteral("345"), QStringLiteral("--ticket"),
                           QStringLiteral("21"), QStringLiteral("--scale"), QStringLiteral("2")});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringLiteral("bar code: A345021B\n"));
     QCOMPARE(QImage(out).size(), QSize(456, 224));
     QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), out,
                   QStringLiteral("--ticket"), QStringLiteral("99999")})
-                 .code,
+                 .exitCode,
              1);
 }
 
@@ -102,14 +95,14 @@ void TstTicket::checkWarnsOfWhatThisMachineChanges()
         "items": [{"type": "text", "text": "a", "box": [0, 0, 10, 10], "font": "No Such Family 274"}]})");
     f.close();
     const Result r = run({QStringLiteral("check"), path});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("400 × 100 pixels\n")));
     QVERIFY2(r.err.contains(QStringLiteral("warning: the ticket (400 × 100) is larger than the control panel's "
                                            "preview (232 × 116)")),
              qPrintable(r.err));
     QVERIFY(r.err.contains(QStringLiteral("warning: items[0].font: \"No Such Family 274\" is not installed")));
     const Result quiet = run({QStringLiteral("check"), QStringLiteral(EXAMPLES_DIR "/tickets/citybus.4SP")});
-    QCOMPARE(quiet.code, 0);
+    QCOMPARE(quiet.exitCode, 0);
     QVERIFY2(!quiet.err.contains(QStringLiteral("warning")), qPrintable(quiet.err));
 }
 
@@ -119,7 +112,7 @@ void TstTicket::drawWarnsAndWritesThePage()
     const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
     const Result r = run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"),
                           QStringLiteral("--pdf"), pdf, QStringLiteral("--route"), QStringLiteral("1012")});
-    QCOMPARE(r.code, 0);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("PDF page: 60.3 × 29.6 mm at 600 dpi\n")));
     QVERIFY(r.err.contains(QStringLiteral("warning: route 1012 is above the plug-in's highest route 999")));
     QVERIFY(r.err.contains(QStringLiteral("warning: items[8]: bar code left empty")));
@@ -127,10 +120,10 @@ void TstTicket::drawWarnsAndWritesThePage()
     QVERIFY(page.open(QIODevice::ReadOnly));
     QVERIFY(page.read(5) == "%PDF-");
     // Neither a picture nor a page asked for: nothing to do.
-    QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP")}).code, 2);
+    QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP")}).exitCode, 2);
     QCOMPARE(run({QStringLiteral("draw"), QStringLiteral(EXAMPLES_DIR "/tickets/full.4SP"), QStringLiteral("--pdf"),
                   dir.filePath(QStringLiteral("no/such/folder/t.pdf"))})
-                 .code,
+                 .exitCode,
              1);
 }
 
