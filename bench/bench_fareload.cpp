@@ -1,6 +1,6 @@
 // Loading a full 301-stop route, next to a plain read of the same file.
 
-#include "benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "route/dataio.h"
 

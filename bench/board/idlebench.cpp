@@ -6,7 +6,7 @@
 //
 //   bench_idle [SECONDS] [RUNS]
 
-#include "../soundserver.h"
+#include "benchsupport/soundserver.h"
 #include "procthreads.h"
 #include "xdisplay.h"
 

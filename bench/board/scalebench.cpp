@@ -7,7 +7,7 @@
 //
 //   bench_boardscale [SCROLL_SECONDS_A_ROUND] [ROUNDS]
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 #include "xdisplay.h"
 
 #include "board/form1.h"

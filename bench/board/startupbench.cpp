@@ -21,8 +21,8 @@
 //
 //   bench_startup
 
-#include "../benchutil.h"
-#include "../soundserver.h"
+#include "benchsupport/benchutil.h"
+#include "benchsupport/soundserver.h"
 #include "procthreads.h"
 #include "settingsfile/mdliniioex.h"
 #include "xdisplay.h"

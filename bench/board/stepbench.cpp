@@ -7,7 +7,7 @@
 //
 //   bench_step [EXAMPLES_FOLDER]
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "app/owner.h"
 #include "host/cp932.h"

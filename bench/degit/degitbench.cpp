@@ -6,7 +6,7 @@
 // cell, as the board does when its settings change: four redrawing writes
 // in a row for one picture. Prints the medians and their ratios.
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "controls/kdegitem.h"
 #include "host/fonts.h"

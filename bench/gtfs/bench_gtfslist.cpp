@@ -3,7 +3,7 @@
 // size of stop_times.txt.
 //   bench_gtfslist [ROWS]          (500000 stop_times rows by default)
 
-#include "benchutil.h"
+#include "benchsupport/benchutil.h"
 #include "gtfs/feed.h"
 
 #include <QCoreApplication>

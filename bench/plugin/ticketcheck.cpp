@@ -6,7 +6,7 @@
 //
 //   bench_ticket_check
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "plugin/plgformat.h"
 

@@ -4,7 +4,7 @@
 //
 //   bench_ticket_step [EXAMPLES_FOLDER]
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "app/owner.h"
 #include "host/fonts.h"

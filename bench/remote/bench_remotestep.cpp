@@ -5,7 +5,7 @@
 //
 //   bench_remotestep
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "app/owner.h"
 #include "remote/boardservice.h"

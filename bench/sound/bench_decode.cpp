@@ -4,7 +4,7 @@
 //
 //   bench_decode [RUNS]   (9 by default)
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 #include "sound/decode.h"
 #include "sound/midi.h"
 #include "testsounds.h"

@@ -8,8 +8,8 @@
 //
 //   bench_sound [--cold]   (--cold: the fresh-process figures only)
 
-#include "../benchutil.h"
-#include "../soundserver.h"
+#include "benchsupport/benchutil.h"
+#include "benchsupport/soundserver.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
 #include "testsounds.h"

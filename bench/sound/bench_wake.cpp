@@ -8,8 +8,8 @@
 //   bench_wake [IDLE_SECONDS] [RUNS]     (default 8 s, 3 runs; 600 for ten minutes)
 //   FAREBOARD_BENCH_NO_SUSPEND=1 bench_wake    the same without the suspend module
 
-#include "../benchutil.h"
-#include "plainserver.h"
+#include "benchsupport/benchutil.h"
+#include "benchsupport/plainserver.h"
 #include "sound/engine.h"
 #include "sound/mdlsndapi.h"
 #include "testsounds.h"

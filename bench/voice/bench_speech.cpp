@@ -9,8 +9,8 @@
 //
 //   bench_speech [SENTENCES]     (the long announcement's sentences, default 12)
 
-#include "../benchutil.h"
-#include "../sound/plainserver.h"
+#include "benchsupport/benchutil.h"
+#include "benchsupport/plainserver.h"
 
 #include "sound/engine.h"
 #include "sound/openjtalk.h"

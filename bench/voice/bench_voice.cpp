@@ -11,7 +11,7 @@
 //   bench_voice --demo --capture F    route 1 of the examples, one 送り with
 //                                     its chime, the mix written to F
 
-#include "../benchutil.h"
+#include "benchsupport/benchutil.h"
 
 #include "app/owner.h"
 #include "host/fonts.h"
